@@ -1,0 +1,3 @@
+#include "engine/calculation.h"
+
+DueDateCursor due_date_cursor;

@@ -1,0 +1,22 @@
+// The calculation run and the per-installment arithmetic it shares with the
+// reworking options.
+#pragma once
+
+#include <cstdint>
+
+struct DueDateCursor {
+  std::int16_t month = 0;
+  std::int16_t day = 0;
+  std::int16_t year = 0;
+  // The day of the month that month-based frequencies aim at.
+  std::int16_t target_day = 0;
+};
+
+extern DueDateCursor due_date_cursor;
+
+// Run from END on the terms screen. Ends in the quick-scan (which enters the
+// main menu) or returns when the quick-scan is suppressed.
+void calculate_schedule();
+void compute_installment(int k, bool confirm);
+void step_due_date(int k);
+void confirm_first_cost();

@@ -1,0 +1,123 @@
+#include "engine/quick_scan.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/schedule.h"
+#include "platform/console.h"
+#include "shell/line_input.h"
+#include "shell/numbers.h"
+#include "shell/picture.h"
+#include "shell/screen_helpers.h"
+#include "shell/signals.h"
+#include "shell/state.h"
+#include "terms/loan_terms.h"
+
+namespace {
+constexpr unsigned char VERTICAL_LINE = 179;
+
+void show_marker(int j) {
+  switch (classify(j)) {
+    case InstallmentKind::balloon:
+      set_colour(7, 4);
+      print_text("B");
+      break;
+    case InstallmentKind::regular:
+      set_colour(7, 1);
+      print_text(j % 5 == 0 ? std::string(1, static_cast<char>(VERTICAL_LINE)) : "x");
+      break;
+    case InstallmentKind::zero_paid:
+      set_colour(7, 4);
+      print_text("n");
+      break;
+    case InstallmentKind::low_payment:
+      set_colour(7, 4);
+      print_text("l");
+      break;
+  }
+  set_colour(7, 1);
+}
+
+void show_grid(int count) {
+  for (int i = 0; 60 * i + 1 <= MAX_INSTALLMENTS; ++i) {
+    const int f = 60 * i + 1;
+    locate(13 + i, 4);
+    if (f < count) print_text(format_picture(" ### ", {f}));
+    for (int j = f; j <= f + 59; ++j) {
+      if (j > count) return;
+      show_marker(j);
+    }
+    print_line(format_picture(" ###", {f + 59}));
+    print_line("");
+  }
+}
+
+void show_legend() {
+  struct Piece {
+    const char* text;
+    bool highlighted;
+  };
+  static const Piece legend[] = {{"   x=regular  ", false},
+                                 {"n=none  ", false},
+                                 {"n", true},
+                                 {"=zero paid  ", false},
+                                 {"B", true},
+                                 {"=Balloon  ", false},
+                                 {"l", true},
+                                 {"=low payment  ", false},
+                                 {" ESC/ENTER ", true},
+                                 {"=Menu ", false}};
+  locate(23, 1);
+  for (const Piece& p : legend) {
+    set_colour(7, p.highlighted ? 4 : 1);
+    print_text(p.text);
+  }
+  set_colour(7, 1);
+}
+
+// The final installment is the first with a balance of exactly 0. Terms
+// changed since the last calculation may leave none: the last row is shown.
+int final_installment(int count) {
+  for (int k = 1; k <= count; ++k) {
+    if (schedule.row(k).balance == 0) return k;
+  }
+  return count;
+}
+
+void show_final_payment(int count) {
+  const int k = final_installment(count);
+  const Installment& r = schedule.row(k);
+  set_colour(0, 7);
+  locate(24, 1);
+  print_line("Final Payment   Amount      Cost------>Total   Principal------>Total     Balance");
+  locate(25, 1);
+  print_text(format_picture(
+      format_installment_row(k),
+      {k, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance}));
+  set_colour(7, 1);
+}
+}  // namespace
+
+void quick_scan() {
+  set_viewport(11, 25);
+  clear_viewport();
+  paint_bar(11, 7, 4);
+  const std::string title = "--- Option \"Q\"..........Quick-scan Payment Schedule/History ---";
+  locate(11, centered_column(title));
+  print_text(title);
+  set_colour(7, 1);
+  ruler_line(12, 9);
+
+  const int count =
+      std::clamp(static_cast<int>(whole_number(loan_terms.payment_count)), 0, MAX_INSTALLMENTS);
+  show_grid(count);
+  show_legend();
+  show_final_payment(count);
+  schedule.schedule_ready = true;
+
+  do {
+    locate(23, 1);
+    line_input(1);
+  } while (last_key() != "\r");
+  enter_main_menu();
+}

@@ -1,0 +1,10 @@
+// From the loan's texts to the figures that drive every schedule.
+#pragma once
+
+// Sets principal, years, compound_count, payment_count_per_year,
+// payment_count, periodic_rate, regular_payment, payment_text, payment_word
+// and compounding_word of loan_terms from its texts.
+void derive_loan_figures();
+
+// The interest cost of one installment after the given balance, in cents.
+double period_cost(double balance);

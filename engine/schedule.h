@@ -1,0 +1,44 @@
+// The amortization schedule: rows 0 to 601 (row 0 the opening balance,
+// installments 1 to 600, one spare row), and the flags kept with it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+inline constexpr int MAX_INSTALLMENTS = 600;
+inline constexpr int SCHEDULE_ROWS = MAX_INSTALLMENTS + 2;
+
+struct Installment {
+  double amount = 0;
+  double cost = 0;
+  double cost_to_date = 0;
+  double principal_paid = 0;
+  double principal_to_date = 0;
+  double balance = 0;
+  std::int16_t due_month = 0;
+  std::int16_t due_day = 0;
+  std::int16_t due_year = 0;
+};
+
+enum class InstallmentKind { balloon, regular, zero_paid, low_payment };
+
+struct Schedule {
+  std::array<Installment, SCHEDULE_ROWS> rows{};
+  bool schedule_ready = false;
+  bool recalculated_since_menu = false;
+  bool quick_scan_suppressed = false;
+
+  // Row k, 0 to 601; any other k is a failure, never a read outside the table.
+  Installment& row(int k);
+};
+
+extern Schedule schedule;
+
+// The 80-column picture of row k, for format_picture with k and the six amounts.
+std::string format_installment_row(int k);
+InstallmentKind classify(int k);
+// Close the schedule after a recalculation that stopped at row k.
+void settle_schedule(int k);
+// Close the schedule at row payment_count.
+void settle_final_payment();

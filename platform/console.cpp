@@ -1,0 +1,88 @@
+#include "platform/console.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+struct Console {
+  Backend* backend = nullptr;
+  TextScreen screen;
+  std::unique_ptr<LinePrinter> printer;
+};
+Console console;
+
+Console& active() {
+  if (console.backend == nullptr) throw std::logic_error("no back end installed");
+  return console;
+}
+}  // namespace
+
+void use_backend(Backend& b) {
+  console.backend = &b;
+  console.screen = TextScreen();
+  console.printer = std::make_unique<LinePrinter>(b.printer_port());
+}
+
+Backend& backend() {
+  return *active().backend;
+}
+TextScreen& screen() {
+  return active().screen;
+}
+LinePrinter& printer() {
+  return *active().printer;
+}
+
+void locate(int row, int col) {
+  screen().locate(row, col);
+}
+void set_colour(int fg, int bg) {
+  screen().set_colour(fg, bg);
+}
+void set_viewport(int top, int bottom) {
+  screen().set_viewport(top, bottom);
+}
+void clear_viewport() {
+  screen().clear_viewport();
+}
+void print_text(std::string_view s) {
+  screen().print_text(s);
+}
+void print_line(std::string_view s) {
+  screen().print_line(s);
+}
+void tab_to(int col) {
+  screen().tab_to(col);
+}
+int cursor_row() {
+  return screen().cursor_row();
+}
+int cursor_col() {
+  return screen().cursor_col();
+}
+
+std::string read_key() {
+  return backend().read_key(screen());
+}
+std::string wait_key() {
+  return backend().wait_key(screen());
+}
+void beep() {
+  backend().beep();
+}
+std::string today() {
+  return backend().today();
+}
+
+void printer_text(std::string_view s) {
+  printer().printer_text(s);
+}
+void printer_line(std::string_view s) {
+  printer().printer_line(s);
+}
+void printer_tab_to(int col) {
+  printer().tab_to(col);
+}
+void set_printer_width(int w) {
+  printer().set_printer_width(w);
+}

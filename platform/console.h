@@ -1,0 +1,53 @@
+// The screen, keyboard, clock, bell and printer operations the program draws
+// and reads through. They act on one model screen and one printer model and
+// reach the outside world through the installed Backend.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/printer.h"
+#include "platform/screen.h"
+
+// The input side has closed: a terminal hung up or was interrupted, or a test
+// script ran out of keys. The top-level loop ends the program cleanly.
+struct InputClosed {};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // The next key at once, or an empty text when none is waiting.
+  virtual std::string read_key(const TextScreen& screen) = 0;
+  // Shows the screen and blocks until a key arrives; may throw InputClosed.
+  virtual std::string wait_key(const TextScreen& screen) = 0;
+  virtual void beep() = 0;
+  // The date as MM-DD-YYYY.
+  virtual std::string today() = 0;
+  virtual PrinterPort& printer_port() = 0;
+};
+
+// Installs the back end the operations below use, with a fresh screen and printer.
+void use_backend(Backend& backend);
+Backend& backend();
+TextScreen& screen();
+LinePrinter& printer();
+
+void locate(int row, int col);
+void set_colour(int fg, int bg);
+void set_viewport(int top, int bottom);
+void clear_viewport();
+void print_text(std::string_view s);
+void print_line(std::string_view s);
+void tab_to(int col);
+int cursor_row();
+int cursor_col();
+
+std::string read_key();
+std::string wait_key();
+void beep();
+std::string today();
+
+void printer_text(std::string_view s);
+void printer_line(std::string_view s);
+void printer_tab_to(int col);
+void set_printer_width(int w);

@@ -1,0 +1,39 @@
+// A back end without a terminal: scripted keys, a fixed date, an in-memory
+// printer and a count of bells. When the keys run out, input closes.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(std::string date = "03-07-1992") : date_(std::move(date)) {}
+
+  // Queue keys: each text is one key (a character or NUL plus scan code).
+  void press(const std::string& key) { keys_.push_back(key); }
+  // Queue every character of a text as its own key.
+  void type(std::string_view text);
+  std::size_t keys_left() const { return keys_.size(); }
+
+  std::string read_key(const TextScreen& screen) override;
+  std::string wait_key(const TextScreen& screen) override;
+  void beep() override { ++bells_; }
+  std::string today() override { return date_; }
+  PrinterPort& printer_port() override { return printer_; }
+
+  void set_today(std::string date) { date_ = std::move(date); }
+  int bells() const { return bells_; }
+  int keys_read() const { return keys_read_; }
+  const MemoryPrinterPort& printer_output() const { return printer_; }
+  MemoryPrinterPort& printer_output() { return printer_; }
+
+ private:
+  std::deque<std::string> keys_;
+  std::string date_;
+  MemoryPrinterPort printer_;
+  int bells_ = 0;
+  int keys_read_ = 0;
+};

@@ -1,0 +1,113 @@
+#include "shell/line_input.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "shell/signals.h"
+
+LineInputResult line_input_result;
+
+namespace {
+struct NavigationKey {
+  const std::string& key;
+  int request;
+};
+
+int navigation_request(const std::string& key) {
+  static const NavigationKey keys[] = {{KEY_UP, -2},  {KEY_DOWN, 2}, {KEY_PGUP, -2},
+                                       {KEY_PGDN, 2}, {KEY_END, 10}, {KEY_HOME, -10}};
+  for (const auto& k : keys) {
+    if (key == k.key) return k.request;
+  }
+  return 0;
+}
+
+// Allowances of a numeric entry: one sign, one point and one comma.
+struct Allowances {
+  bool sign = true;
+  bool point = true;
+  bool comma = true;
+
+  bool* for_char(char c) {
+    if (c == '+' || c == '-') return &sign;
+    if (c == '.') return &point;
+    if (c == ',') return &comma;
+    return nullptr;
+  }
+};
+
+void take_back_last(LineInputResult& r, Allowances& allow) {
+  const char removed = r.entry_text.back();
+  r.entry_text.pop_back();
+  if (bool* a = allow.for_char(removed)) *a = true;
+  // The removed character stays visible, blinking, until overwritten.
+  const int row = cursor_row();
+  const int col = screen().move_pending() ? cursor_col() : cursor_col() - 1;
+  locate(row, col);
+  set_colour(23, 1);
+  print_text(std::string_view(&removed, 1));
+  locate(row, col);
+  set_colour(7, 1);
+}
+}  // namespace
+
+void line_input(int max_length) {
+  LineInputResult& r = line_input_result;
+  r = LineInputResult{};
+  if (max_length == 0) max_length = 1;
+  const int limit = std::abs(max_length);
+  const bool numeric = max_length < 0;
+  Allowances allow;
+
+  for (;;) {
+    const std::string key = wait_key();
+    if (const int nav = navigation_request(key); nav != 0) {
+      r.nav_request = nav;
+      r.last_key = key;
+      return;
+    }
+    if (key == KEY_ESC) enter_main_menu();
+    if (key.size() != 1) continue;  // other extended keys
+    const char c = key[0];
+
+    bool take = false;
+    bool* allowance = nullptr;
+    if (!numeric && c >= 32 && c <= 122) {
+      take = true;
+    } else if (numeric) {
+      allowance = allow.for_char(c);
+      take = (allowance && *allowance) || (c >= '0' && c <= '9');
+    }
+
+    if (take) {
+      if (limit == 1) {
+        r.last_key = key;
+        print_text(" ");
+        return;
+      }
+      if (static_cast<int>(r.entry_text.size()) >= limit) {
+        beep();
+        continue;
+      }
+      if (allowance) *allowance = false;
+      r.entry_text += c;
+      print_text(key);
+      continue;
+    }
+    if (c == 8) {
+      if (!r.entry_text.empty()) take_back_last(r, allow);
+      continue;
+    }
+    if (c == 13) {
+      r.last_key = key;
+      if (r.entry_text.empty()) {
+        r.entry_text = "\r";
+      } else {
+        print_text(std::string(static_cast<std::size_t>(limit) - r.entry_text.size(), ' '));
+      }
+      return;
+    }
+  }
+}

@@ -1,0 +1,33 @@
+// The program's only way of reading what the user types at a prompt.
+#pragma once
+
+#include <string>
+
+struct LineInputResult {
+  std::string entry_text;
+  std::string last_key;
+  // 0 for ENTER; -2 Up/PgUp, 2 Down/PgDn, -10 Home, 10 End.
+  int nav_request = 0;
+};
+
+extern LineInputResult line_input_result;
+
+// Reads one entry at the cursor. |max_length| is the most characters held;
+// negative admits number keys only; 1 (or 0, or -1) takes a single key.
+// ESC does not return: it enters the main menu.
+void line_input(int max_length);
+
+// Shorthands for the results of the last call.
+inline const std::string& entry_text() {
+  return line_input_result.entry_text;
+}
+inline const std::string& last_key() {
+  return line_input_result.last_key;
+}
+inline int nav_request() {
+  return line_input_result.nav_request;
+}
+// True when ENTER ended an entry in which nothing was typed.
+inline bool entry_is_keep_signal() {
+  return line_input_result.entry_text == "\r";
+}

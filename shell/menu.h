@@ -1,0 +1,8 @@
+#pragma once
+
+// The hub: draws rows 11 to 25 afresh, reads one letter and hands control
+// on. Never returns.
+[[noreturn]] void main_menu();
+
+// The option names the refusal message uses, by letter.
+const char* option_name(char letter);

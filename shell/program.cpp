@@ -1,0 +1,92 @@
+#include "shell/program.h"
+
+#include <exception>
+#include <string>
+
+#include "shell/menu.h"
+#include "shell/screen_helpers.h"
+#include "shell/signals.h"
+#include "shell/start_up.h"
+#include "shell/state.h"
+
+namespace {
+std::string failure_text(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Unknown failure";
+  }
+}
+
+// Shows what went wrong below the loan's rows and waits for a key. The loan
+// terms and the schedule stay as they were.
+void show_failure(const std::string& text) {
+  set_viewport(11, 25);
+  set_colour(7, 1);
+  clear_viewport();
+  paint_bar(11, 7, 4);
+  const std::string title = " --- The last operation failed --- ";
+  locate(11, centered_column(title));
+  print_text(title);
+  set_colour(7, 1);
+  locate(14, centered_column(text));
+  print_text(text);
+  const std::string hint = "Press any key to return to the main menu.";
+  locate(16, centered_column(hint));
+  print_text(hint);
+  wait_key();
+}
+
+enum class Step { start_up, main_menu, first_step };
+}  // namespace
+
+ProgramOutcome run_program_from(Backend& b, const std::function<void()>& first_step,
+                                bool keep_state) {
+  if (!keep_state) use_backend(b);
+  Step next = first_step ? Step::first_step : Step::start_up;
+  // The menu has been reached since the last start-up: state is whole.
+  bool state_sound = keep_state;
+  for (;;) {
+    try {
+      switch (next) {
+        case Step::start_up:
+          state_sound = false;
+          start_up();
+          break;
+        case Step::first_step:
+          first_step();
+          break;
+        case Step::main_menu:
+          state_sound = true;
+          main_menu();
+      }
+      // A routine that returns hands control to the menu as well.
+      next = Step::main_menu;
+    } catch (const EnterMainMenu&) {
+      next = Step::main_menu;
+    } catch (const RestartProgram&) {
+      next = Step::start_up;
+    } catch (const EndProgram&) {
+      return {ProgramEnd::exit_screen, ""};
+    } catch (const InputClosed&) {
+      return {ProgramEnd::input_closed, ""};
+    } catch (...) {
+      const std::string text = failure_text(std::current_exception());
+      try {
+        show_failure(text);
+      } catch (const InputClosed&) {
+        return {ProgramEnd::input_closed, ""};
+      } catch (...) {
+        return {ProgramEnd::failure, text};
+      }
+      if (!state_sound) return {ProgramEnd::failure, text};
+      next = Step::main_menu;
+    }
+  }
+}
+
+ProgramOutcome run_program(Backend& b) {
+  return run_program_from(b, nullptr);
+}

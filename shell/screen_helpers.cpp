@@ -1,0 +1,46 @@
+#include "shell/screen_helpers.h"
+
+#include "platform/console.h"
+#include "shell/line_input.h"
+#include "shell/numbers.h"
+#include "shell/state.h"
+
+double center_column(std::string_view s) {
+  return 40 - static_cast<double>(s.size()) / 2;
+}
+
+int centered_column(std::string_view s) {
+  return static_cast<int>(whole_number(center_column(s)));
+}
+
+void center_message(std::string_view s) {
+  tab_to(centered_column(s));
+  print_text(s);
+}
+
+void wait_continue() {
+  for (;;) {
+    center_message("Depress [ESC/ENTER] to continue.");
+    line_input(1);
+    if (last_key() == "\r") return;
+  }
+}
+
+void ruler_line(int row, int col) {
+  locate(row, col);
+  print_text("----+---10----+---20----+---30----+---40----+---50----+----!");
+}
+
+void clear_bottom_rows() {
+  locate(24, 1);
+  print_text(shell.blank_line);
+  print_text(shell.blank_line);
+  locate(24, 1);
+}
+
+void paint_bar(int row, int fg, int bg) {
+  set_colour(fg, bg);
+  locate(row, 1);
+  print_text(shell.blank_line);
+  locate(row, 1);
+}

@@ -1,0 +1,18 @@
+// Small screen helpers shared by every screen: centring, the wait for ENTER,
+// the quick-scan ruler and blanking the two bottom rows.
+#pragma once
+
+#include <string_view>
+
+// 40 - length / 2, unrounded.
+double center_column(std::string_view s);
+// center_column rounded to a whole column, halves to even.
+int centered_column(std::string_view s);
+// tab_to the centred column and print s with no line end.
+void center_message(std::string_view s);
+// "Depress [ESC/ENTER] to continue." until ENTER; ESC enters the main menu.
+void wait_continue();
+void ruler_line(int row, int col);
+void clear_bottom_rows();
+// A full-width bar in colour fg on bg on the given row, cursor left at column 1.
+void paint_bar(int row, int fg, int bg);

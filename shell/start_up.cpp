@@ -1,0 +1,59 @@
+#include "shell/start_up.h"
+
+#include "engine/schedule.h"
+#include "platform/console.h"
+#include "shell/dates.h"
+#include "shell/numbers.h"
+#include "shell/start_screen.h"
+#include "shell/state.h"
+#include "terms/loan_terms.h"
+#include "terms/terms_screen.h"
+
+namespace {
+void build_title_lines() {
+  shell.title_lines = {
+      "KESTRAM8  Mortgage Amortization Calculator",
+      "Payments, interest and balances worked out to the cent",
+      "for any mix of compounding and payment frequencies",
+      "Schedules on screen or on 80 or 132 column paper",
+      "Year-end summaries and a one-screen quick-scan",
+      "Alternate, balloon, reduced and zero payments",
+      "Press [ESC] at any prompt to return to the main menu",
+  };
+}
+}  // namespace
+
+std::string first_payment_date_after(const std::string& date) {
+  int month = static_cast<int>(text_value(date.substr(0, 2)));
+  int day = static_cast<int>(text_value(date.substr(3, 2)));
+  int year = static_cast<int>(text_value(date.substr(6, 4)));
+  if (++month == 13) {
+    month = 1;
+    ++year;
+  }
+  if (day > month_length(month, year)) day = month_length(month, year);
+  std::string year_text = std::to_string(year);
+  if (year_text.size() < 4) year_text.insert(0, 4 - year_text.size(), '0');
+  return two_digits(month) + "-" + two_digits(day) + "-" + year_text;
+}
+
+void start_up() {
+  set_colour(7, 1);
+  set_viewport(1, SCREEN_ROWS);
+  clear_viewport();
+  reset_program_state();
+  shell.blank_line = std::string(SCREEN_COLS, ' ');
+  shell.first_showing = true;
+  schedule.schedule_ready = false;
+  build_title_lines();
+  start_exit_screen();
+
+  load_sample_loan();
+  load_frequency_table();
+  loan_terms.loan_date() = today();
+  shell.start_loan_date = loan_terms.loan_date();
+  loan_terms.lender_name() = "Bramblewick Loans Inc.";
+  loan_terms.first_payment_date() = first_payment_date_after(loan_terms.loan_date());
+  shell.start_first_payment_date = loan_terms.first_payment_date();
+  terms_screen();
+}

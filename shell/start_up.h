@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// From launch (or the restart letter) to the first picture; ends by entering
+// the main menu through the terms screen's first showing.
+[[noreturn]] void start_up();
+
+// One month after a MM-DD-YYYY date, the day cut to the new month's length.
+std::string first_payment_date_after(const std::string& date);

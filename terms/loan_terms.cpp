@@ -1,0 +1,65 @@
+#include "terms/loan_terms.h"
+
+#include <stdexcept>
+
+LoanTerms loan_terms;
+FrequencyTable frequency_table;
+
+namespace {
+struct SampleField {
+  std::string_view label;
+  int input_spec;
+  std::string_view text;
+};
+
+// Fields 1 to 9: label, input specification and sample text.
+constexpr std::array<SampleField, FIELD_COUNT> SAMPLE_FIELDS{{
+    {"Mortgagor(s) NAME(S)", 45, "Oskar Brendelmeyer"},
+    {"Mortgage AMOUNT", -10, "4000.00"},
+    {"Amortization TERM (years)", 8, "3.0"},
+    {"NOMINAL Annual Rate (%)", -7, "11.50"},
+    {"Interest COMPOUNDS yearly", 1, "2"},
+    {"Yearly PAYMENTS", 1, "12"},
+    {"LOAN (TRANSACTION) Date", 10, ""},
+    {"FIRST PAYMENT Date", 10, ""},
+    {"Lending Company NAME", 30, ""},
+}};
+
+constexpr std::array<FrequencyEntry, 8> FREQUENCIES{{
+    {"Semi-annually (2 a year)", 2},
+    {"Annual (1 a year)", 1},
+    {"Quarterly (4 a year)", 4},
+    {"Bi-monthly (6 a year)", 6},
+    {"Monthly (12 a year)", 12},
+    {"Bi-weekly (26 a year)", 26},
+    {"Weekly (52 a year)", 52},
+    {"Daily (365 a year)", 365},
+}};
+}  // namespace
+
+TermsField& LoanTerms::field(int n) {
+  if (n < 1 || n > FIELD_COUNT) throw std::out_of_range("no such terms field");
+  return fields[static_cast<std::size_t>(n)];
+}
+
+const TermsField& LoanTerms::field(int n) const {
+  return const_cast<LoanTerms*>(this)->field(n);
+}
+
+const FrequencyEntry& FrequencyTable::row(int k) const {
+  if (k < 1 || k > 8) throw std::out_of_range("no such frequency row");
+  // Payment order exchanges rows A and E.
+  if (payment_order && (k == 1 || k == 5)) k = 6 - k;
+  return rows[static_cast<std::size_t>(k - 1)];
+}
+
+void load_sample_loan() {
+  for (int n = 1; n <= FIELD_COUNT; ++n) {
+    const auto& sample = SAMPLE_FIELDS[static_cast<std::size_t>(n - 1)];
+    loan_terms.field(n) = TermsField{sample.label, sample.input_spec, std::string(sample.text)};
+  }
+}
+
+void load_frequency_table() {
+  frequency_table = FrequencyTable{FREQUENCIES, false};
+}

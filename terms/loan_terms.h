@@ -1,0 +1,81 @@
+// The one loan: nine text fields (the master form) and the figures derived
+// from them, plus the table of frequencies the two frequency fields offer.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+struct TermsField {
+  std::string_view label;
+  int input_spec = 0;  // max_length for line_input: magnitude, sign = numeric keys only
+  std::string text;
+};
+
+enum FieldNumber : int {
+  BORROWER_NAMES = 1,
+  LOAN_AMOUNT,
+  TERM_YEARS,
+  NOMINAL_RATE,
+  COMPOUNDS_PER_YEAR,
+  PAYMENTS_PER_YEAR,
+  LOAN_DATE,
+  FIRST_PAYMENT_DATE,
+  LENDER_NAME,
+};
+inline constexpr int FIELD_COUNT = 9;
+
+struct LoanTerms {
+  // Fields 1 to 9; slot 0 is unused so that field n is fields[n].
+  std::array<TermsField, FIELD_COUNT + 1> fields{};
+
+  TermsField& field(int n);
+  const TermsField& field(int n) const;
+
+  std::string& borrower_names() { return fields[BORROWER_NAMES].text; }
+  std::string& loan_amount() { return fields[LOAN_AMOUNT].text; }
+  std::string& term_years() { return fields[TERM_YEARS].text; }
+  std::string& nominal_rate() { return fields[NOMINAL_RATE].text; }
+  std::string& compounds_per_year() { return fields[COMPOUNDS_PER_YEAR].text; }
+  std::string& payments_per_year() { return fields[PAYMENTS_PER_YEAR].text; }
+  std::string& loan_date() { return fields[LOAN_DATE].text; }
+  std::string& first_payment_date() { return fields[FIRST_PAYMENT_DATE].text; }
+  std::string& lender_name() { return fields[LENDER_NAME].text; }
+
+  // Derived figures, set by derive_loan_figures().
+  double principal = 0;
+  float years = 0;
+  double compound_count = 0;
+  double payment_count_per_year = 0;
+  float payment_count = 0;
+  double periodic_rate = 0;
+  double regular_payment = 0;
+  std::string payment_text;
+  std::string payment_word;
+  std::string compounding_word;
+};
+
+extern LoanTerms loan_terms;
+
+struct FrequencyEntry {
+  std::string_view name;
+  double count = 0;
+};
+
+// Eight frequencies, letters A to H in the stored order. While the payments
+// field is edited the table is read in payment order: A and E exchanged.
+struct FrequencyTable {
+  std::array<FrequencyEntry, 8> rows{};
+  bool payment_order = false;
+
+  // Row by letter, A = 1, in the order in force.
+  const FrequencyEntry& row(int k) const;
+  void use_payment_order() { payment_order = true; }
+  void use_stored_order() { payment_order = false; }
+};
+
+extern FrequencyTable frequency_table;
+
+// The built-in sample loan; the dates and the lender are set by start-up.
+void load_sample_loan();
+void load_frequency_table();

@@ -1,0 +1,46 @@
+#include "tests/support/session.h"
+
+#include "shell/start_up.h"
+#include "shell/state.h"
+#include "terms/loan_terms.h"
+
+Session& Session::keys(std::initializer_list<std::string> keys) {
+  for (const std::string& k : keys) {
+    if (k.size() > 1 && k[0] != '\0') {
+      backend_.type(k);
+    } else {
+      backend_.press(k);
+    }
+  }
+  return *this;
+}
+
+void Session::prepare() {
+  use_backend(backend_);
+  reset_program_state();
+  shell.blank_line = std::string(SCREEN_COLS, ' ');
+  load_sample_loan();
+  load_frequency_table();
+  loan_terms.loan_date() = backend_.today();
+  loan_terms.lender_name() = "Bramblewick Loans Inc.";
+  loan_terms.first_payment_date() = first_payment_date_after(loan_terms.loan_date());
+  shell.start_loan_date = loan_terms.loan_date();
+  shell.start_first_payment_date = loan_terms.first_payment_date();
+  shell.start_screen_shown = true;
+}
+
+std::string Session::row(int r, int col, int len) const {
+  return screen().text(r, col, len);
+}
+
+std::string Session::row_trimmed(int r) const {
+  std::string s = row(r);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string Session::dump() const {
+  std::string out;
+  for (int r = 1; r <= SCREEN_ROWS; ++r) out += row(r) + "\n";
+  return out;
+}

@@ -1,0 +1,55 @@
+// A session on the headless back end: queue keys, run the program until
+// they run out, then read the screen, the bells and the printer.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "shell/program.h"
+
+class Session {
+ public:
+  explicit Session(std::string today = "03-07-1992") : backend_(std::move(today)) {}
+
+  // Each argument is one key, or (when longer than one character and not an
+  // extended key) a text typed character by character.
+  Session& keys(std::initializer_list<std::string> keys);
+  Session& type(std::string_view text) {
+    backend_.type(text);
+    return *this;
+  }
+
+  // The whole program from start-up.
+  ProgramOutcome run() { return outcome_ = run_program(backend_); }
+  // One routine with the state as the test set it up (after prepare()).
+  ProgramOutcome run_routine(const std::function<void()>& routine) {
+    return outcome_ = run_program_from(backend_, routine, true);
+  }
+  // Installs the back end and resets the program's state, with the sample
+  // loan loaded as start-up loads it, for tests that call routines directly.
+  void prepare();
+
+  std::string row(int r, int col = 1, int len = 80) const;
+  // The row without trailing blanks.
+  std::string row_trimmed(int r) const;
+  Colour colour_at(int r, int c) const { return screen().cell(r, c).colour; }
+  unsigned char char_at(int r, int c) const { return screen().cell(r, c).ch; }
+  int bells() const { return backend_.bells(); }
+  const std::string& printed() const { return backend_.printer_output().bytes(); }
+  HeadlessBackend& backend() { return backend_; }
+  const ProgramOutcome& outcome() const { return outcome_; }
+  // The whole screen as 25 lines, for failure messages.
+  std::string dump() const;
+
+ private:
+  static const TextScreen& screen() { return ::screen(); }
+  HeadlessBackend backend_;
+  ProgramOutcome outcome_;
+};
+
+inline bool operator==(Colour c, std::pair<int, int> fg_bg) {
+  return c.fg == fg_bg.first && c.bg == fg_bg.second;
+}
