@@ -65,3 +65,9 @@ void derive_loan_figures() {
 double period_cost(double balance) {
   return round_cents(std::pow(2.7182819, std::log(loan_terms.periodic_rate) + std::log(balance)));
 }
+
+bool loan_figures_valid() {
+  const LoanTerms& t = loan_terms;
+  return t.principal > 0 && t.payment_count >= 1 && t.periodic_rate >= 0 &&
+         !t.payment_word.empty() && !t.compounding_word.empty();
+}

@@ -8,3 +8,7 @@ void derive_loan_figures();
 
 // The interest cost of one installment after the given balance, in cents.
 double period_cost(double balance);
+
+// True when the derived figures can drive a schedule: an amount above 0, at
+// least one payment, a rate of 0 or more and known frequencies.
+bool loan_figures_valid();
