@@ -56,6 +56,9 @@ void draw_menu() {
     loan_terms.payment_count = static_cast<float>(shell.saved_installment_count);
     shell.saved_installment_count = 0;
   }
+  // The payments field's letter order is in force only while that field is
+  // edited; ESC from inside it lands here.
+  frequency_table.use_stored_order();
   set_colour(7, 1);
   set_viewport(11, 25);
   clear_viewport();
