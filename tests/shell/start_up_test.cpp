@@ -1,11 +1,12 @@
 // Start-up: the framed start screen, the sample loan and the first payment date.
+#include "shell/start_up.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/schedule.h"
 #include "shell/start_screen.h"
-#include "shell/start_up.h"
 #include "shell/state.h"
 #include "terms/loan_terms.h"
 #include "tests/support/session.h"
