@@ -1,7 +1,7 @@
 #include "shell/picture.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -16,8 +16,9 @@ struct NumericField {
 // up to the wanted decimals. Returns the integer part and the decimals.
 void decimal_digits(double magnitude, int decimals, std::string& whole, std::string& fraction) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15e", magnitude);
-  const std::string text = buf;
+  const auto end =
+      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 15);
+  const std::string text(buf, end.ptr);
   const auto e = text.find('e');
   std::string digits = text.substr(0, 1) + text.substr(2, e - 2);  // 16 digits
   int exponent = std::stoi(text.substr(e + 1));

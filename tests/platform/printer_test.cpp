@@ -1,0 +1,210 @@
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+const std::string EIGHTY(80, 'x');
+const std::string CRLF = "\r\n";
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+}  // namespace
+
+// Bytes sent and the head's column after short sequences.
+TEST(LinePrinter, BytesAndColumn) {
+  struct Case {
+    const char* what;
+    std::function<void(LinePrinter&)> act;
+    std::string bytes;
+    int column;
+    bool pending;
+    int lines_ended;  // line ends and form feeds handed to the port
+  };
+  const std::vector<Case> cases = {
+      {"a line ends with CR LF", [](LinePrinter& p) { p.printer_line("abc"); }, "abc" + CRLF, 1,
+       false, 1},
+      {"text moves the head", [](LinePrinter& p) { p.printer_text("abc"); }, "abc", 4, false, 0},
+      {"a line exactly filling the width stays open",
+       [](LinePrinter& p) { p.printer_text(EIGHTY); }, EIGHTY, 80, true, 0},
+      {"a line end after it ends it once",
+       [](LinePrinter& p) {
+         p.printer_text(EIGHTY);
+         p.printer_line("");
+       },
+       EIGHTY + CRLF, 1, false, 1},
+      {"an 80-character printer_line ends once", [](LinePrinter& p) { p.printer_line(EIGHTY); },
+       EIGHTY + CRLF, 1, false, 1},
+      {"text after it starts a new printed line",
+       [](LinePrinter& p) {
+         p.printer_text(EIGHTY);
+         p.printer_text("ab");
+       },
+       EIGHTY + CRLF + "ab", 3, false, 1},
+      {"a line longer than the width is continued",
+       [](LinePrinter& p) { p.printer_line(EIGHTY + "abcde"); }, EIGHTY + CRLF + "abcde" + CRLF, 1,
+       false, 2},
+      {"text that does not fit starts a new line",
+       [](LinePrinter& p) {
+         p.printer_text("abc");
+         p.printer_text(std::string(78, 'y'));
+       },
+       "abc" + CRLF + std::string(78, 'y'), 79, false, 1},
+      {"132 columns",
+       [](LinePrinter& p) {
+         p.set_printer_width(132);
+         p.printer_text(EIGHTY);
+         p.printer_text(std::string(52, 'y'));
+         p.printer_line("");
+       },
+       EIGHTY + std::string(52, 'y') + CRLF, 1, false, 1},
+      {"132 columns continued",
+       [](LinePrinter& p) {
+         p.set_printer_width(132);
+         p.printer_text(std::string(133, 'y'));
+       },
+       std::string(132, 'y') + CRLF + "y", 2, false, 1},
+      {"a form feed takes no column and starts column 1",
+       [](LinePrinter& p) {
+         p.printer_text("\f");
+         p.printer_text(EIGHTY);
+       },
+       "\f" + EIGHTY, 80, true, 1},
+      {"a form feed after text leaves the head at column 1",
+       [](LinePrinter& p) {
+         p.printer_text("abc");
+         p.printer_text("\f");
+         p.printer_text(std::string(79, 'y'));
+       },
+       "abc\f" + std::string(79, 'y'), 80, false, 1},
+      {"a form feed after a filled line",
+       [](LinePrinter& p) {
+         p.printer_text(EIGHTY);
+         p.printer_text("\f");
+         p.printer_text("a");
+       },
+       EIGHTY + "\fa", 2, false, 1},
+      {"15 and 18 pass through and take no column",
+       [](LinePrinter& p) {
+         p.printer_text("\x0f");
+         p.printer_text(EIGHTY);
+         p.printer_line("\x12");
+       },
+       "\x0f" + EIGHTY + "\x12" + CRLF, 1, false, 1},
+      {"control characters inside text", [](LinePrinter& p) { p.printer_text("ab\x0f\x12\fcd"); },
+       "ab\x0f\x12\fcd", 3, false, 1},
+      {"tab_to writes blanks up to the column",
+       [](LinePrinter& p) {
+         p.printer_text("abc");
+         p.tab_to(8);
+       },
+       "abc    ", 8, false, 0},
+      {"tab_to past the column goes to the next line",
+       [](LinePrinter& p) {
+         p.printer_text("abcdef");
+         p.tab_to(4);
+       },
+       "abcdef" + CRLF + "   ", 4, false, 1},
+      {"tab_to the head's own column stays",
+       [](LinePrinter& p) {
+         p.printer_text("abc");
+         p.tab_to(4);
+       },
+       "abc", 4, false, 0},
+      {"tab_to below 1 counts as 1",
+       [](LinePrinter& p) {
+         p.printer_text("abc");
+         p.tab_to(0);
+       },
+       "abc" + CRLF, 1, false, 1},
+      {"tab_to after a filled line",
+       [](LinePrinter& p) {
+         p.printer_text(EIGHTY);
+         p.tab_to(3);
+       },
+       EIGHTY + CRLF + "  ", 3, false, 1},
+      {"tab_to the last column of 132",
+       [](LinePrinter& p) {
+         p.set_printer_width(132);
+         p.tab_to(132);
+         p.printer_text("z");
+       },
+       std::string(131, ' ') + "z", 132, true, 0},
+  };
+  for (const Case& c : cases) {
+    MemoryPrinterPort port;
+    LinePrinter printer(port);
+    c.act(printer);
+    EXPECT_EQ(port.bytes(), c.bytes) << c.what;
+    EXPECT_EQ(printer.column(), c.column) << c.what;
+    EXPECT_EQ(printer.pending(), c.pending) << c.what;
+    EXPECT_EQ(port.lines_ended(), c.lines_ended) << c.what;
+  }
+}
+
+TEST(LinePrinter, WidthDefaultsToEightyAndResetRestoresIt) {
+  MemoryPrinterPort port;
+  LinePrinter printer(port);
+  EXPECT_EQ(printer.width(), 80);
+  printer.set_printer_width(132);
+  EXPECT_EQ(printer.width(), 132);
+  printer.printer_text("abc");
+  printer.reset();
+  EXPECT_EQ(printer.width(), 80);
+  EXPECT_EQ(printer.column(), 1);
+}
+
+class FilePrinter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestram8-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+};
+
+TEST_F(FilePrinter, AppendsAndHandsOverEachLineAtOnce) {
+  const auto path = dir / "printer.prn";
+  std::ofstream(path, std::ios::binary) << "earlier run\r\n";
+  FilePrinterPort port(path.string());
+  LinePrinter printer(port);
+  printer.printer_text("half");
+  printer.printer_line(" a line");
+  EXPECT_EQ(read_file(path), "earlier run\r\nhalf a line\r\n");
+  printer.printer_text("page\f");
+  EXPECT_EQ(read_file(path), "earlier run\r\nhalf a line\r\npage\f");
+}
+
+// No file can be opened: no printer. A write that fails: a device fault.
+TEST_F(FilePrinter, FailuresCarryTheDeviceText) {
+  struct Case {
+    std::string path;
+    const char* text;
+  };
+  std::vector<Case> cases = {
+      {(dir / "no such directory" / "printer.prn").string(), "Device unavailable"}};
+  if (std::filesystem::exists("/dev/full")) cases.push_back({"/dev/full", "Device fault"});
+  for (const Case& c : cases) {
+    FilePrinterPort port(c.path);
+    LinePrinter printer(port);
+    try {
+      printer.printer_line("text");
+      ADD_FAILURE() << c.path << ": no failure";
+    } catch (const PrinterFailure& failure) {
+      EXPECT_STREQ(failure.what(), c.text) << c.path;
+    }
+  }
+}
