@@ -43,6 +43,8 @@ void show_grid(int count) {
     const int f = 60 * i + 1;
     locate(13 + i, 4);
     if (f < count) print_text(format_picture(" ### ", {f}));
+    // Without its start number a line still begins in column 9.
+    locate(13 + i, 9);
     for (int j = f; j <= f + 59; ++j) {
       if (j > count) return;
       show_marker(j);
