@@ -131,6 +131,7 @@ struct RefusedCount {
   const char* name;
   const char* typed;
 };
+PRINTS_AS_ITS_NAME(RefusedCount)
 
 const std::vector<RefusedCount> REFUSED_COUNTS = {
     {"above_the_loan", "37"}, {"far_above_the_loan", "999"}, {"negative", "-5"},
@@ -161,7 +162,7 @@ TEST_P(CountRefusal, NextCountIsTaken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, CountRefusal, testing::ValuesIn(REFUSED_COUNTS),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_name<RefusedCount>);
 
 TEST_F(EngineTest, FirstCostPromptScreen) {
   enter_terms(SAMPLE_LOAN);
@@ -202,6 +203,7 @@ struct FirstCostCase {
   const char* typed;
   bool refused;
 };
+PRINTS_AS_ITS_NAME(FirstCostCase)
 
 // 4000 - (131.40 + 3868.60) is 0: nothing would be left to charge on.
 const std::vector<FirstCostCase> FIRST_COSTS = {
@@ -227,7 +229,7 @@ TEST_P(FirstCostCorrection, RefusedOnlyWhenInstallmentOneRepaysAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Costs, FirstCostCorrection, testing::ValuesIn(FIRST_COSTS),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_name<FirstCostCase>);
 
 TEST_F(EngineTest, RefusedFirstCostThenAcceptedRunsToTheEnd) {
   enter_terms(SAMPLE_LOAN);
@@ -267,6 +269,7 @@ struct DueDateCase {
   Date first;
   std::vector<Date> expected;
 };
+PRINTS_AS_ITS_NAME(DueDateCase)
 
 const std::vector<DueDateCase> DUE_DATES = {
     {"monthly_from_the_31st",
@@ -320,7 +323,7 @@ TEST_P(DueDates, StepByFrequency) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frequencies, DueDates, testing::ValuesIn(DUE_DATES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_name<DueDateCase>);
 
 // The run reads the cursor from the first payment date's text.
 TEST_F(EngineTest, RunStartsAtTheFirstPaymentDate) {
@@ -330,6 +333,28 @@ TEST_F(EngineTest, RunStartsAtTheFirstPaymentDate) {
   EXPECT_EQ(due_date(2), Date(2, 29, 1992));
   EXPECT_EQ(due_date(4), Date(4, 30, 1992));
   EXPECT_EQ(due_date(36), Date(12, 31, 1994));
+}
+
+}  // namespace
+
+namespace {
+
+// While option B holds the quick-scan back, the run returns to the terms
+// screen with the loan's count put back; the rows after the typed count
+// keep the older schedule.
+TEST_F(EngineTest, RunWithoutTheQuickScanRestoresTheCount) {
+  calculate_all(SAMPLE_LOAN);
+  const Installment older = schedule.row(20);
+  schedule.quick_scan_suppressed = true;
+  schedule.schedule_ready = false;
+  run_calculation({"12", KEY_ENTER, KEY_ENTER});
+  EXPECT_EQ(loan_terms.payment_count, 36.0f);
+  EXPECT_TRUE(schedule.schedule_ready);
+  EXPECT_EQ(schedule.row(12).balance, 0.0);
+  EXPECT_EQ(schedule.row(20).amount, older.amount);
+  EXPECT_EQ(schedule.row(20).balance, older.balance);
+  // Back through the terms screen to the main menu.
+  EXPECT_EQ(s.row(13, 12, 57), " I..........................INPUT terms of a NEW Mortgage");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,16 @@ inline void enter_terms(const LoanTexts& t) {
   loan_terms.payments_per_year() = t.payments;
   derive_loan_figures();
 }
+
+// Table cases are named by their name member, in test names and failures.
+template <typename Case>
+std::string case_name(const testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+#define PRINTS_AS_ITS_NAME(Case)                                   \
+  [[maybe_unused]] void PrintTo(const Case& c, std::ostream* os) { \
+    *os << c.name;                                                 \
+  }
 
 class EngineTest : public testing::Test {
  protected:

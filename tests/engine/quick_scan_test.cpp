@@ -58,6 +58,7 @@ struct GridCase {
   std::string line_0;  // columns 1 to 72
   std::string line_1;  // columns 1 to 72
 };
+PRINTS_AS_ITS_NAME(GridCase)
 
 const std::vector<GridCase> GRIDS = {
     {"sixty", "60", "      1 " + regular_markers(1, 59) + "B" + "  60", blanks(72)},
@@ -74,8 +75,7 @@ TEST_P(QuickScanGrid, LineEndsAndStarts) {
   EXPECT_EQ(s.row(15), blanks(80));
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, QuickScanGrid, testing::ValuesIn(GRIDS),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counts, QuickScanGrid, testing::ValuesIn(GRIDS), case_name<GridCase>);
 
 TEST_F(EngineTest, QuickScanOf600InstallmentsFillsTenLines) {
   calculate_all({"4000.00", "30", "11.50", "2", "52"});

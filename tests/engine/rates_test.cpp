@@ -20,6 +20,7 @@ struct DerivationCase {
   const char* payment_word;
   const char* compounding_word;
 };
+PRINTS_AS_ITS_NAME(DerivationCase)
 
 const std::vector<DerivationCase> DERIVATIONS = {
     {"sample", SAMPLE_LOAN, 36, 0.0093614857982256, RateCheck::ulps, 131.40, "monthly",
@@ -130,7 +131,7 @@ TEST_P(DeriveLoanFigures, GivesCountRateAndPayment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, DeriveLoanFigures, testing::ValuesIn(DERIVATIONS),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_name<DerivationCase>);
 
 TEST_F(EngineTest, SampleLoanFiguresInFull) {
   enter_terms(SAMPLE_LOAN);
@@ -166,6 +167,7 @@ struct WithoutValueCase {
   const char* name;
   LoanTexts texts;
 };
+PRINTS_AS_ITS_NAME(WithoutValueCase)
 
 const std::vector<WithoutValueCase> WITHOUT_VALUE = {
     {"negative_rate", {"4000.00", "3.0", "-5", "2", "12"}},
@@ -193,7 +195,7 @@ TEST_P(FiguresWithoutValue, LeaveNoPaymentAndAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, FiguresWithoutValue, testing::ValuesIn(WITHOUT_VALUE),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_name<WithoutValueCase>);
 
 TEST_F(EngineTest, NoCostOnABalanceThatIsNotOwed) {
   enter_terms(SAMPLE_LOAN);
