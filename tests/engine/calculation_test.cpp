@@ -335,10 +335,6 @@ TEST_F(EngineTest, RunStartsAtTheFirstPaymentDate) {
   EXPECT_EQ(due_date(36), Date(12, 31, 1994));
 }
 
-}  // namespace
-
-namespace {
-
 // While option B holds the quick-scan back, the run returns to the terms
 // screen with the loan's count put back; the rows after the typed count
 // keep the older schedule.
@@ -355,6 +351,25 @@ TEST_F(EngineTest, RunWithoutTheQuickScanRestoresTheCount) {
   EXPECT_EQ(schedule.row(20).balance, older.balance);
   // Back through the terms screen to the main menu.
   EXPECT_EQ(s.row(13, 12, 57), " I..........................INPUT terms of a NEW Mortgage");
+}
+
+// A payment rounded up to a whole cent repays a very small loan early: the
+// later installments are charged nothing on a balance of 0 or below, and
+// the last one gives back what was overpaid.
+TEST_F(EngineTest, SmallLoanRepaidEarlyStaysFinite) {
+  calculate_all({"0.20", "3.0", "11.50", "2", "12"});
+  ASSERT_EQ(loan_terms.regular_payment, 0.01);
+  for (int k = 1; k <= 36; ++k) {
+    const Installment& r = schedule.row(k);
+    EXPECT_TRUE(std::isfinite(r.cost) && std::isfinite(r.balance)) << k;
+    if (schedule.row(k - 1).balance <= 0) {
+      EXPECT_EQ(r.cost, 0.0) << k;
+    }
+  }
+  EXPECT_LE(schedule.row(30).balance, 0);
+  EXPECT_EQ(schedule.row(36).balance, 0.0);
+  EXPECT_NEAR(schedule.row(36).principal_to_date, 0.20, 1e-12);
+  EXPECT_LT(schedule.row(36).amount, 0);
 }
 
 }  // namespace
