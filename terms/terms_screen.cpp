@@ -121,8 +121,7 @@ bool edit_field(int n) {
 // The figures End hands to the calculation must be numbers it can work with.
 bool figures_can_be_calculated() {
   const LoanTerms& t = loan_terms;
-  return loan_figures_valid() && std::isfinite(t.periodic_rate) &&
-         std::isfinite(t.regular_payment);
+  return loan_figures_valid() && std::isfinite(t.periodic_rate) && std::isfinite(t.regular_payment);
 }
 
 [[noreturn]] void field_loop() {

@@ -57,19 +57,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Term, FieldEntry,
-    ::testing::Values(
-        EntryCase{"YearsAsTyped", 3, {"4.5", KEEP}, "4.5", 0},
-        EntryCase{"YearsAndMonths", 3, {"3,2", KEEP}, " 3.166667", 0},
-        EntryCase{"Months", 3, {"180*", KEEP}, " 15", 0},
-        EntryCase{"OverFiftyRefusedThenAskedAgain", 3, {"51", KEEP, "5", KEEP}, "5", 1},
-        EntryCase{"OverFiftyLeftWithDownRefused", 3, {"75", KEY_DOWN}, "3.0", 1},
-        EntryCase{"OverFiftyLeftWithEndRefused", 3, {"75", KEY_END}, "3.0", 1},
-        EntryCase{"FiftyYearsAndMonthsTaken", 3, {"50,6", KEEP}, " 50.5", 0},
-        EntryCase{"SixHundredMonthsTaken", 3, {"600*", KEEP}, " 50", 0},
-        EntryCase{"NineHundredMonthsTaken", 3, {"900*", KEEP}, " 75", 0},
-        EntryCase{"MonthsWithCommaRefused", 3, {"3,6*", KEEP}, "3.0", 1},
-        EntryCase{"LettersAsTyped", 3, {"abc", KEEP}, "abc", 0},
-        EntryCase{"MonthsLeftWithUpDiscarded", 3, {"180*", KEY_UP}, "3.0", 0}));
+    ::testing::Values(EntryCase{"YearsAsTyped", 3, {"4.5", KEEP}, "4.5", 0},
+                      EntryCase{"YearsAndMonths", 3, {"3,2", KEEP}, " 3.166667", 0},
+                      EntryCase{"Months", 3, {"180*", KEEP}, " 15", 0},
+                      EntryCase{
+                          "OverFiftyRefusedThenAskedAgain", 3, {"51", KEEP, "5", KEEP}, "5", 1},
+                      EntryCase{"OverFiftyLeftWithDownRefused", 3, {"75", KEY_DOWN}, "3.0", 1},
+                      EntryCase{"OverFiftyLeftWithEndRefused", 3, {"75", KEY_END}, "3.0", 1},
+                      EntryCase{"FiftyYearsAndMonthsTaken", 3, {"50,6", KEEP}, " 50.5", 0},
+                      EntryCase{"SixHundredMonthsTaken", 3, {"600*", KEEP}, " 50", 0},
+                      EntryCase{"NineHundredMonthsTaken", 3, {"900*", KEEP}, " 75", 0},
+                      EntryCase{"MonthsWithCommaRefused", 3, {"3,6*", KEEP}, "3.0", 1},
+                      EntryCase{"LettersAsTyped", 3, {"abc", KEEP}, "abc", 0},
+                      EntryCase{"MonthsLeftWithUpDiscarded", 3, {"180*", KEY_UP}, "3.0", 0}));
 
 INSTANTIATE_TEST_SUITE_P(Rate, FieldEntry,
                          ::testing::Values(EntryCase{"AsTyped", 4, {"11.875", KEEP}, "11.875", 0},
@@ -77,35 +77,32 @@ INSTANTIATE_TEST_SUITE_P(Rate, FieldEntry,
 
 INSTANTIATE_TEST_SUITE_P(
     Frequencies, FieldEntry,
-    ::testing::Values(EntryCase{"CompoundingLowerH", 5, {"h"}, "365", 0},
-                      EntryCase{"CompoundingE", 5, {"E"}, "12", 0},
-                      EntryCase{"CompoundingA", 5, {"a"}, "2", 0},
-                      EntryCase{"CompoundingEnterKeeps", 5, {KEEP}, "2", 0},
-                      EntryCase{"CompoundingUpKeeps", 5, {KEY_UP}, "2", 0},
-                      EntryCase{"CompoundingRefusals",
-                                5,
-                                {"i", "1", "-", KEY_HOME, KEY_PGUP, KEY_PGDN, "c"},
-                                "4",
-                                6},
-                      EntryCase{"PaymentsLowerE", 6, {"e"}, "2", 0},
-                      EntryCase{"PaymentsA", 6, {"A"}, "12", 0},
-                      EntryCase{"PaymentsG", 6, {"g"}, "52", 0},
-                      EntryCase{"PaymentsDailyRefused", 6, {"h", "f"}, "26", 1},
-                      EntryCase{"PaymentsEndKeeps", 6, {KEY_END}, "12", 0}));
+    ::testing::Values(
+        EntryCase{"CompoundingLowerH", 5, {"h"}, "365", 0},
+        EntryCase{"CompoundingE", 5, {"E"}, "12", 0}, EntryCase{"CompoundingA", 5, {"a"}, "2", 0},
+        EntryCase{"CompoundingEnterKeeps", 5, {KEEP}, "2", 0},
+        EntryCase{"CompoundingUpKeeps", 5, {KEY_UP}, "2", 0},
+        EntryCase{
+            "CompoundingRefusals", 5, {"i", "1", "-", KEY_HOME, KEY_PGUP, KEY_PGDN, "c"}, "4", 6},
+        EntryCase{"PaymentsLowerE", 6, {"e"}, "2", 0}, EntryCase{"PaymentsA", 6, {"A"}, "12", 0},
+        EntryCase{"PaymentsG", 6, {"g"}, "52", 0},
+        EntryCase{"PaymentsDailyRefused", 6, {"h", "f"}, "26", 1},
+        EntryCase{"PaymentsEndKeeps", 6, {KEY_END}, "12", 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, FieldEntry,
-    ::testing::Values(EntryCase{"SixDigits", 7, {"122591", KEEP}, "12-25-1991", 0},
-                      EntryCase{"TwoDigitYearDashes", 7, {"12-25-91", KEEP}, "12-25-1991", 0},
-                      EntryCase{"TwoDigitYearSlashes", 8, {"12/25/91", KEEP}, "12-25-1991", 0},
-                      EntryCase{"FourDigitYear", 8, {"12-25-1991", KEEP}, "12-25-1991", 0},
-                      EntryCase{"CenturyLeapDay", 7, {"02-29-1900", KEEP}, "02-29-1900", 0},
-                      EntryCase{"WrongDayKeepsOldText", 7, {"04-31-1992", KEEP, KEEP}, "03-07-1992", 1},
-                      EntryCase{"SlashesWithFullYearWrong", 8, {"12/25/1991", KEEP, KEEP}, "04-07-1992", 1},
-                      EntryCase{"WrongThenRightAfterAcknowledging",
-                                8,
-                                {"02-29-1991", KEEP, "x", KEEP, "022992", KEEP},
-                                "02-29-1992",
-                                1},
-                      EntryCase{"LeftWithDownUntested", 7, {"99-99-9999", KEY_DOWN}, "03-07-1992", 0}));
+    ::testing::Values(
+        EntryCase{"SixDigits", 7, {"122591", KEEP}, "12-25-1991", 0},
+        EntryCase{"TwoDigitYearDashes", 7, {"12-25-91", KEEP}, "12-25-1991", 0},
+        EntryCase{"TwoDigitYearSlashes", 8, {"12/25/91", KEEP}, "12-25-1991", 0},
+        EntryCase{"FourDigitYear", 8, {"12-25-1991", KEEP}, "12-25-1991", 0},
+        EntryCase{"CenturyLeapDay", 7, {"02-29-1900", KEEP}, "02-29-1900", 0},
+        EntryCase{"WrongDayKeepsOldText", 7, {"04-31-1992", KEEP, KEEP}, "03-07-1992", 1},
+        EntryCase{"SlashesWithFullYearWrong", 8, {"12/25/1991", KEEP, KEEP}, "04-07-1992", 1},
+        EntryCase{"WrongThenRightAfterAcknowledging",
+                  8,
+                  {"02-29-1991", KEEP, "x", KEEP, "022992", KEEP},
+                  "02-29-1992",
+                  1},
+        EntryCase{"LeftWithDownUntested", 7, {"99-99-9999", KEY_DOWN}, "03-07-1992", 0}));
 }  // namespace

@@ -1,11 +1,12 @@
 // The terms entry screen of option I: its frame, the prompts, the walk
 // through the fields and the way out through End and ESC.
+#include "terms/terms_screen.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/schedule.h"
 #include "shell/state.h"
 #include "terms/loan_terms.h"
-#include "terms/terms_screen.h"
 #include "tests/terms/terms_session.h"
 
 using namespace terms_test;
@@ -88,7 +89,8 @@ TEST(TermsScreen, EveryFieldShowsItsPromptCentred) {
        {{14, std::string(15, ' ') + "The FIRST PAYMENT Date is now set to  04-07-1992 ."},
         {16, std::string(18, ' ') + "Type any correction as MMDDYY or MM-DD-YYYY."}}},
       {9,
-       {{14, std::string(9, ' ') + "The Lending Institution is listed as  Bramblewick Loans Inc. ."},
+       {{14,
+         std::string(9, ' ') + "The Lending Institution is listed as  Bramblewick Loans Inc. ."},
         {16, std::string(16, ' ') + "Type up to 45 characters of the Lender's name."}}},
   };
   for (const PromptCase& c : cases) {
@@ -124,8 +126,7 @@ TEST(TermsScreen, FrequencyFieldsListTheirLettersWithoutTheEnterHint) {
   for (const ListCase& c : cases) {
     Session s;
     open_field(s, c.field).run();
-    EXPECT_EQ(s.row(14, c.prompt_column, 80 - c.prompt_column + 1).find(c.prompt), 0u)
-        << s.dump();
+    EXPECT_EQ(s.row(14, c.prompt_column, 80 - c.prompt_column + 1).find(c.prompt), 0u) << s.dump();
     EXPECT_EQ(s.row(16, 22, 40), c.first);
     EXPECT_EQ(s.row(20, 22, 40), c.fifth);
     EXPECT_EQ(s.row(22, 22, 40), "[G]...................Weekly (52 a year)");
@@ -240,10 +241,8 @@ TEST(TermsScreen, EndIsRefusedWhenTheTermsGiveNoPayment) {
     const char* typed;
   };
   const EndCase cases[] = {
-      {"amount of zero", 2, "0"},
-      {"negative amount", 2, "-4000"},
-      {"negative rate", 4, "-5"},
-      {"term too short for one payment", 3, "0.05"},
+      {"amount of zero", 2, "0"},    {"negative amount", 2, "-4000"},
+      {"negative rate", 4, "-5"},    {"term too short for one payment", 3, "0.05"},
       {"term of letters", 3, "abc"},
   };
   for (const EndCase& c : cases) {
@@ -256,6 +255,13 @@ TEST(TermsScreen, EndIsRefusedWhenTheTermsGiveNoPayment) {
     EXPECT_EQ(s.row(14, 1, 80).find("The mortgage calls"), std::string::npos) << c.name;
     EXPECT_EQ(s.row(25, 8, 65), HELP) << c.name;
   }
+  // A rate so high that the arithmetic overflows gives no payment either.
+  Session overflow;
+  press(open_field(overflow, 4), {"9999999", KEY_ENTER, "h", "b", KEY_END}).run();
+  EXPECT_EQ(overflow.bells(), 1);
+  EXPECT_EQ(marked_field(overflow), 7);
+  EXPECT_FALSE(schedule.schedule_ready);
+
   // Mended terms let End through.
   Session s;
   press(open_field(s, 2), {"0", KEY_ENTER, KEY_END, KEY_UP, "4000", KEY_ENTER, KEY_END}).run();
@@ -292,8 +298,8 @@ TEST(TermsScreen, OptionIPutsTheStartUpDatesBack) {
   EXPECT_EQ(loan_terms.loan_date(), "12-25-1991");
   EXPECT_EQ(loan_terms.first_payment_date(), "01-01-1992");
   Session t;
-  press(open_field(t, 7), {"122591", KEY_ENTER, "010192", KEY_ENTER, "Acme", KEY_ENTER, KEY_ESC,
-                           "i"})
+  press(open_field(t, 7),
+        {"122591", KEY_ENTER, "010192", KEY_ENTER, "Acme", KEY_ENTER, KEY_ESC, "i"})
       .run();
   EXPECT_EQ(loan_terms.loan_date(), "03-07-1992");
   EXPECT_EQ(loan_terms.first_payment_date(), "04-07-1992");
