@@ -35,6 +35,22 @@ std::string two_decimal_text(std::string s) {
   return s.substr(0, point + 3);
 }
 
+// ENTER alone (or a count of exactly 0) calculates every installment. A
+// count beyond the loan's, or one that rounds to no installment at all, is
+// refused and asked again.
+int ask_count_to_calculate() {
+  const long all = whole_number(loan_terms.payment_count);
+  for (;;) {
+    prompt_mark_at_row_20();
+    line_input(-3);
+    const double typed = text_value(entry_text());
+    if (typed == 0) return static_cast<int>(all);
+    const long count = whole_number(typed);
+    if (count >= 1 && count <= all) return static_cast<int>(count);
+    beep();
+  }
+}
+
 void read_date_cursor() {
   const std::string& d = loan_terms.first_payment_date();
   DueDateCursor& c = due_date_cursor;
@@ -46,6 +62,12 @@ void read_date_cursor() {
 }  // namespace
 
 void calculate_schedule() {
+  // Terms without value (no payment, no amount, a negative rate) are never
+  // calculated; the schedule stays as it was.
+  if (!loan_figures_valid()) {
+    beep();
+    return;
+  }
   set_viewport(11, 24);
   set_colour(7, 1);
   clear_viewport();
@@ -59,13 +81,7 @@ void calculate_schedule() {
                         " paymentsto be repaid.");
   center_on_row(16, "Depress [ENTER] to calculate all" + count_text + " payments,");
   center_on_row(18, "or type the [NUMBER of PAYMENTS] required below.");
-  prompt_mark_at_row_20();
-  line_input(-3);
-
-  int count_to_calculate = static_cast<int>(whole_number(loan_terms.payment_count));
-  if (const double typed = text_value(entry_text()); typed != 0) {
-    count_to_calculate = static_cast<int>(whole_number(typed));
-  }
+  const int count_to_calculate = ask_count_to_calculate();
 
   schedule.row(0).balance = text_value(loan_terms.loan_amount());
   read_date_cursor();
@@ -147,7 +163,14 @@ void confirm_first_cost() {
     clear_viewport();
     center_on_row(16, "Wait!");
     if (entry_is_keep_signal()) return;
-    schedule.row(1).cost = text_value(entry_text());
+    const double corrected = text_value(entry_text());
+    // A cost so low that installment 1 repays the whole loan would leave
+    // nothing owed to charge installment 2 on: asked again.
+    if (schedule.row(0).balance - (schedule.row(1).amount - corrected) <= 0) {
+      beep();
+      continue;
+    }
+    schedule.row(1).cost = corrected;
     cost_text = entry_text();
   }
 }

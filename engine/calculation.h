@@ -15,7 +15,8 @@ struct DueDateCursor {
 extern DueDateCursor due_date_cursor;
 
 // Run from END on the terms screen. Ends in the quick-scan (which enters the
-// main menu) or returns when the quick-scan is suppressed.
+// main menu) or returns when the quick-scan is suppressed. Figures without
+// value (loan_figures_valid) calculate nothing: a bell, and it returns.
 void calculate_schedule();
 void compute_installment(int k, bool confirm);
 void step_due_date(int k);

@@ -43,6 +43,8 @@ void show_grid(int count) {
     const int f = 60 * i + 1;
     locate(13 + i, 4);
     if (f < count) print_text(format_picture(" ### ", {f}));
+    // Without its start number a line still begins in column 9.
+    locate(13 + i, 9);
     for (int j = f; j <= f + 59; ++j) {
       if (j > count) return;
       show_marker(j);
@@ -76,7 +78,8 @@ void show_legend() {
 }
 
 // The final installment is the first with a balance of exactly 0. Terms
-// changed since the last calculation may leave none: the last row is shown.
+// changed since the last calculation may leave none: the last row is shown
+// then, as stored.
 int final_installment(int count) {
   for (int k = 1; k <= count; ++k) {
     if (schedule.row(k).balance == 0) return k;
@@ -84,16 +87,19 @@ int final_installment(int count) {
   return count;
 }
 
+// Terms without a single payment leave the row under the heading empty.
 void show_final_payment(int count) {
-  const int k = final_installment(count);
-  const Installment& r = schedule.row(k);
   set_colour(0, 7);
   locate(24, 1);
   print_line("Final Payment   Amount      Cost------>Total   Principal------>Total     Balance");
-  locate(25, 1);
-  print_text(format_picture(
-      format_installment_row(k),
-      {k, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance}));
+  if (count >= 1) {
+    const int k = final_installment(count);
+    const Installment& r = schedule.row(k);
+    locate(25, 1);
+    print_text(format_picture(
+        format_installment_row(k),
+        {k, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance}));
+  }
   set_colour(7, 1);
 }
 }  // namespace

@@ -10,10 +10,23 @@
 
 Schedule schedule;
 
+namespace {
+[[noreturn]] void outside_schedule(long k) {
+  throw std::out_of_range("Installment " + std::to_string(k) + " is outside the schedule");
+}
+
+// payment_count as the row that closes the schedule. A count re-derived from
+// new terms may lie beyond the table (or below its first installment); then
+// the schedule is left untouched and the failure is reported.
+int last_installment() {
+  const long n = whole_number(loan_terms.payment_count);
+  if (n < 1 || n > MAX_INSTALLMENTS) outside_schedule(n);
+  return static_cast<int>(n);
+}
+}  // namespace
+
 Installment& Schedule::row(int k) {
-  if (k < 0 || k >= SCHEDULE_ROWS) {
-    throw std::out_of_range("Installment " + std::to_string(k) + " is outside the schedule");
-  }
+  if (k < 0 || k >= SCHEDULE_ROWS) outside_schedule(k);
   return rows[static_cast<std::size_t>(k)];
 }
 
@@ -46,11 +59,11 @@ void absorb_balance(Installment& r) {
 }  // namespace
 
 void settle_schedule(int k) {
+  const int n = last_installment();
   Installment& stopped = schedule.row(k);
   if (stopped.balance < 0) absorb_balance(stopped);
-  const long n = whole_number(loan_terms.payment_count);
-  for (long i = k + 1; i <= n; ++i) {
-    Installment& emptied = schedule.row(static_cast<int>(i));
+  for (int i = k + 1; i <= n; ++i) {
+    Installment& emptied = schedule.row(i);
     emptied.amount = 0;
     emptied.balance = 0;
   }
@@ -58,7 +71,7 @@ void settle_schedule(int k) {
 }
 
 void settle_final_payment() {
-  Installment& last = schedule.row(static_cast<int>(whole_number(loan_terms.payment_count)));
+  Installment& last = schedule.row(last_installment());
   if (last.balance != 0) absorb_balance(last);
   schedule.recalculated_since_menu = true;
   if (!schedule.quick_scan_suppressed) quick_scan();

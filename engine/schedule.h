@@ -40,5 +40,6 @@ std::string format_installment_row(int k);
 InstallmentKind classify(int k);
 // Close the schedule after a recalculation that stopped at row k.
 void settle_schedule(int k);
-// Close the schedule at row payment_count.
+// Close the schedule at row payment_count. A payment_count outside 1 to 600
+// has no row to close: std::out_of_range, with the schedule untouched.
 void settle_final_payment();

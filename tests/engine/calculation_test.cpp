@@ -1,0 +1,360 @@
+#include <cmath>
+#include <tuple>
+
+#include "shell/money.h"
+#include "shell/numbers.h"
+#include "tests/engine/engine_support.h"
+
+namespace {
+
+using Date = std::tuple<int, int, int>;  // month, day, year
+
+Date due_date(int k) {
+  const Installment& r = schedule.row(k);
+  return {r.due_month, r.due_day, r.due_year};
+}
+
+// The four relations every computed row keeps with the one before it.
+void expect_rows_chained(int last) {
+  for (int k = 1; k <= last; ++k) {
+    const Installment& p = schedule.row(k - 1);
+    const Installment& r = schedule.row(k);
+    SCOPED_TRACE(k);
+    EXPECT_EQ(r.cost, round_cents(r.cost));
+    EXPECT_EQ(r.cost_to_date, p.cost_to_date + r.cost);
+    EXPECT_EQ(r.principal_paid, r.amount - r.cost);
+    EXPECT_NEAR(r.principal_to_date, p.principal_to_date + r.principal_paid, 1e-9);
+    // The last row's balance is settled to 0.
+    if (k < last) {
+      EXPECT_EQ(r.balance, p.balance - r.principal_paid);
+    }
+  }
+}
+
+TEST_F(EngineTest, SampleLoanWholeSchedule) {
+  calculate_all(SAMPLE_LOAN);
+  EXPECT_EQ(schedule.row(0).balance, 4000.0);
+  EXPECT_EQ(schedule.row(1).cost, 37.45);
+  EXPECT_EQ(schedule.row(2).cost, 36.57);
+  EXPECT_EQ(schedule.row(3).cost, 35.68);
+  for (int k = 1; k <= 35; ++k) EXPECT_EQ(schedule.row(k).amount, 131.40) << k;
+  expect_rows_chained(36);
+
+  const Installment& last = schedule.row(36);
+  EXPECT_EQ(round_cents(last.amount), 131.34);
+  EXPECT_EQ(round_cents(last.principal_paid), 130.12);
+  EXPECT_EQ(last.cost, 1.22);
+  EXPECT_EQ(round_cents(last.cost_to_date), 730.34);
+  EXPECT_EQ(round_cents(last.principal_to_date), 4000.00);
+  EXPECT_EQ(last.balance, 0.0);
+  for (int k = 1; k < 36; ++k) EXPECT_GT(schedule.row(k).balance, 0) << k;
+
+  // Due dates from the first payment date 04-07-1992, one a month.
+  EXPECT_EQ(due_date(1), Date(4, 7, 1992));
+  EXPECT_EQ(due_date(36), Date(3, 7, 1995));
+
+  EXPECT_TRUE(schedule.schedule_ready);
+  EXPECT_TRUE(schedule.recalculated_since_menu);
+  EXPECT_EQ(loan_terms.payment_count, 36.0f);
+}
+
+TEST_F(EngineTest, InterestFreeScheduleChargesNothing) {
+  calculate_all({"4000.00", "3.0", "0", "2", "12"});
+  for (int k = 1; k <= 36; ++k) EXPECT_EQ(schedule.row(k).cost, 0.0) << k;
+  EXPECT_EQ(round_cents(schedule.row(36).amount), 111.15);
+  EXPECT_EQ(schedule.row(36).balance, 0.0);
+  EXPECT_EQ(round_cents(schedule.row(36).principal_to_date), 4000.00);
+}
+
+TEST_F(EngineTest, CountPromptScreen) {
+  enter_terms(SAMPLE_LOAN);
+  run_calculation({});
+  EXPECT_EQ(s.row(11, 11, 58), "--- Now calculating a new or revised mortgage schedule ---");
+  EXPECT_TRUE(s.colour_at(11, 1) == std::pair(7, 4));
+  EXPECT_EQ(s.row(14, 12, 55), "The mortgage calls for 36 monthly paymentsto be repaid.");
+  EXPECT_EQ(s.row(14, 1, 11), std::string(11, ' '));
+  EXPECT_EQ(s.row(16, 18, 45), "Depress [ENTER] to calculate all 36 payments,");
+  EXPECT_EQ(s.row(18, 16, 48), "or type the [NUMBER of PAYMENTS] required below.");
+  EXPECT_EQ(s.row(20, 38, 3), ">  ");
+  EXPECT_TRUE(s.colour_at(20, 38) == std::pair(23, 1));
+  EXPECT_TRUE(s.colour_at(14, 12) == std::pair(7, 1));
+  EXPECT_FALSE(schedule.schedule_ready);
+}
+
+// The count is capped at the schedule's 600 rows before it is shown.
+TEST_F(EngineTest, LongLoanIsCutAt600Installments) {
+  enter_terms({"4000.00", "30", "11.50", "2", "52"});
+  ASSERT_EQ(loan_terms.payment_count, 1560.0f);
+  const double regular = loan_terms.regular_payment;
+  run_calculation({});
+  EXPECT_EQ(s.row(14, 12, 55), "The mortgage calls for 600 weekly paymentsto be repaid.");
+
+  calculate_all({"4000.00", "30", "11.50", "2", "52"});
+  EXPECT_EQ(loan_terms.regular_payment, regular);
+  EXPECT_EQ(loan_terms.payment_count, 600.0f);
+  for (int k = 1; k < 600; ++k) EXPECT_EQ(schedule.row(k).amount, regular) << k;
+  expect_rows_chained(600);
+  const Installment& last = schedule.row(600);
+  EXPECT_EQ(last.balance, 0.0);
+  EXPECT_NEAR(last.amount, schedule.row(599).balance + last.cost, 1e-9);
+  EXPECT_GT(last.amount, 20 * regular);
+  EXPECT_NEAR(last.principal_to_date, 4000.0, 1e-9);
+}
+
+TEST_F(EngineTest, TypedCountShortensTheSchedule) {
+  enter_terms(SAMPLE_LOAN);
+  run_calculation({"12", KEY_ENTER, KEY_ENTER});
+  EXPECT_EQ(loan_terms.payment_count, 12.0f);
+  for (int k = 1; k < 12; ++k) EXPECT_EQ(schedule.row(k).amount, 131.40) << k;
+  expect_rows_chained(12);
+  const Installment& last = schedule.row(12);
+  EXPECT_EQ(last.balance, 0.0);
+  EXPECT_NEAR(last.amount, schedule.row(11).balance + last.cost, 1e-9);
+  EXPECT_GT(last.amount, 2000);
+  // The quick-scan covers the 12 installments, the last a balloon.
+  EXPECT_EQ(s.row(13, 9, 12), "xxxx\xB3xxxx\xB3xB");
+  EXPECT_EQ(s.row(13, 21, 52), std::string(52, ' '));
+  EXPECT_EQ(s.row(25, 1, 4), " 12 ");
+}
+
+// A count of exactly 0 means all of them, like ENTER alone.
+TEST_F(EngineTest, CountTypedAsZeroCalculatesAll) {
+  enter_terms(SAMPLE_LOAN);
+  run_calculation({"0", KEY_ENTER, KEY_ENTER});
+  EXPECT_EQ(s.bells(), 0);
+  EXPECT_EQ(loan_terms.payment_count, 36.0f);
+  EXPECT_EQ(schedule.row(36).balance, 0.0);
+  EXPECT_EQ(round_cents(schedule.row(36).amount), 131.34);
+}
+
+struct RefusedCount {
+  const char* name;
+  const char* typed;
+};
+PRINTS_AS_ITS_NAME(RefusedCount)
+
+const std::vector<RefusedCount> REFUSED_COUNTS = {
+    {"above_the_loan", "37"}, {"far_above_the_loan", "999"}, {"negative", "-5"},
+    {"rounds_to_zero", ".4"}, {"half_rounds_to_zero", ".5"}, {"negative_rounds_to_zero", "-.4"},
+};
+
+class CountRefusal : public EngineTest, public testing::WithParamInterface<RefusedCount> {};
+
+TEST_P(CountRefusal, BellAndTheSamePromptAgain) {
+  enter_terms(SAMPLE_LOAN);
+  run_calculation({GetParam().typed, KEY_ENTER});
+  EXPECT_EQ(s.bells(), 1);
+  EXPECT_EQ(s.row(14, 12, 55), "The mortgage calls for 36 monthly paymentsto be repaid.");
+  EXPECT_EQ(s.row(20, 38, 1), ">");
+  EXPECT_TRUE(s.colour_at(20, 38) == std::pair(23, 1));
+  EXPECT_FALSE(schedule.schedule_ready);
+  EXPECT_EQ(schedule.row(1).amount, 0.0);
+}
+
+// After the refusal a sound count is taken at the same prompt.
+TEST_P(CountRefusal, NextCountIsTaken) {
+  enter_terms(SAMPLE_LOAN);
+  run_calculation({GetParam().typed, KEY_ENTER, "10", KEY_ENTER, KEY_ENTER});
+  EXPECT_EQ(s.bells(), 1);
+  EXPECT_EQ(loan_terms.payment_count, 10.0f);
+  EXPECT_EQ(schedule.row(10).balance, 0.0);
+  EXPECT_TRUE(schedule.schedule_ready);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CountRefusal, testing::ValuesIn(REFUSED_COUNTS),
+                         case_name<RefusedCount>);
+
+TEST_F(EngineTest, FirstCostPromptScreen) {
+  enter_terms(SAMPLE_LOAN);
+  run_calculation({KEY_ENTER});
+  EXPECT_EQ(s.row(14, 20, 41), "The first payment Interest cost is  37.45");
+  EXPECT_EQ(s.row(16, 16, 48), "If  37.45 is acceptable then depress [ENTER], or");
+  EXPECT_EQ(s.row(18, 20, 41), "type the [CORRECTED INTEREST] cost below.");
+  EXPECT_EQ(s.row(20, 38, 3), ">  ");
+  EXPECT_TRUE(s.colour_at(20, 38) == std::pair(23, 1));
+  // The title bar of the run stays above the cleared rows.
+  EXPECT_EQ(s.row(11, 11, 58), "--- Now calculating a new or revised mortgage schedule ---");
+  EXPECT_EQ(s.row(12), std::string(80, ' '));
+}
+
+TEST_F(EngineTest, CorrectedFirstCostIsConfirmedWithTwoDecimals) {
+  enter_terms(SAMPLE_LOAN);
+  run_calculation({KEY_ENTER, "40", KEY_ENTER});
+  EXPECT_EQ(s.row(14, 20, 40), "The first payment Interest cost is 40.00");
+  EXPECT_EQ(s.row(16, 16, 47), "If 40.00 is acceptable then depress [ENTER], or");
+  EXPECT_EQ(schedule.row(1).cost, 40.0);
+}
+
+TEST_F(EngineTest, CorrectedFirstCostCarriesThroughTheSchedule) {
+  enter_terms(SAMPLE_LOAN);
+  run_calculation({KEY_ENTER, "40", KEY_ENTER, KEY_ENTER});
+  EXPECT_EQ(s.bells(), 0);
+  const Installment& first = schedule.row(1);
+  EXPECT_EQ(first.cost, 40.0);
+  EXPECT_EQ(round_cents(93.95 - first.principal_paid), 2.55);
+  EXPECT_EQ(round_cents(first.balance), 3908.60);
+  EXPECT_EQ(schedule.row(2).cost, 36.59);
+  expect_rows_chained(36);
+  EXPECT_EQ(schedule.row(36).balance, 0.0);
+}
+
+struct FirstCostCase {
+  const char* name;
+  const char* typed;
+  bool refused;
+};
+PRINTS_AS_ITS_NAME(FirstCostCase)
+
+// 4000 - (131.40 + 3868.60) is 0: nothing would be left to charge on.
+const std::vector<FirstCostCase> FIRST_COSTS = {
+    {"repays_the_loan_exactly", "-3868.6", true}, {"repays_more_than_the_loan", "-9999", true},
+    {"leaves_ten_cents", "-3868.5", false},       {"negative_cost", "-10", false},
+    {"larger_than_the_payment", "500", false},
+};
+
+class FirstCostCorrection : public EngineTest, public testing::WithParamInterface<FirstCostCase> {};
+
+TEST_P(FirstCostCorrection, RefusedOnlyWhenInstallmentOneRepaysAll) {
+  const FirstCostCase& c = GetParam();
+  enter_terms(SAMPLE_LOAN);
+  run_calculation({KEY_ENTER, c.typed, KEY_ENTER});
+  EXPECT_EQ(s.bells(), c.refused ? 1 : 0);
+  if (c.refused) {
+    EXPECT_EQ(schedule.row(1).cost, 37.45);
+    EXPECT_EQ(s.row(14, 20, 41), "The first payment Interest cost is  37.45");
+  } else {
+    EXPECT_EQ(schedule.row(1).cost, text_value(c.typed));
+  }
+  EXPECT_TRUE(s.colour_at(20, 38) == std::pair(23, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Costs, FirstCostCorrection, testing::ValuesIn(FIRST_COSTS),
+                         case_name<FirstCostCase>);
+
+TEST_F(EngineTest, RefusedFirstCostThenAcceptedRunsToTheEnd) {
+  enter_terms(SAMPLE_LOAN);
+  run_calculation({KEY_ENTER, "-3868.6", KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  EXPECT_EQ(s.bells(), 1);
+  EXPECT_EQ(schedule.row(1).cost, 37.45);
+  EXPECT_EQ(schedule.row(36).balance, 0.0);
+  EXPECT_TRUE(schedule.schedule_ready);
+}
+
+// The safety net behind END: terms without value calculate nothing.
+TEST_F(EngineTest, RunRefusesFiguresWithoutValue) {
+  calculate_all(SAMPLE_LOAN);
+  const Installment kept = schedule.row(1);
+  for (const LoanTexts& t : std::vector<LoanTexts>{{"4000.00", "3.0", "-5", "2", "12"},
+                                                   {"4000.00", ".05", "11.50", "2", "12"},
+                                                   {"0", "3.0", "11.50", "2", "12"}}) {
+    SCOPED_TRACE(t.amount + " " + t.years + " " + t.rate);
+    const int bells = s.bells();
+    enter_terms(t);
+    const float count = loan_terms.payment_count;
+    EXPECT_EQ(run_calculation({KEY_ENTER, KEY_ENTER}).end, ProgramEnd::input_closed);
+    EXPECT_EQ(s.bells(), bells + 1);
+    EXPECT_EQ(loan_terms.payment_count, count);
+    EXPECT_EQ(schedule.row(0).balance, 4000.0);
+    EXPECT_EQ(schedule.row(1).amount, kept.amount);
+    EXPECT_EQ(schedule.row(1).cost, kept.cost);
+    EXPECT_EQ(schedule.row(36).balance, 0.0);
+    // The keys went to the main menu, not to the run's prompts.
+    EXPECT_EQ(s.row(13, 12, 57), " I..........................INPUT terms of a NEW Mortgage");
+  }
+}
+
+struct DueDateCase {
+  const char* name;
+  double payments_per_year;
+  Date first;
+  std::vector<Date> expected;
+};
+PRINTS_AS_ITS_NAME(DueDateCase)
+
+const std::vector<DueDateCase> DUE_DATES = {
+    {"monthly_from_the_31st",
+     12,
+     {1, 31, 1992},
+     {{1, 31, 1992}, {2, 29, 1992}, {3, 31, 1992}, {4, 30, 1992}, {5, 31, 1992}}},
+    {"bi_weekly_over_a_leap_february",
+     26,
+     {1, 31, 1992},
+     {{1, 31, 1992}, {2, 14, 1992}, {2, 28, 1992}, {3, 13, 1992}}},
+    {"quarterly_from_the_30th",
+     4,
+     {11, 30, 1992},
+     {{11, 30, 1992}, {2, 28, 1993}, {5, 30, 1993}, {8, 30, 1993}}},
+    {"annual_from_a_leap_day",
+     1,
+     {2, 29, 1992},
+     {{2, 29, 1992}, {2, 28, 1993}, {2, 28, 1994}, {2, 28, 1995}, {2, 29, 1996}}},
+    {"annual_into_2100",
+     1,
+     {2, 29, 2096},
+     {{2, 29, 2096}, {2, 28, 2097}, {2, 28, 2098}, {2, 28, 2099}, {2, 29, 2100}}},
+    {"weekly_over_february_2100", 52, {2, 22, 2100}, {{2, 22, 2100}, {2, 29, 2100}, {3, 7, 2100}}},
+    {"semi_annual_over_the_year_end",
+     2,
+     {8, 31, 1992},
+     {{8, 31, 1992}, {2, 28, 1993}, {8, 31, 1993}, {2, 28, 1994}}},
+    {"bi_monthly_from_the_31st",
+     6,
+     {12, 31, 1991},
+     {{12, 31, 1991}, {2, 29, 1992}, {4, 30, 1992}, {6, 30, 1992}, {8, 31, 1992}}},
+    {"daily_over_the_year_end",
+     365,
+     {12, 30, 1999},
+     {{12, 30, 1999}, {12, 31, 1999}, {1, 1, 2000}}},
+    {"weekly_into_march_1900", 52, {2, 26, 1900}, {{2, 26, 1900}, {3, 4, 1900}}},
+};
+
+class DueDates : public EngineTest, public testing::WithParamInterface<DueDateCase> {};
+
+TEST_P(DueDates, StepByFrequency) {
+  const DueDateCase& c = GetParam();
+  loan_terms.payment_count_per_year = c.payments_per_year;
+  const auto [m, d, y] = c.first;
+  due_date_cursor = {static_cast<std::int16_t>(m), static_cast<std::int16_t>(d),
+                     static_cast<std::int16_t>(y), static_cast<std::int16_t>(d)};
+  for (int k = 1; k <= static_cast<int>(c.expected.size()); ++k) {
+    step_due_date(k);
+    EXPECT_EQ(due_date(k), c.expected[static_cast<std::size_t>(k - 1)]) << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frequencies, DueDates, testing::ValuesIn(DUE_DATES),
+                         case_name<DueDateCase>);
+
+// The run reads the cursor from the first payment date's text.
+TEST_F(EngineTest, RunStartsAtTheFirstPaymentDate) {
+  loan_terms.first_payment_date() = "01-31-1992";
+  calculate_all(SAMPLE_LOAN);
+  EXPECT_EQ(due_date(1), Date(1, 31, 1992));
+  EXPECT_EQ(due_date(2), Date(2, 29, 1992));
+  EXPECT_EQ(due_date(4), Date(4, 30, 1992));
+  EXPECT_EQ(due_date(36), Date(12, 31, 1994));
+}
+
+}  // namespace
+
+namespace {
+
+// While option B holds the quick-scan back, the run returns to the terms
+// screen with the loan's count put back; the rows after the typed count
+// keep the older schedule.
+TEST_F(EngineTest, RunWithoutTheQuickScanRestoresTheCount) {
+  calculate_all(SAMPLE_LOAN);
+  const Installment older = schedule.row(20);
+  schedule.quick_scan_suppressed = true;
+  schedule.schedule_ready = false;
+  run_calculation({"12", KEY_ENTER, KEY_ENTER});
+  EXPECT_EQ(loan_terms.payment_count, 36.0f);
+  EXPECT_TRUE(schedule.schedule_ready);
+  EXPECT_EQ(schedule.row(12).balance, 0.0);
+  EXPECT_EQ(schedule.row(20).amount, older.amount);
+  EXPECT_EQ(schedule.row(20).balance, older.balance);
+  // Back through the terms screen to the main menu.
+  EXPECT_EQ(s.row(13, 12, 57), " I..........................INPUT terms of a NEW Mortgage");
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Shared set-up for the engine tests: the sample loan as start-up leaves it,
+// other terms typed into its texts, and the calculation run under the
+// program's top-level loop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/calculation.h"
+#include "engine/rates.h"
+#include "engine/schedule.h"
+#include "terms/loan_terms.h"
+#include "tests/support/session.h"
+
+struct LoanTexts {
+  std::string amount;
+  std::string years;
+  std::string rate;
+  std::string compounds;
+  std::string payments;
+};
+
+inline const LoanTexts SAMPLE_LOAN{"4000.00", "3.0", "11.50", "2", "12"};
+
+// Puts the texts into the terms and derives the figures, as the terms
+// screen does after each field.
+inline void enter_terms(const LoanTexts& t) {
+  loan_terms.loan_amount() = t.amount;
+  loan_terms.term_years() = t.years;
+  loan_terms.nominal_rate() = t.rate;
+  loan_terms.compounds_per_year() = t.compounds;
+  loan_terms.payments_per_year() = t.payments;
+  derive_loan_figures();
+}
+
+// Table cases are named by their name member, in test names and failures.
+template <typename Case>
+std::string case_name(const testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+#define PRINTS_AS_ITS_NAME(Case)                                   \
+  [[maybe_unused]] void PrintTo(const Case& c, std::ostream* os) { \
+    *os << c.name;                                                 \
+  }
+
+class EngineTest : public testing::Test {
+ protected:
+  void SetUp() override { s.prepare(); }
+
+  // The calculation run started from END, with the given keys at its
+  // prompts; the session ends where the keys run out.
+  ProgramOutcome run_calculation(std::initializer_list<std::string> keys) {
+    s.keys(keys);
+    return s.run_routine([] { calculate_schedule(); });
+  }
+  // Every installment, the first cost as computed: ends in the quick-scan.
+  void calculate_all(const LoanTexts& t) {
+    enter_terms(t);
+    const ProgramOutcome out = run_calculation({KEY_ENTER, KEY_ENTER});
+    ASSERT_EQ(out.end, ProgramEnd::input_closed) << out.failure_text << s.dump();
+  }
+
+  Session s;
+};
