@@ -1,6 +1,5 @@
 #include "terms/terms_screen.h"
 
-#include <cmath>
 #include <string>
 
 #include "engine/calculation.h"
@@ -118,12 +117,6 @@ bool edit_field(int n) {
   }
 }
 
-// The figures End hands to the calculation must be numbers it can work with.
-bool figures_can_be_calculated() {
-  const LoanTerms& t = loan_terms;
-  return loan_figures_valid() && std::isfinite(t.periodic_rate) && std::isfinite(t.regular_payment);
-}
-
 [[noreturn]] void field_loop() {
   int& n = terms_state.current_field;
   n = 1;
@@ -144,7 +137,7 @@ bool figures_can_be_calculated() {
         break;
       case 10:
         line_input_result.nav_request = 0;
-        if (!figures_can_be_calculated()) {
+        if (!loan_figures_valid()) {
           // No schedule can be worked out from these terms: the same field again.
           beep();
           break;

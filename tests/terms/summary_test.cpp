@@ -119,10 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
             "LettersForTermPayment", {KEY_DOWN, KEY_DOWN, "abc", KEY_ENTER}, 6, "  0.00 monthly"},
         BoxCase{
             "NegativeRate", {KEY_DOWN, KEY_DOWN, KEY_DOWN, "-5", KEY_ENTER}, 6, "  0.00 monthly"},
-        BoxCase{"RateWithoutValue",
+        BoxCase{"RateTakingTheWholeBalance",
                 {KEY_DOWN, KEY_DOWN, KEY_DOWN, "-999", KEY_ENTER},
-                7,
-                "  monthly rate  0.000000% "}));
+                6,
+                "  0.00 monthly"}));
 
 TEST(CurrentTerms, EditingOnlyTheLenderRedrawsTheSameLines) {
   Session s;
