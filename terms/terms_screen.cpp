@@ -1,10 +1,17 @@
 #include "terms/terms_screen.h"
 
+#include <string>
+
+#include "engine/calculation.h"
+#include "engine/rates.h"
 #include "platform/console.h"
+#include "shell/line_input.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
 #include "shell/state.h"
+#include "terms/fields.h"
 #include "terms/loan_terms.h"
+#include "terms/summary.h"
 
 TermsScreenState terms_state;
 
@@ -34,12 +41,143 @@ void show_terms_fields() {
   set_colour(7, 1);
 }
 
+namespace {
+// Rows 1 to 10 are drawn with the whole screen as the region; the prompts
+// below them set their own.
+void at_field_row(int row, int col, int fg, int bg) {
+  set_viewport(1, 25);
+  locate(row, col);
+  set_colour(fg, bg);
+}
+
+void enter_hint_bar() {
+  paint_bar(24, 7, 4);
+  locate(24, 16);
+  print_text(" Depress  ENTER  after typing to make the change.");
+  locate(24, 25);
+  set_colour(7, 0);
+  print_text(" ENTER ");
+  set_colour(7, 1);
+}
+
+void help_bar() {
+  const std::string help = std::string("Navigate using [") + char(24) + "] [" + char(25) +
+                           "] [HOME] [ENTER], [END] to start Calculation";
+  paint_bar(25, 7, 4);
+  locate(25, centered_column(help));
+  print_text(help);
+  set_colour(7, 1);
+}
+
+// The settled text in the value cell, with blanks that clear what the entry
+// left behind but never reach the summary box.
+void redisplay_field(int n) {
+  const std::string& text = loan_terms.field(n).text;
+  at_field_row(n + 1, 34, 0, 7);
+  int blanks = 10;
+  if (n == BORROWER_NAMES || n == LENDER_NAME) {
+    blanks = 78 - 33 - static_cast<int>(text.size());
+  } else if (n != FIRST_PAYMENT_DATE) {
+    blanks = 44 - 33 - static_cast<int>(text.size());
+  }
+  print_text(text + std::string(blanks > 0 ? blanks : 0, ' '));
+}
+
+// Reads field n until its text is settled; false when a wrong date asks for
+// the field to start again.
+bool edit_field(int n) {
+  const int row = n + 1;
+  const TermsField& field = loan_terms.field(n);
+  at_field_row(row, 34, 7, 0);
+  print_text(field.text);
+  field_prompt(n);
+  if (n != COMPOUNDS_PER_YEAR && n != PAYMENTS_PER_YEAR) enter_hint_bar();
+  help_bar();
+  for (;;) {
+    at_field_row(row, 33, 23, 1);
+    print_text(">");
+    set_colour(7, 1);
+    terms_state.previous_text = field.text;
+    if (terms_state.summary_pending) {
+      show_current_terms();
+      terms_state.summary_pending = false;
+    }
+    at_field_row(row, 34, 7, 1);
+    line_input(field.input_spec);
+    at_field_row(row, 33, 0, 7);
+    print_text(" ");
+    switch (accept_field(n)) {
+      case FieldOutcome::refused:
+        continue;
+      case FieldOutcome::wrong_date:
+        return false;
+      case FieldOutcome::settled:
+        return true;
+    }
+  }
+}
+
+[[noreturn]] void field_loop() {
+  int& n = terms_state.current_field;
+  n = 1;
+  for (;;) {
+    if (!edit_field(n)) continue;
+    redisplay_field(n);
+    show_current_terms();
+    switch (nav_request()) {
+      case 0:
+      case 2:
+        n = n % FIELD_COUNT + 1;
+        break;
+      case -2:
+        n = n == 1 ? FIELD_COUNT : n - 1;
+        break;
+      case -10:
+        n = 1;
+        break;
+      case 10:
+        line_input_result.nav_request = 0;
+        if (!loan_figures_valid()) {
+          // No schedule can be worked out from these terms: the same field again.
+          beep();
+          break;
+        }
+        calculate_schedule();
+        enter_main_menu();
+      default:
+        break;
+    }
+  }
+}
+}  // namespace
+
+void field_prompt_header(std::string_view head, std::string_view tail) {
+  const std::string& text = loan_terms.field(terms_state.current_field).text;
+  const std::string whole = std::string(head) + text + std::string(tail);
+  set_viewport(13, 23);
+  set_colour(7, 1);
+  clear_viewport();
+  set_viewport(13, 25);
+  locate(14, centered_column(whole));
+  print_text(head);
+  set_colour(7, 0);
+  print_text(" " + text + " ");
+  set_colour(7, 1);
+  print_line(tail);
+}
+
 void terms_screen() {
+  // The payments field's letter order never outlives that field.
+  frequency_table.use_stored_order();
   show_terms_fields();
   if (shell.first_showing) {
     shell.first_showing = false;
     enter_main_menu();
   }
-  // Option I: the field walk is built with the field parsing.
-  enter_main_menu();
+  const std::string_view header = "--- Option \"I\"......Input terms of a new mortgage ---";
+  paint_bar(11, 7, 4);
+  locate(11, centered_column(header));
+  print_text(header);
+  set_colour(7, 1);
+  field_loop();
 }

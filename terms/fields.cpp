@@ -1,0 +1,272 @@
+#include "terms/fields.h"
+
+#include <array>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "shell/dates.h"
+#include "shell/line_input.h"
+#include "shell/numbers.h"
+#include "shell/screen_helpers.h"
+#include "shell/state.h"
+#include "terms/loan_terms.h"
+#include "terms/terms_screen.h"
+
+namespace {
+struct PromptLine {
+  int row;
+  std::string_view text;
+};
+
+struct FieldPrompt {
+  std::string_view head;
+  std::string_view tail;
+  std::vector<PromptLine> lines;
+};
+
+const FieldPrompt& prompt_of(int n) {
+  static const std::array<FieldPrompt, FIELD_COUNT + 1> PROMPTS{{
+      {},
+      {"Mortgagor(s) NAME(S) now listed as ",
+       ".",
+       {{16, "You may type up to 45 characters in name(s)."}}},
+      {"The Mortgage AMOUNT is now ",
+       ".",
+       {{16, "Mortgage Amounts up to 9999999.99 are permitted."}}},
+      {"The Amortization Term is ",
+       " years.",
+       {{14, "Methods of entering Amortization TERM"},
+        {16, "YYY.YY (e.g 4.5 for 4.5 years or 4 years 6 months)"},
+        {18, "YYY,MM (e.g. 3,2 for 3 years 2 months or 3.125 yr)"},
+        {20, "    or MMM* (e.g. 180* for 180 months (15 yr)     "}}},
+      {"The NOMINAL Annual Interest Rate is set at ",
+       " per-cent.",
+       {{16, "Type the Annual Interest Rate as per-cent (e.g. 11.875)."}}},
+      {},
+      {},
+      {"The LOAN (TRANSACTION) Date is now set to ",
+       ".",
+       {{16, "  Type any correction as MMDDYY or MM-DD-YYYY."}}},
+      {"The FIRST PAYMENT Date is now set to ",
+       ".",
+       {{16, "  Type any correction as MMDDYY or MM-DD-YYYY."}}},
+      {"The Lending Institution is listed as ",
+       ".",
+       {{16, "Type up to 45 characters of the Lender's name."}}},
+  }};
+  return PROMPTS.at(static_cast<std::size_t>(n));
+}
+
+bool is_frequency_field(int n) {
+  return n == COMPOUNDS_PER_YEAR || n == PAYMENTS_PER_YEAR;
+}
+
+// Letters offered by a frequency field: A to H for compounding, A to G for
+// payments (a daily payment cannot be chosen).
+int offered_rows(int n) {
+  return n == COMPOUNDS_PER_YEAR ? 8 : 7;
+}
+
+// Centred on its own row, the columns before it written as blanks.
+void message_on_row(int row, std::string_view text) {
+  locate(row, 1);
+  center_message(text);
+}
+
+void frequency_list(int n) {
+  set_viewport(13, 24);
+  set_colour(7, 1);
+  clear_viewport();
+  set_viewport(13, 25);
+  message_on_row(14, n == COMPOUNDS_PER_YEAR
+                         ? "Select the number of YEARLY Interest Compounds from A to H only"
+                         : "Select the number of YEARLY Payments from A to G only");
+  // The exchanged letter order holds until the payments field is left.
+  if (n == PAYMENTS_PER_YEAR) frequency_table.use_payment_order();
+  const double now = text_value(loan_terms.field(n).text);
+  for (int k = 1; k <= offered_rows(n); ++k) {
+    const FrequencyEntry& entry = frequency_table.row(k);
+    const int row = k + 15;
+    if (entry.count == now) {
+      locate(row, 14);
+      set_colour(7, 0);
+      print_text(" Now > ");
+    }
+    locate(row, 22);
+    set_colour(7, 1);
+    const int dots = 40 - static_cast<int>(entry.name.size()) - 3;
+    print_text("[" + std::string(1, static_cast<char>('A' + k - 1)) + "]" +
+               std::string(dots > 0 ? dots : 0, '.') + std::string(entry.name));
+  }
+}
+
+// The common rule: an entry replaces the text only when ENTER ended it and
+// something was typed.
+bool entry_taken() {
+  return nav_request() == 0 && !entry_is_keep_signal();
+}
+
+std::string count_text(double count) {
+  std::string s = number_text(count);
+  if (!s.empty() && s[0] == ' ') s.erase(0, 1);
+  return s;
+}
+
+FieldOutcome refuse() {
+  beep();
+  return FieldOutcome::refused;
+}
+
+FieldOutcome accept_frequency(int n) {
+  const std::string& key = last_key();
+  // ENTER, Up, Down and End keep the text; the walk follows nav_request.
+  const bool keep = key == KEY_ENTER || key == KEY_UP || key == KEY_DOWN || key == KEY_END;
+  if (!keep) {
+    const std::string letter = upper_case(key);
+    const int k = letter.size() == 1 ? letter[0] - 'A' + 1 : 0;
+    if (k < 1 || k > offered_rows(n)) return refuse();
+    loan_terms.field(n).text = count_text(frequency_table.row(k).count);
+  }
+  frequency_table.use_stored_order();
+  return FieldOutcome::settled;
+}
+
+// Years as typed (YYY.YY), years and months (YYY,MM) or months (MMM*).
+FieldOutcome accept_term() {
+  std::string entry = entry_text();
+  float years = static_cast<float>(text_value(entry));
+  const bool months = entry.find('*') != std::string::npos;
+  const auto comma = entry.find(',');
+  // The limit is tested whichever key ended the entry.
+  if (years > 50 && !months) return refuse();
+  // Months and a comma together have no reading.
+  if (months && comma != std::string::npos) return refuse();
+  if (months) {
+    years = static_cast<float>(text_value(entry) / 12);
+    entry = number_text(years);
+  } else if (comma != std::string::npos) {
+    const double extra_months = text_value(std::string_view(entry).substr(comma + 1));
+    years = static_cast<float>(years + extra_months / 12);
+    entry = number_text(years);
+  }
+  if (entry_taken()) loan_terms.term_years() = entry;
+  return FieldOutcome::settled;
+}
+
+// Clears the bars, blinks the message and waits for ENTER; the date keeps
+// the text it had.
+FieldOutcome wrong_date() {
+  set_viewport(13, 25);
+  set_colour(7, 1);
+  for (int row = 23; row <= 25; ++row) {
+    locate(row, 1);
+    print_text(shell.blank_line);
+  }
+  locate(20, 25);
+  set_colour(23, 0);
+  print_text(" WRONG DATE -- press ENTER ");
+  set_colour(7, 1);
+  beep();
+  do {
+    line_input(1);
+  } while (last_key() != KEY_ENTER);
+  return FieldOutcome::wrong_date;
+}
+
+FieldOutcome accept_date(int n) {
+  if (!entry_taken()) return FieldOutcome::settled;
+  const std::optional<std::string> date = date_from_entry(entry_text());
+  if (!date) {
+    const FieldOutcome outcome = wrong_date();
+    loan_terms.field(n).text = terms_state.previous_text;
+    return outcome;
+  }
+  loan_terms.field(n).text = *date;
+  return FieldOutcome::settled;
+}
+
+// Characters from, len of them, as far as the text reaches.
+std::string_view part(std::string_view s, std::size_t from, std::size_t len) {
+  return from < s.size() ? s.substr(from, len) : std::string_view();
+}
+
+int whole_value(std::string_view s) {
+  return static_cast<int>(whole_number(text_value(s)));
+}
+
+// Two decimals after the point: appended when missing or single; with |cut|
+// further decimals are dropped.
+std::string two_decimals(std::string s, bool cut) {
+  const auto point = s.find('.');
+  if (point == std::string::npos) return s + ".00";
+  const std::size_t decimals = s.size() - point - 1;
+  if (decimals == 1) return s + "0";
+  if (cut && decimals > 2) s.resize(point + 3);
+  return s;
+}
+}  // namespace
+
+void field_prompt(int n) {
+  if (is_frequency_field(n)) {
+    frequency_list(n);
+    return;
+  }
+  const FieldPrompt& p = prompt_of(n);
+  field_prompt_header(p.head, p.tail);
+  for (const PromptLine& line : p.lines) {
+    // The term's methods title stands alone on the header's row.
+    if (line.row == 14) {
+      locate(14, 1);
+      print_text(shell.blank_line);
+    }
+    message_on_row(line.row, line.text);
+  }
+}
+
+FieldOutcome accept_field(int n) {
+  TermsField& field = loan_terms.field(n);
+  switch (n) {
+    case COMPOUNDS_PER_YEAR:
+    case PAYMENTS_PER_YEAR:
+      return accept_frequency(n);
+    case TERM_YEARS:
+      return accept_term();
+    case LOAN_DATE:
+    case FIRST_PAYMENT_DATE:
+      return accept_date(n);
+    default:
+      break;
+  }
+  if (entry_taken()) field.text = entry_text();
+  if (n == LOAN_AMOUNT) field.text = normalise_amount_text(field.text);
+  return FieldOutcome::settled;
+}
+
+std::string normalise_amount_text(std::string s) {
+  return two_decimals(std::move(s), false);
+}
+
+std::string money_text_two_decimals(std::string s) {
+  return two_decimals(std::move(s), true);
+}
+
+std::optional<std::string> date_from_entry(std::string_view entry) {
+  if (text_value(entry) == 0) return std::nullopt;
+  std::string date(entry);
+  if (entry.size() != 10) {
+    const std::size_t size = entry.size();
+    std::string_view day = part(entry, 2, 2);
+    std::string year = std::string(size >= 4 ? entry.substr(size - 4) : entry);
+    if (size == 6 || size == 8) year = "19" + std::string(entry.substr(size - 2));
+    if (size == 8) day = part(entry, 3, 2);
+    date = std::string(part(entry, 0, 2)) + "-" + std::string(day) + "-" + year;
+  }
+  if (date.size() != 10 || date[2] != '-' || date[5] != '-') return std::nullopt;
+  const int month = whole_value(part(date, 0, 2));
+  const int day = whole_value(part(date, 3, 2));
+  const int year = whole_value(part(date, 6, 4));
+  if (month < 1 || month > 12 || year < 1) return std::nullopt;
+  if (day < 1 || day > month_length(month, year)) return std::nullopt;
+  return date;
+}

@@ -1,0 +1,29 @@
+// What each field of the terms entry screen asks, which notations it takes
+// and how an entry becomes the field's stored text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class FieldOutcome {
+  settled,     // the text was taken or kept
+  refused,     // beep given; the same field is asked again from its marker
+  wrong_date,  // message shown and acknowledged; the field starts again
+};
+
+// Draws the prompt area of field n (rows 13 to 23, to 24 for fields 5 and 6).
+void field_prompt(int n);
+// Decides what becomes of the entry line_input has just left for field n.
+FieldOutcome accept_field(int n);
+
+// An amount with no decimals gets ".00", with one decimal a "0"; anything
+// else (more decimals, a bare point at the end) stays as typed.
+std::string normalise_amount_text(std::string s);
+// As normalise_amount_text, but further decimals are cut to two.
+std::string money_text_two_decimals(std::string s);
+
+// The stored MM-DD-YYYY form of a typed date (MMDDYY, MM-DD-YY or
+// MM-DD-YYYY, any separators in the short forms), or nothing when the entry
+// is no valid date.
+std::optional<std::string> date_from_entry(std::string_view entry);

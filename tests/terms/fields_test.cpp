@@ -1,0 +1,72 @@
+// The text conversions of the terms fields: amounts and typed dates.
+#include "terms/fields.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct AmountCase {
+  const char* typed;
+  const char* normalised;
+  const char* two_decimals;
+};
+
+TEST(AmountText, AddsMissingDecimalsAndOnlyTheCuttingFormShortensExtraOnes) {
+  const AmountCase cases[] = {
+      {"4000", "4000.00", "4000.00"},      {"4000.5", "4000.50", "4000.50"},
+      {"4000.125", "4000.125", "4000.12"}, {"4000.", "4000.", "4000."},
+      {" 131.4", " 131.40", " 131.40"},    {" .5", " .50", " .50"},
+      {"-12.999", "-12.999", "-12.99"},    {"1,5", "1,5.00", "1,5.00"},
+  };
+  for (const AmountCase& c : cases) {
+    EXPECT_EQ(normalise_amount_text(c.typed), c.normalised) << c.typed;
+    EXPECT_EQ(money_text_two_decimals(c.typed), c.two_decimals) << c.typed;
+  }
+}
+
+struct DateCase {
+  const char* typed;
+  const char* stored;  // nullptr: a wrong date
+};
+
+TEST(DateEntry, ReadsTheThreeNotationsAndRefusesImpossibleDates) {
+  const DateCase cases[] = {
+      {"122591", "12-25-1991"},
+      {"12-25-91", "12-25-1991"},
+      {"12/25/91", "12-25-1991"},
+      {"12.25.91", "12-25-1991"},
+      {"12-25-1991", "12-25-1991"},
+      {"010105", "01-01-1905"},
+      {"02-29-1992", "02-29-1992"},
+      {"02-29-1900", "02-29-1900"},
+      {"022996", "02-29-1996"},
+      {"12-31-0001", "12-31-0001"},
+      {"02-29-1991", nullptr},
+      {"02-30-1992", nullptr},
+      {"13-01-1991", nullptr},
+      {"00-10-1991", nullptr},
+      {"12/25/1991", nullptr},
+      {"12-25/1991", nullptr},
+      {"04-31-1992", nullptr},
+      {"12-00-1991", nullptr},
+      {"01-01-0000", nullptr},
+      {"abcdef", nullptr},
+      {"1", nullptr},
+      {"12-25-199", nullptr},
+      // Other lengths: month and day from the first four characters, the
+      // year from the last four.
+      {"1225", "12-25-1225"},
+      {"1225199", "12-25-5199"},
+      // Eight characters are MM-DD-YY: MMDDYYYY puts "51" in the day.
+      {"12251991", nullptr},
+  };
+  for (const DateCase& c : cases) {
+    const auto date = date_from_entry(c.typed);
+    if (c.stored) {
+      ASSERT_TRUE(date.has_value()) << c.typed;
+      EXPECT_EQ(*date, c.stored) << c.typed;
+    } else {
+      EXPECT_FALSE(date.has_value()) << c.typed << " gave " << date.value_or("");
+    }
+  }
+}
+}  // namespace

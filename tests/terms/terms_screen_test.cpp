@@ -1,0 +1,341 @@
+// The terms entry screen of option I: its frame, the prompts, the walk
+// through the fields and the way out through End and ESC.
+#include "terms/terms_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/schedule.h"
+#include "shell/state.h"
+#include "terms/loan_terms.h"
+#include "tests/terms/terms_session.h"
+
+using namespace terms_test;
+
+namespace {
+constexpr std::pair<int, int> WRONG_DATE{23, 0};
+const std::string HELP = std::string("Navigate using [") + char(24) + "] [" + char(25) +
+                         "] [HOME] [ENTER], [END] to start Calculation";
+
+TEST(TermsScreen, OptionIDrawsTheFrameAndAsksTheFirstField) {
+  Session s;
+  open_field(s, 1).run();
+  EXPECT_EQ(s.row(11, 14, 53), "--- Option \"I\"......Input terms of a new mortgage ---");
+  EXPECT_EQ(s.row(11, 1, 13), std::string(13, ' '));
+  EXPECT_EQ(s.row(14, 13, 56), "Mortgagor(s) NAME(S) now listed as  Oskar Brendelmeyer .");
+  EXPECT_EQ(s.row(16, 18, 44), "You may type up to 45 characters in name(s).");
+  EXPECT_EQ(s.row(24, 16, 49), " Depress  ENTER  after typing to make the change.");
+  EXPECT_EQ(s.row(25, 8, 65), HELP);
+  EXPECT_EQ(s.row(25, 1, 7), std::string(7, ' '));
+
+  for (int c : {1, 40, 80}) {
+    for (int r : {1, 11, 25}) EXPECT_TRUE(s.colour_at(r, c) == BAR) << r << "," << c;
+  }
+  for (int c : {1, 24, 32, 80}) EXPECT_TRUE(s.colour_at(24, c) == BAR) << c;
+  for (int c = 25; c <= 31; ++c) EXPECT_TRUE(s.colour_at(24, c) == HIGHLIGHT) << c;
+  // The header: the field's text between blanks in white on black.
+  EXPECT_TRUE(s.colour_at(14, 47) == NORMAL);
+  for (int c = 48; c <= 67; ++c) EXPECT_TRUE(s.colour_at(14, c) == HIGHLIGHT) << c;
+  EXPECT_TRUE(s.colour_at(14, 68) == NORMAL);
+
+  // Field 1 is being edited: marker and highlight; the other rows as drawn.
+  EXPECT_EQ(marked_field(s), 1);
+  for (int c = 34; c <= 51; ++c) EXPECT_TRUE(s.colour_at(2, c) == HIGHLIGHT) << c;
+  for (int r = 2; r <= 10; ++r) {
+    for (int c : {1, 32}) EXPECT_TRUE(s.colour_at(r, c) == LABEL) << r << "," << c;
+  }
+  for (int r = 3; r <= 10; ++r) {
+    for (int c : {33, 34, 44, 79, 80}) EXPECT_TRUE(s.colour_at(r, c) == VALUE) << r << "," << c;
+  }
+  EXPECT_EQ(s.row(3, 1, 41), "  Mortgage AMOUNT............... 4000.00 ");
+  // The screen waits for the entry in white on blue at column 34.
+  EXPECT_EQ(screen().cursor_row(), 2);
+  EXPECT_EQ(screen().cursor_col(), 34);
+  EXPECT_TRUE(screen().colour() == NORMAL);
+}
+
+TEST(TermsScreen, SampleTagOnlyAtTheFirstDrawing) {
+  Session s;
+  s.keys({KEY_ENTER}).run();
+  EXPECT_EQ(s.row(5, 50, 13), " Sample Data ");
+  for (int c = 50; c <= 62; ++c) EXPECT_TRUE(s.colour_at(5, c) == BAR) << c;
+  // Later drawings of the rows leave the value cell as it is.
+  s.run_routine([] { show_terms_fields(); });
+  EXPECT_EQ(s.row(5, 33, 48), " 11.50" + std::string(42, ' '));
+  for (int c = 50; c <= 62; ++c) EXPECT_TRUE(s.colour_at(5, c) == VALUE) << c;
+}
+
+struct PromptCase {
+  int field;
+  std::vector<std::pair<int, std::string>> lines;  // row, text from column 1, trimmed
+};
+
+TEST(TermsScreen, EveryFieldShowsItsPromptCentred) {
+  const PromptCase cases[] = {
+      {2,
+       {{14, std::string(21, ' ') + "The Mortgage AMOUNT is now  4000.00 ."},
+        {16, std::string(15, ' ') + "Mortgage Amounts up to 9999999.99 are permitted."}}},
+      {3,
+       {{14, std::string(21, ' ') + "Methods of entering Amortization TERM"},
+        {16, std::string(14, ' ') + "YYY.YY (e.g 4.5 for 4.5 years or 4 years 6 months)"},
+        {18, std::string(14, ' ') + "YYY,MM (e.g. 3,2 for 3 years 2 months or 3.125 yr)"},
+        {20, std::string(18, ' ') + "or MMM* (e.g. 180* for 180 months (15 yr)"}}},
+      {4,
+       {{14, std::string(10, ' ') + "The NOMINAL Annual Interest Rate is set at  11.50  per-cent."},
+        {16, std::string(11, ' ') + "Type the Annual Interest Rate as per-cent (e.g. 11.875)."}}},
+      {7,
+       {{14, std::string(13, ' ') + "The LOAN (TRANSACTION) Date is now set to  03-07-1992 ."},
+        {16, std::string(18, ' ') + "Type any correction as MMDDYY or MM-DD-YYYY."}}},
+      {8,
+       {{14, std::string(15, ' ') + "The FIRST PAYMENT Date is now set to  04-07-1992 ."},
+        {16, std::string(18, ' ') + "Type any correction as MMDDYY or MM-DD-YYYY."}}},
+      {9,
+       {{14,
+         std::string(9, ' ') + "The Lending Institution is listed as  Bramblewick Loans Inc. ."},
+        {16, std::string(16, ' ') + "Type up to 45 characters of the Lender's name."}}},
+  };
+  for (const PromptCase& c : cases) {
+    Session s;
+    open_field(s, c.field).run();
+    ASSERT_EQ(marked_field(s), c.field) << s.dump();
+    for (int r = 13; r <= 23; ++r) {
+      std::string expected;
+      for (const auto& [row, text] : c.lines) {
+        if (row == r) expected = text;
+      }
+      EXPECT_EQ(s.row_trimmed(r), expected) << "field " << c.field << " row " << r;
+    }
+    EXPECT_EQ(s.row(24, 16, 49), " Depress  ENTER  after typing to make the change.");
+  }
+}
+
+TEST(TermsScreen, FrequencyFieldsListTheirLettersWithoutTheEnterHint) {
+  struct ListCase {
+    int field;
+    const char* prompt;
+    int prompt_column;
+    int rows;
+    const char* first;
+    const char* fifth;
+  };
+  const ListCase cases[] = {
+      {5, "Select the number of YEARLY Interest Compounds from A to H only", 8, 8,
+       "[A].............Semi-annually (2 a year)", "[E]..................Monthly (12 a year)"},
+      {6, "Select the number of YEARLY Payments from A to G only", 14, 7,
+       "[A]..................Monthly (12 a year)", "[E].............Semi-annually (2 a year)"},
+  };
+  for (const ListCase& c : cases) {
+    Session s;
+    open_field(s, c.field).run();
+    EXPECT_EQ(s.row(14, c.prompt_column, 80 - c.prompt_column + 1).find(c.prompt), 0u) << s.dump();
+    EXPECT_EQ(s.row(16, 22, 40), c.first);
+    EXPECT_EQ(s.row(20, 22, 40), c.fifth);
+    EXPECT_EQ(s.row(22, 22, 40), "[G]...................Weekly (52 a year)");
+    EXPECT_EQ(s.row_trimmed(15 + c.rows + 1), "");
+    if (c.rows == 8) {
+      EXPECT_EQ(s.row(23, 22, 40), "[H]...................Daily (365 a year)");
+    }
+    // The sample's frequency is marked beside row A in both lists.
+    EXPECT_EQ(s.row(16, 14, 7), " Now > ");
+    for (int c7 = 14; c7 <= 20; ++c7) EXPECT_TRUE(s.colour_at(16, c7) == HIGHLIGHT);
+    for (int r = 17; r <= 23; ++r) EXPECT_EQ(s.row(r, 14, 7), std::string(7, ' ')) << r;
+    // No ENTER hint on row 24; the help bar stays.
+    EXPECT_EQ(s.row_trimmed(24), "");
+    EXPECT_TRUE(s.colour_at(24, 40) == NORMAL);
+    EXPECT_EQ(s.row(25, 8, 65), HELP);
+  }
+}
+
+TEST(TermsScreen, EnterThroughAllNineFieldsComesBackToTheFirstAndChangesNothing) {
+  Session before;
+  before.keys({KEY_ENTER}).run();
+  std::vector<std::string> texts;
+  for (int n = 1; n <= FIELD_COUNT; ++n) texts.push_back(loan_terms.field(n).text);
+
+  for (int presses = 0; presses <= FIELD_COUNT; ++presses) {
+    Session s;
+    open_field(s, 1);
+    for (int k = 0; k < presses; ++k) s.keys({KEY_ENTER});
+    s.run();
+    EXPECT_EQ(marked_field(s), presses % FIELD_COUNT + 1) << presses;
+    if (presses == FIELD_COUNT) {
+      for (int n = 1; n <= FIELD_COUNT; ++n) EXPECT_EQ(loan_terms.field(n).text, texts[n - 1]);
+      EXPECT_EQ(s.bells(), 0);
+      // Every field left as it was drawn, the marker gone from the others.
+      EXPECT_EQ(s.row(2, 34, 47), "Oskar Brendelmeyer" + std::string(29, ' '));
+      for (int r = 3; r <= 10; ++r) EXPECT_EQ(s.char_at(r, 33), ' ') << r;
+    }
+  }
+}
+
+struct NavCase {
+  const char* name;
+  int from;
+  std::vector<std::string> keys;
+  int to;
+  int bells;
+};
+
+TEST(TermsScreen, NavigationKeysChooseTheNextField) {
+  const NavCase cases[] = {
+      {"up from the first wraps to the last", 1, {KEY_UP}, 9, 0},
+      {"pgup goes back", 4, {KEY_PGUP}, 3, 0},
+      {"down from the last wraps to the first", 9, {KEY_DOWN}, 1, 0},
+      {"pgdn goes on", 2, {KEY_PGDN}, 3, 0},
+      {"home goes to the first", 4, {KEY_HOME}, 1, 0},
+      {"home from the lender", 9, {"Acme", KEY_HOME}, 1, 0},
+      {"home refused in compounding", 5, {KEY_HOME}, 5, 1},
+      {"home refused in payments", 6, {KEY_HOME}, 6, 1},
+      {"up from payments", 6, {KEY_UP}, 5, 0},
+      {"refused term is asked again", 3, {"99", KEY_DOWN}, 3, 1},
+  };
+  for (const NavCase& c : cases) {
+    Session s;
+    press(open_field(s, c.from), c.keys).run();
+    EXPECT_EQ(marked_field(s), c.to) << c.name;
+    EXPECT_EQ(s.bells(), c.bells) << c.name;
+  }
+  Session lender;
+  press(open_field(lender, 9), {"Acme", KEY_HOME}).run();
+  EXPECT_EQ(loan_terms.lender_name(), "Bramblewick Loans Inc.");
+}
+
+TEST(TermsScreen, SettledFieldIsRedisplayedWithoutReachingTheBox) {
+  Session s;
+  press(open_field(s, 1), {std::string(45, 'N'), KEY_ENTER, "4000", KEY_ENTER, "12", KEY_ENTER})
+      .run();
+  // A 45-character name ends in column 78, with nothing after it.
+  EXPECT_EQ(s.row(2, 33, 48), " " + std::string(45, 'N') + "  ");
+  for (int c = 33; c <= 80; ++c) EXPECT_TRUE(s.colour_at(2, c) == VALUE) << c;
+  EXPECT_EQ(s.row(3, 33, 12), " 4000.00    ");
+  for (int c = 33; c <= 80; ++c) EXPECT_TRUE(s.colour_at(3, c) == VALUE) << c;
+  // The term's row: the typed text, blanks through column 44, then the box.
+  EXPECT_EQ(s.row(4, 33, 12), " 12         ");
+  EXPECT_EQ(s.row(4, 45, 34), "  /------ Current Terms -------\\  ");
+  EXPECT_TRUE(s.colour_at(4, 44) == VALUE);
+  EXPECT_TRUE(s.colour_at(4, 45) == NORMAL);
+}
+
+TEST(TermsScreen, ShorterNameReplacesTheOldOneCompletely) {
+  Session s;
+  press(open_field(s, 1), {"Bo", KEY_ENTER}).run();
+  EXPECT_EQ(s.row(2, 33, 48), " Bo" + std::string(45, ' '));
+  EXPECT_EQ(loan_terms.borrower_names(), "Bo");
+}
+
+TEST(TermsScreen, EndStartsTheCalculationFromAnyField) {
+  for (int from : {1, 4, 6}) {
+    Session s;
+    press(open_field(s, from), {"8", KEY_END}).run();
+    EXPECT_EQ(s.row(14, 12, 55), "The mortgage calls for 36 monthly paymentsto be repaid.")
+        << from << "\n"
+        << s.dump();
+    EXPECT_EQ(s.bells(), from >= 5 ? 1 : 0);  // "8" is no letter of a frequency list
+    EXPECT_EQ(loan_terms.field(from).text == "8", false);
+  }
+}
+
+TEST(TermsScreen, EndIsRefusedWhenTheTermsGiveNoPayment) {
+  struct EndCase {
+    const char* name;
+    int field;
+    const char* typed;
+  };
+  const EndCase cases[] = {
+      {"amount of zero", 2, "0"},    {"negative amount", 2, "-4000"},
+      {"negative rate", 4, "-5"},    {"term too short for one payment", 3, "0.05"},
+      {"term of letters", 3, "abc"},
+  };
+  for (const EndCase& c : cases) {
+    Session s;
+    press(open_field(s, c.field), {c.typed, KEY_ENTER, KEY_END}).run();
+    const int next = c.field + 1;
+    EXPECT_EQ(s.bells(), 1) << c.name;
+    EXPECT_EQ(marked_field(s), next) << c.name << "\n" << s.dump();
+    EXPECT_FALSE(schedule.schedule_ready) << c.name;
+    EXPECT_EQ(s.row(14, 1, 80).find("The mortgage calls"), std::string::npos) << c.name;
+    EXPECT_EQ(s.row(25, 8, 65), HELP) << c.name;
+  }
+  // A rate so high that the arithmetic overflows gives no payment either.
+  Session overflow;
+  press(open_field(overflow, 4), {"9999999", KEY_ENTER, "h", "b", KEY_END}).run();
+  EXPECT_EQ(overflow.bells(), 1);
+  EXPECT_EQ(marked_field(overflow), 7);
+  EXPECT_FALSE(schedule.schedule_ready);
+
+  // Mended terms let End through.
+  Session s;
+  press(open_field(s, 2), {"0", KEY_ENTER, KEY_END, KEY_UP, "4000", KEY_ENTER, KEY_END}).run();
+  EXPECT_EQ(s.row(14, 12, 55), "The mortgage calls for 36 monthly paymentsto be repaid.");
+}
+
+TEST(TermsScreen, EscInThePaymentsFieldRestoresTheStoredLetterOrder) {
+  Session s;
+  open_field(s, 6);
+  s.keys({KEY_ESC, "i"});
+  for (int k = 1; k < 5; ++k) s.keys({KEY_DOWN});
+  s.run();
+  EXPECT_EQ(marked_field(s), 5);
+  EXPECT_EQ(s.row(16, 22, 40), "[A].............Semi-annually (2 a year)");
+  EXPECT_FALSE(frequency_table.payment_order);
+  // The compounding letters follow the stored order too.
+  Session t;
+  open_field(t, 6);
+  t.keys({KEY_ESC, "i", KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, "a"}).run();
+  EXPECT_EQ(loan_terms.compounds_per_year(), "2");
+}
+
+TEST(TermsScreen, LeavingThePaymentsFieldRestoresTheStoredLetterOrder) {
+  Session s;
+  press(open_field(s, 6), {"h", KEY_UP}).run();
+  EXPECT_EQ(marked_field(s), 5);
+  EXPECT_EQ(s.row(16, 22, 40), "[A].............Semi-annually (2 a year)");
+  EXPECT_FALSE(frequency_table.payment_order);
+}
+
+TEST(TermsScreen, OptionIPutsTheStartUpDatesBack) {
+  Session s;
+  press(open_field(s, 7), {"122591", KEY_ENTER, "010192", KEY_ENTER, KEY_ESC}).run();
+  EXPECT_EQ(loan_terms.loan_date(), "12-25-1991");
+  EXPECT_EQ(loan_terms.first_payment_date(), "01-01-1992");
+  Session t;
+  press(open_field(t, 7),
+        {"122591", KEY_ENTER, "010192", KEY_ENTER, "Acme", KEY_ENTER, KEY_ESC, "i"})
+      .run();
+  EXPECT_EQ(loan_terms.loan_date(), "03-07-1992");
+  EXPECT_EQ(loan_terms.first_payment_date(), "04-07-1992");
+  EXPECT_EQ(loan_terms.lender_name(), "Acme");
+  EXPECT_EQ(t.row(8, 34, 10), "03-07-1992");
+  EXPECT_EQ(t.row(9, 34, 10), "04-07-1992");
+}
+
+TEST(TermsScreen, WrongDateBlinksItsMessageAndStartsTheFieldAgain) {
+  Session s;
+  press(open_field(s, 7), {"13-01-1991", KEY_ENTER, "x", KEY_DOWN}).run();
+  EXPECT_EQ(s.row(20, 25, 27), " WRONG DATE -- press ENTER ");
+  for (int c = 25; c <= 51; ++c) EXPECT_TRUE(s.colour_at(20, c) == WRONG_DATE) << c;
+  for (int r = 23; r <= 25; ++r) {
+    EXPECT_EQ(s.row_trimmed(r), "") << r;
+    EXPECT_TRUE(s.colour_at(r, 40) == NORMAL) << r;
+  }
+  EXPECT_EQ(s.bells(), 1);
+  EXPECT_EQ(loan_terms.loan_date(), "03-07-1992");
+
+  // ENTER acknowledges: the same field again, prompt and bars redrawn.
+  Session t;
+  press(open_field(t, 7), {"13-01-1991", KEY_ENTER, KEY_ENTER}).run();
+  EXPECT_EQ(marked_field(t), 7);
+  EXPECT_EQ(t.row(14, 14, 55), "The LOAN (TRANSACTION) Date is now set to  03-07-1992 .");
+  EXPECT_EQ(t.row_trimmed(20), "");
+  EXPECT_EQ(t.row(24, 16, 49), " Depress  ENTER  after typing to make the change.");
+  EXPECT_EQ(t.row(25, 8, 65), HELP);
+  EXPECT_EQ(t.row(8, 34, 10), "03-07-1992");
+  EXPECT_TRUE(t.colour_at(8, 34) == HIGHLIGHT);
+}
+
+TEST(TermsScreen, EscDuringTheWrongDateWaitKeepsTheOldDate) {
+  Session s;
+  press(open_field(s, 8), {"02-30-1992", KEY_ENTER, KEY_ESC}).run();
+  EXPECT_EQ(loan_terms.first_payment_date(), "04-07-1992");
+  EXPECT_EQ(s.row(23, 33, 15), "Please select >");
+}
+}  // namespace
