@@ -10,6 +10,7 @@
 #include "shell/numbers.h"
 #include "shell/screen_helpers.h"
 #include "shell/state.h"
+#include "terms/fields.h"
 #include "terms/loan_terms.h"
 
 DueDateCursor due_date_cursor;
@@ -25,14 +26,6 @@ void prompt_mark_at_row_20() {
   set_colour(23, 1);
   print_text(">  ");
   set_colour(7, 1);
-}
-
-// A number's text brought to two decimals; further decimals are cut.
-std::string two_decimal_text(std::string s) {
-  const auto point = s.find('.');
-  if (point == std::string::npos) return s + ".00";
-  if (s.size() - point - 1 == 1) s += "0";
-  return s.substr(0, point + 3);
 }
 
 // ENTER alone (or a count of exactly 0) calculates every installment. A
@@ -151,7 +144,7 @@ void step_due_date(int k) {
 void confirm_first_cost() {
   std::string cost_text = number_text(schedule.row(1).cost);
   for (;;) {
-    cost_text = two_decimal_text(cost_text);
+    cost_text = money_text_two_decimals(cost_text);
     set_viewport(12, 25);
     set_colour(7, 1);
     clear_viewport();
