@@ -1,0 +1,269 @@
+# Helpers for running the real binary in a real terminal: a private tmux
+# server with one pane running an interactive bash, in which the binary is
+# started from a scratch working directory.
+#
+#   source "$(dirname "$0")/lib.sh" "$1"    # $1: the kestram8 binary
+#   start_shell [cols rows]
+#   run_kestram8                             # started from the pane's shell
+#   wait_for " Depress [ENTER] to start KESTRAM8 "
+#   send_keys Enter
+#
+# Every wait polls the pane until a deadline; a failure prints the pane and
+# exits non-zero. The tmux server and the scratch directory go away on exit.
+
+set -u
+
+if [[ $# -lt 1 || ! -x $1 ]]; then
+  echo "usage: bash $0 /path/to/kestram8" >&2
+  exit 2
+fi
+KESTRAM8=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+if ! command -v tmux >/dev/null; then
+  echo "tmux is not installed" >&2
+  exit 2
+fi
+
+TEST_NAME=$(basename "$0" .sh)
+SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/kestram8-$TEST_NAME.XXXXXX")
+TMUX_SOCKET="kestram8-$TEST_NAME-$$"
+PANE="k8:0.0"
+PID_FILE="$SCRATCH/kestram8.pid"
+mkdir "$SCRATCH/run"
+
+cleanup() {
+  tmux -L "$TMUX_SOCKET" kill-server >/dev/null 2>&1
+  rm -rf "$SCRATCH"
+}
+trap cleanup EXIT
+
+# A terminal type whose Home and End keys curses can decode.
+pick_terminal_type() {
+  local t
+  for t in tmux-256color screen-256color; do
+    if infocmp "$t" >/dev/null 2>&1; then
+      echo "$t"
+      return
+    fi
+  done
+  echo screen
+}
+
+# A UTF-8 locale for the pane (and for tmux, so the frame's box characters
+# come back as they are); the C locale when there is none.
+pick_utf8_locale() {
+  local l
+  l=$(locale -a 2>/dev/null | grep -i -m1 -E '^c\.utf-?8$') ||
+    l=$(locale -a 2>/dev/null | grep -i -m1 -E '\.utf-?8$') || l=C
+  echo "$l"
+}
+
+TERMINAL_TYPE=$(pick_terminal_type)
+TEST_LOCALE=$(pick_utf8_locale)
+export LANG=$TEST_LOCALE LC_ALL=$TEST_LOCALE
+
+tm() {
+  tmux -L "$TMUX_SOCKET" "$@"
+}
+
+# The launcher the pane's shell runs. The binary records its process id, so
+# a test signals exactly the process it started; as soon as the binary ends,
+# the launcher prints the terminal modes it left behind and its exit status,
+# before the interactive shell could mend anything.
+cat >"$SCRATCH/kestram8.sh" <<'EOF'
+ulimit -c 0
+bash -c 'echo $$ >"$1"; exec "$2"' kestram8 "$PID_FILE" "$KESTRAM8"
+status=$?
+echo "MODES:$(stty -a | tr ' ;' '\n\n' | grep -xE -e '-?(isig|icanon|echo)' | tr '\n' ' ')"
+echo "KESTRAM8-EXIT=$status"
+EOF
+
+# An interactive bash in a pane of the given size (80x25 by default), with a
+# plain prompt and no start-up files or history.
+start_shell() {
+  local cols=${1:-80} rows=${2:-25}
+  cat >"$SCRATCH/tmux.conf" <<EOF
+set -g default-terminal "$TERMINAL_TYPE"
+set -g status off
+set -g escape-time 0
+EOF
+  tm -f "$SCRATCH/tmux.conf" new-session -d -s k8 -x "$cols" -y "$rows" -c "$SCRATCH/run" \
+    "env -u ESCDELAY -u LINES -u COLUMNS LANG=$TEST_LOCALE LC_ALL=$TEST_LOCALE \
+      HISTFILE=/dev/null PS1='$ ' PROMPT_COMMAND= bash --norc --noprofile -i" ||
+    fail "tmux would not start"
+  wait_for_prompt
+  local size
+  size=$(tm display-message -p -t "$PANE" '#{pane_width}x#{pane_height}')
+  [[ $size == "${cols}x${rows}" ]] || fail "the pane is $size, not ${cols}x${rows}"
+}
+
+# Types a command line into the pane's shell and presses Enter.
+type_command() {
+  tm send-keys -t "$PANE" -l "$1"
+  tm send-keys -t "$PANE" Enter
+}
+
+# run_kestram8 [NAME=value...]: starts the binary from the pane's shell, with
+# those variables in its environment, and waits until it is running.
+run_kestram8() {
+  rm -f "$PID_FILE"
+  # A clear screen first, so nothing of an earlier run is read as this one's.
+  type_command "clear; env $* PID_FILE=$PID_FILE KESTRAM8=$KESTRAM8 bash $SCRATCH/kestram8.sh"
+  poll_until 20 "kestram8 to start" test -s "$PID_FILE"
+}
+
+kestram8_pid() {
+  cat "$PID_FILE"
+}
+
+# send_keys KEY...: tmux key names (Enter, Escape, Home, End, Up, ...) or
+# single characters.
+send_keys() {
+  tm send-keys -t "$PANE" "$@"
+}
+
+# capture [tmux capture-pane options]: the pane as text, every row its full
+# width (trailing blanks kept).
+capture() {
+  tm capture-pane -p -N -t "$PANE" "$@" 2>/dev/null
+}
+
+# The pane's row r (counting from 1), as text.
+pane_row() {
+  capture -S $(($1 - 1)) -E $(($1 - 1))
+}
+
+fail() {
+  echo "FAIL [$TEST_NAME]: $*"
+  echo "----- pane -----"
+  tm capture-pane -p -t "$PANE" 2>/dev/null
+  echo "----------------"
+  exit 1
+}
+
+# poll_until SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it
+# succeeds; at the deadline the test fails, "timed out waiting for WHAT".
+poll_until() {
+  local deadline=$((SECONDS + $1)) what=$2
+  shift 2
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "timed out waiting for $what"
+    sleep 0.05
+  done
+}
+
+pane_has() {
+  capture | grep -qF -- "$1"
+}
+
+pane_matches() {
+  capture | grep -qE -- "$1"
+}
+
+# wait_for TEXT [seconds]: polls the pane until TEXT is on it.
+wait_for() {
+  poll_until "${2:-20}" "\"$1\"" pane_has "$1"
+}
+
+wait_for_prompt() {
+  poll_until 20 "the shell prompt" pane_matches '^\$ *$'
+}
+
+# expect_row r TEXT: row r of the pane contains TEXT.
+expect_row() {
+  pane_row "$1" | grep -qF -- "$2" || fail "row $1 does not contain \"$2\""
+}
+
+# cell_attributes r: the background and video attributes of each of the 80
+# cells of row r, one word per cell: the background as the SGR codes give it
+# (0-7 for 40-47, 8-15 for 100-107, n for 48;5;n, "rgb" for 48;2, "default"
+# when none is set), followed by "r" when in reverse video and "b" when
+# blinking. White on red is "1", blinking on blue "4b", a cleared cell on a
+# terminal without colours "default".
+# The attributes tmux reports carry over from line to line, so the whole pane
+# is read from the top.
+cell_attributes() {
+  local target=$1 row=0 bg=default rev="" blink="" line text params rest c i k
+  local -a codes out
+  local esc=$'\e'
+  while IFS= read -r line; do
+    row=$((row + 1))
+    out=()
+    while [[ -n $line ]]; do
+      if [[ $line =~ ^([^$esc]*)$esc\[([0-9:\;]*)m(.*)$ ]]; then
+        text=${BASH_REMATCH[1]} params=${BASH_REMATCH[2]} rest=${BASH_REMATCH[3]}
+      else
+        text=$line params="" rest=""
+      fi
+      if ((row == target)); then
+        for ((i = 0; i < ${#text}; i++)); do out+=("$bg$rev$blink"); done
+      fi
+      [[ $text == "$line" ]] && break
+      IFS=';:' read -r -a codes <<<"${params:-0}"
+      for ((k = 0; k < ${#codes[@]}; k++)); do
+        c=$((10#${codes[k]:-0}))
+        case $c in
+          0) bg=default rev="" blink="" ;;
+          5) blink=b ;;
+          25) blink="" ;;
+          7) rev=r ;;
+          27) rev="" ;;
+          49) bg=default ;;
+          4[0-7]) bg=$((c - 40)) ;;
+          10[0-7]) bg=$((c - 92)) ;;
+          48)
+            if [[ ${codes[k + 1]:-} == 5 ]]; then
+              bg=$((10#${codes[k + 2]:-0}))
+              k=$((k + 2))
+            else
+              bg=rgb
+              k=$((k + 4))
+            fi
+            ;;
+          38) [[ ${codes[k + 1]:-} == 5 ]] && k=$((k + 2)) || k=$((k + 4)) ;;
+        esac
+      done
+      line=$rest
+    done
+    if ((row == target)); then
+      # Cells tmux leaves out at the end of a row are blank, in no colour.
+      while ((${#out[@]} < 80)); do out+=(default); done
+      echo "${out[*]}"
+      return
+    fi
+  done < <(capture -e)
+}
+
+# expect_cells r ATTRIBUTES [from to]: cells from..to of row r (all 80 by
+# default) have those attributes (a word of cell_attributes).
+expect_cells() {
+  local -a cells
+  read -r -a cells <<<"$(cell_attributes "$1")"
+  local from=${3:-1} to=${4:-80} c
+  for ((c = from; c <= to; c++)); do
+    [[ ${cells[c - 1]:-none} == "$2" ]] ||
+      fail "row $1 column $c is ${cells[c - 1]:-none}, not $2 (row: ${cells[*]})"
+  done
+}
+
+# pane_flag NAME: a tmux format variable of the pane (alternate_on,
+# cursor_flag, keypad_cursor_flag, ...).
+pane_flag() {
+  tm display-message -p -t "$PANE" "#{$1}"
+}
+
+# expect_ended_with STATUS: the program has ended with that exit status (an
+# extended regular expression) and given the terminal back: signals, line
+# editing and echo on, the shell's own screen back (not the alternate one),
+# the cursor visible and the cursor keys in their normal mode; and the shell
+# runs a command as usual.
+expect_ended_with() {
+  wait_for "KESTRAM8-EXIT="
+  pane_matches "^KESTRAM8-EXIT=($1) *\$" || fail "kestram8 did not end with status $1"
+  pane_has "MODES:isig icanon echo " || fail "the terminal modes were not restored"
+  [[ $(pane_flag alternate_on) == 0 ]] || fail "the alternate screen is still on"
+  [[ $(pane_flag cursor_flag) == 1 ]] || fail "the cursor is still hidden"
+  [[ $(pane_flag keypad_cursor_flag) == 0 ]] || fail "the cursor keys are still in keypad mode"
+  wait_for_prompt
+  type_command 'echo SANE-$((1+1))'
+  wait_for "SANE-2"
+}
