@@ -268,6 +268,9 @@ TerminalBackend::TerminalBackend() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
+  for (const KeypadSequence& k : application_keypad()) {
+    if (key_defined(k.sequence) == 0) define_key(k.sequence, k.curses_key);
+  }
   nodelay(stdscr, TRUE);
   // ESC is a key of its own here; a user's ESCDELAY is left to curses.
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
