@@ -33,3 +33,11 @@ send_keys e
 wait_for " Press [ENTER] to return to DOS "
 send_keys Enter
 expect_ended_with 0
+
+# Behind the notice the program still ends on a signal, terminal restored.
+run_kestram8
+wait_for " Depress [ENTER] to start KESTRAM8 "
+tm resize-window -t k8 -x 40 -y 10
+wait_for "40x10"
+kill -TERM "$(kestram8_pid)"
+expect_ended_with 143
