@@ -31,7 +31,10 @@ PID_FILE="$SCRATCH/kestram8.pid"
 mkdir "$SCRATCH/run"
 
 cleanup() {
+  local socket
+  socket=$(tmux -L "$TMUX_SOCKET" display-message -p '#{socket_path}' 2>/dev/null)
   tmux -L "$TMUX_SOCKET" kill-server >/dev/null 2>&1
+  [[ -n $socket ]] && rm -f "$socket"
   rm -rf "$SCRATCH"
 }
 trap cleanup EXIT
@@ -40,7 +43,7 @@ trap cleanup EXIT
 pick_terminal_type() {
   local t
   for t in tmux-256color screen-256color; do
-    if infocmp "$t" >/dev/null 2>&1; then
+    if { infocmp "$t" || tput -T "$t" longname; } >/dev/null 2>&1; then
       echo "$t"
       return
     fi

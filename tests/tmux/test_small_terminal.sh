@@ -8,11 +8,12 @@ run_kestram8
 wait_for "needs a terminal of at least 80 columns and 25 rows"
 wait_for "70x20"
 
-# ENTER here would leave the start screen if it reached the program.
+# ENTER here would leave the start screen if it reached the program. The
+# terminal grows to a size still too small, so the ENTER falls on the notice
+# whether the program reads it before or after the resize.
 send_keys Enter
 tm resize-window -t k8 -x 75 -y 22
 wait_for "75x22"
-send_keys Enter
 
 tm resize-window -t k8 -x 80 -y 25
 wait_for " Depress [ENTER] to start KESTRAM8 "
