@@ -55,6 +55,14 @@ constexpr ExtendedKey EXTENDED_KEYS[] = {
     {KEY_IC, 82},   {KEY_DC, 83},     {KEY_BTAB, 15},
 };
 
+constexpr KeypadSequence APPLICATION_KEYPAD[] = {
+    {"\033Op", KEY_IC},   {"\033Oq", KEY_C1}, {"\033Or", KEY_DOWN},  {"\033Os", KEY_C3},
+    {"\033Ot", KEY_LEFT}, {"\033Ou", KEY_B2}, {"\033Ov", KEY_RIGHT}, {"\033Ow", KEY_A1},
+    {"\033Ox", KEY_UP},   {"\033Oy", KEY_A3}, {"\033On", KEY_DC},    {"\033OM", KEY_ENTER},
+    {"\033Ok", '+'},      {"\033Om", '-'},    {"\033Oj", '*'},       {"\033Oo", '/'},
+    {"\033Ol", ','},
+};
+
 // PC colour number (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
 // 6 brown, 7 light grey) to the curses colour of the same hue.
 constexpr short CURSES_COLOUR[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -103,6 +111,10 @@ std::string decode_key(int key) {
     if (key == KEY_F(n)) return extended(n <= 10 ? 58 + n : 122 + n);
   }
   return "";
+}
+
+std::span<const KeypadSequence> application_keypad() {
+  return APPLICATION_KEYPAD;
 }
 
 CellStyle cell_style(int fg, int bg, ColourDepth depth, bool can_blink) {

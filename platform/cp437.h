@@ -3,6 +3,7 @@
 // checked without a terminal.
 #pragma once
 
+#include <span>
 #include <string>
 
 // The Unicode character a code page 437 byte stands for on screen: the
@@ -36,6 +37,18 @@ char cp437_ascii(unsigned char ch);
 // extended key. Empty for codes no PC key sends (the key is dropped).
 // KEY_RESIZE is the back end's own business and also gives an empty text.
 std::string decode_key(int curses_key);
+
+// The VT100 application-keypad sequences, for terminal descriptions that
+// leave them out (tmux-256color and screen among them): without them a keypad
+// key would arrive as ESC and two letters, and ESC abandons what the user was
+// doing. A terminal sends them only where the keypad is not typing digits,
+// so the digits stand for the cursor and editing keys printed on them, as on
+// a PC keypad; Enter and the operator keys stand for themselves.
+struct KeypadSequence {
+  const char* sequence;
+  int curses_key;
+};
+std::span<const KeypadSequence> application_keypad();
 
 // What a terminal can show of the PC colours.
 enum class ColourDepth {

@@ -46,7 +46,6 @@ struct sigaction previous_crash[std::size(CRASH_SIGNALS)];
 struct sigaction previous_winch;
 // The resize handler curses installed, called from ours.
 struct sigaction curses_winch;
-bool winch_chained = false;
 
 SCREEN* curses_screen = nullptr;
 TerminalBackend* current = nullptr;
@@ -130,7 +129,6 @@ void chain_resize_handler() {
   action.sa_sigaction = on_resize_signal;
   action.sa_flags |= SA_SIGINFO;
   sigaction(SIGWINCH, &action, nullptr);
-  winch_chained = true;
 }
 
 void restore_signal_handlers() {
@@ -139,7 +137,6 @@ void restore_signal_handlers() {
   for (std::size_t i = 0; i < std::size(CRASH_SIGNALS); ++i)
     sigaction(CRASH_SIGNALS[i], &previous_crash[i], nullptr);
   sigaction(SIGWINCH, &previous_winch, nullptr);
-  winch_chained = false;
 }
 
 void open_wake_pipe() {
@@ -236,10 +233,13 @@ std::vector<std::string> wrap_words(const std::string& text, std::size_t width) 
 TerminalBackend::TerminalBackend() {
   if (current != nullptr) throw std::logic_error("the terminal is already in use");
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    throw std::runtime_error("KESTRAM8 needs a terminal on its standard input and output");
+    throw std::runtime_error("standard input and output must be a terminal");
   }
   tcgetattr(STDIN_FILENO, &shell_modes);
-  std::setlocale(LC_ALL, "");
+  // Only the character set comes from the user's locale: curses needs it for
+  // UTF-8, and the program's numbers keep their decimal point whatever the
+  // locale's conventions.
+  std::setlocale(LC_CTYPE, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
   open_wake_pipe();
@@ -268,6 +268,9 @@ TerminalBackend::TerminalBackend() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
+  for (const KeypadSequence& k : application_keypad()) {
+    if (key_defined(k.sequence) == 0) define_key(k.sequence, k.curses_key);
+  }
   nodelay(stdscr, TRUE);
   // ESC is a key of its own here; a user's ESCDELAY is left to curses.
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);

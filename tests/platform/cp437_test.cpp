@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #define NCURSES_NOMACROS 1
@@ -103,6 +104,28 @@ TEST(KeyDecoding, EnterBackspaceEscapeAndPlainBytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.curses_key);
     EXPECT_EQ(decode_key(c.curses_key), c.key);
+  }
+}
+
+TEST(KeyDecoding, ApplicationKeypadSequencesGiveTheKeysOnAPcKeypad) {
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"\033Ow", extended(71)}, {"\033Ox", extended(72)}, {"\033Oy", extended(73)},
+      {"\033Ot", extended(75)}, {"\033Ou", extended(76)}, {"\033Ov", extended(77)},
+      {"\033Oq", extended(79)}, {"\033Or", extended(80)}, {"\033Os", extended(81)},
+      {"\033Op", extended(82)}, {"\033On", extended(83)}, {"\033OM", "\r"},
+      {"\033Ok", "+"},          {"\033Om", "-"},          {"\033Oj", "*"},
+      {"\033Oo", "/"},          {"\033Ol", ","},
+  };
+  ASSERT_EQ(application_keypad().size(), expected.size());
+  for (const auto& [sequence, key] : expected) {
+    SCOPED_TRACE(sequence.substr(1));
+    int found = 0;
+    for (const KeypadSequence& k : application_keypad()) {
+      if (k.sequence != sequence) continue;
+      ++found;
+      EXPECT_EQ(decode_key(k.curses_key), key);
+    }
+    EXPECT_EQ(found, 1);
   }
 }
 

@@ -31,7 +31,10 @@ PID_FILE="$SCRATCH/kestram8.pid"
 mkdir "$SCRATCH/run"
 
 cleanup() {
+  local socket
+  socket=$(tmux -L "$TMUX_SOCKET" display-message -p '#{socket_path}' 2>/dev/null)
   tmux -L "$TMUX_SOCKET" kill-server >/dev/null 2>&1
+  [[ -n $socket ]] && rm -f "$socket"
   rm -rf "$SCRATCH"
 }
 trap cleanup EXIT
@@ -40,7 +43,7 @@ trap cleanup EXIT
 pick_terminal_type() {
   local t
   for t in tmux-256color screen-256color; do
-    if infocmp "$t" >/dev/null 2>&1; then
+    if { infocmp "$t" || tput -T "$t" longname; } >/dev/null 2>&1; then
       echo "$t"
       return
     fi
@@ -67,14 +70,19 @@ tm() {
 
 # The launcher the pane's shell runs. The binary records its process id, so
 # a test signals exactly the process it started; as soon as the binary ends,
-# the launcher prints the terminal modes it left behind and its exit status,
+# the launcher records the terminal modes it left behind and its exit status,
 # before the interactive shell could mend anything.
-cat >"$SCRATCH/kestram8.sh" <<'EOF'
+STATUS_FILE="$SCRATCH/kestram8.status"
+MODES_FILE="$SCRATCH/kestram8.modes"
+printf 'PID_FILE=%q STATUS_FILE=%q MODES_FILE=%q KESTRAM8=%q\n' \
+  "$PID_FILE" "$STATUS_FILE" "$MODES_FILE" "$KESTRAM8" >"$SCRATCH/kestram8.sh"
+cat >>"$SCRATCH/kestram8.sh" <<'EOF'
 ulimit -c 0
 bash -c 'echo $$ >"$1"; exec "$2"' kestram8 "$PID_FILE" "$KESTRAM8"
 status=$?
-echo "MODES:$(stty -a | tr ' ;' '\n\n' | grep -xE -e '-?(isig|icanon|echo)' | tr '\n' ' ')"
-echo "KESTRAM8-EXIT=$status"
+stty -a | tr ' ;' '\n\n' | grep -xE -e '-?(isig|icanon|echo)' | tr '\n' ' ' >"$MODES_FILE"
+echo "$status" >"$STATUS_FILE"
+echo "KESTRAM8-EXIT=$status MODES: $(cat "$MODES_FILE")"
 EOF
 
 # An interactive bash in a pane of the given size (80x25 by default), with a
@@ -105,9 +113,9 @@ type_command() {
 # run_kestram8 [NAME=value...]: starts the binary from the pane's shell, with
 # those variables in its environment, and waits until it is running.
 run_kestram8() {
-  rm -f "$PID_FILE"
+  rm -f "$PID_FILE" "$STATUS_FILE" "$MODES_FILE"
   # A clear screen first, so nothing of an earlier run is read as this one's.
-  type_command "clear; env $* PID_FILE=$PID_FILE KESTRAM8=$KESTRAM8 bash $SCRATCH/kestram8.sh"
+  type_command "clear; env $* bash $SCRATCH/kestram8.sh"
   poll_until 20 "kestram8 to start" test -s "$PID_FILE"
 }
 
@@ -257,9 +265,11 @@ pane_flag() {
 # the cursor visible and the cursor keys in their normal mode; and the shell
 # runs a command as usual.
 expect_ended_with() {
-  wait_for "KESTRAM8-EXIT="
-  pane_matches "^KESTRAM8-EXIT=($1) *\$" || fail "kestram8 did not end with status $1"
-  pane_has "MODES:isig icanon echo " || fail "the terminal modes were not restored"
+  poll_until 20 "kestram8 to end" test -s "$STATUS_FILE"
+  local status modes
+  status=$(<"$STATUS_FILE") modes=$(<"$MODES_FILE")
+  [[ $status =~ ^($1)$ ]] || fail "kestram8 ended with status $status, not $1"
+  [[ $modes == "isig icanon echo " ]] || fail "kestram8 left the terminal modes $modes"
   [[ $(pane_flag alternate_on) == 0 ]] || fail "the alternate screen is still on"
   [[ $(pane_flag cursor_flag) == 1 ]] || fail "the cursor is still hidden"
   [[ $(pane_flag keypad_cursor_flag) == 0 ]] || fail "the cursor keys are still in keypad mode"

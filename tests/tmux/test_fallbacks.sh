@@ -7,14 +7,22 @@ start_shell 80 25
 
 run_kestram8 LANG=C LC_ALL=C
 wait_for " Depress [ENTER] to start KESTRAM8 "
-# The frame is drawn at columns 2 and 79 of rows 4 to 20, in line-drawing
-# characters rather than the '?' of an unknown character.
-for row in 4 5 8 11 19 20; do
+# The frame is drawn at columns 2 and 79 of rows 4 to 20 in the terminal's
+# line-drawing characters: not the '?' of an unknown character, and not the
+# ASCII stand-ins, which are for terminals without line drawing.
+frame_char_ok() {
+  local ch=${2:$(($3 - 1)):1}
+  case $ch in
+    " " | "?" | "+" | "|" | "-") fail "row $1 column $3 of the frame is \"$ch\"" ;;
+  esac
+}
+for row in 4 8 11 20; do
   line=$(pane_row "$row")
-  for col in 2 79; do
-    ch=${line:col-1:1}
-    [[ $ch != " " && $ch != "?" ]] || fail "row $row column $col of the frame is \"$ch\""
-  done
+  for col in 2 40 79; do frame_char_ok "$row" "$line" "$col"; done
+done
+for row in 5 19; do
+  line=$(pane_row "$row")
+  for col in 2 79; do frame_char_ok "$row" "$line" "$col"; done
 done
 pane_row 4 | grep -qF "?" && fail "row 4 shows unknown characters"
 send_keys Enter

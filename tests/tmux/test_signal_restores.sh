@@ -18,6 +18,22 @@ wait_for "Please select "
 kill -HUP "$(kestram8_pid)"
 expect_ended_with 129
 
+# Ctrl-Z gives the terminal back to the shell while the program is stopped;
+# fg brings the menu back and it carries on.
+run_kestram8
+wait_for " Depress [ENTER] to start KESTRAM8 "
+send_keys Enter
+wait_for "Please select "
+send_keys C-z
+wait_for "Stopped"
+[[ $(pane_flag alternate_on) == 0 ]] || fail "the alternate screen is still on while stopped"
+type_command "fg"
+wait_for "Please select "
+send_keys e
+wait_for " Press [ENTER] to return to DOS "
+send_keys Enter
+expect_ended_with 0
+
 # Ctrl-C at the terminal.
 run_kestram8
 wait_for " Depress [ENTER] to start KESTRAM8 "

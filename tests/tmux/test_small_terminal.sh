@@ -8,11 +8,12 @@ run_kestram8
 wait_for "needs a terminal of at least 80 columns and 25 rows"
 wait_for "70x20"
 
-# ENTER here would leave the start screen if it reached the program.
+# ENTER here would leave the start screen if it reached the program. The
+# terminal grows to a size still too small, so the ENTER falls on the notice
+# whether the program reads it before or after the resize.
 send_keys Enter
 tm resize-window -t k8 -x 75 -y 22
 wait_for "75x22"
-send_keys Enter
 
 tm resize-window -t k8 -x 80 -y 25
 wait_for " Depress [ENTER] to start KESTRAM8 "
@@ -33,3 +34,11 @@ send_keys e
 wait_for " Press [ENTER] to return to DOS "
 send_keys Enter
 expect_ended_with 0
+
+# Behind the notice the program still ends on a signal, terminal restored.
+run_kestram8
+wait_for " Depress [ENTER] to start KESTRAM8 "
+tm resize-window -t k8 -x 40 -y 10
+wait_for "40x10"
+kill -TERM "$(kestram8_pid)"
+expect_ended_with 143

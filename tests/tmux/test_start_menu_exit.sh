@@ -18,7 +18,8 @@ expect_cells 23 4 1 21
 expect_cells 23 1 22 56
 expect_cells 23 4 57 80
 
-# Keys other than ENTER do nothing at the start screen.
+# ESC, letters and the cursor keys leave the start screen as it is; ENTER
+# goes on to the menu.
 send_keys Escape x Home
 send_keys Enter
 wait_for "INPUT terms of a NEW Mortgage"

@@ -1,0 +1,54 @@
+# Keys from a real terminal reach the program as the PC would send them.
+# At the main menu's "Please select >" a refused letter moves the typing
+# position one column right, ESC redraws the menu, and the cursor and
+# editing keys do nothing at all; the terminal's cursor shows where the
+# program's is.
+source "$(dirname "$0")/lib.sh" "$@"
+
+cursor_at() {
+  [[ "$(tm display-message -p -t "$PANE" '#{cursor_x},#{cursor_y}')" == "$1" ]]
+}
+cursor_not_at() {
+  ! cursor_at "$1"
+}
+# expect_cursor COL ROW (counting from 1), and it stays there.
+expect_cursor() {
+  local at="$(($1 - 1)),$(($2 - 1))" i
+  poll_until 20 "the cursor at column $1, row $2" cursor_at "$at"
+  for i in 1 2 3 4 5; do
+    sleep 0.05
+    cursor_at "$at" || fail "the cursor moved on from column $1, row $2"
+  done
+}
+
+start_shell 80 25
+run_kestram8
+wait_for " Depress [ENTER] to start KESTRAM8 "
+send_keys Enter
+wait_for "Please select "
+expect_cursor 48 23
+
+send_keys z Z
+expect_cursor 50 23
+
+# ESC on its own, without waiting for more of an escape sequence.
+send_keys Escape
+expect_cursor 48 23
+
+# Cursor and editing keys, keypad forms and function keys: nothing is
+# typed, nothing redraws. The z after them shows they have all been read.
+send_keys Home End Up Down PageUp PageDown Left Right IC DC F1 F12 BSpace
+send_keys KP7 KP8 KP9 KP4 KP5 KP6 KP1 KP2 KP3 KP0 KP.
+send_keys z
+poll_until 20 "the z to be read" cursor_not_at "47,22"
+expect_cursor 49 23
+
+# The keypad's operator keys type themselves (refused here like the z).
+send_keys KP- KP+
+expect_cursor 51 23
+
+# Lower-case letters work like upper-case ones; the keypad's Enter is ENTER.
+send_keys e
+wait_for " Press [ENTER] to return to DOS "
+send_keys KPEnter
+expect_ended_with 0
