@@ -66,9 +66,7 @@ void calculate_schedule() {
   clear_viewport();
   if (loan_terms.payment_count > MAX_INSTALLMENTS) loan_terms.payment_count = MAX_INSTALLMENTS;
 
-  paint_bar(11, 7, 4);
-  center_on_row(11, "--- Now calculating a new or revised mortgage schedule ---");
-  set_colour(7, 1);
+  title_bar(11, "--- Now calculating a new or revised mortgage schedule ---");
   const std::string count_text = number_text(loan_terms.payment_count);
   center_on_row(14, "The mortgage calls for" + count_text + " " + loan_terms.payment_word +
                         " paymentsto be repaid.");

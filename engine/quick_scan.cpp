@@ -107,11 +107,7 @@ void show_final_payment(int count) {
 void quick_scan() {
   set_viewport(11, 25);
   clear_viewport();
-  paint_bar(11, 7, 4);
-  const std::string title = "--- Option \"Q\"..........Quick-scan Payment Schedule/History ---";
-  locate(11, centered_column(title));
-  print_text(title);
-  set_colour(7, 1);
+  title_bar(11, "--- Option \"Q\"..........Quick-scan Payment Schedule/History ---");
   ruler_line(12, 9);
 
   const int count =

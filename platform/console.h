@@ -16,7 +16,8 @@ struct InputClosed {};
 class Backend {
  public:
   virtual ~Backend() = default;
-  // The next key at once, or an empty text when none is waiting.
+  // The next key at once, or an empty text when none is waiting; may throw
+  // InputClosed once the terminal has been told to end.
   virtual std::string read_key(const TextScreen& screen) = 0;
   // Shows the screen and blocks until a key arrives; may throw InputClosed.
   virtual std::string wait_key(const TextScreen& screen) = 0;

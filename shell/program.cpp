@@ -26,11 +26,7 @@ void show_failure(const std::string& text) {
   set_viewport(11, 25);
   set_colour(7, 1);
   clear_viewport();
-  paint_bar(11, 7, 4);
-  const std::string title = " --- The last operation failed --- ";
-  locate(11, centered_column(title));
-  print_text(title);
-  set_colour(7, 1);
+  title_bar(11, " --- The last operation failed --- ");
   locate(14, centered_column(text));
   print_text(text);
   const std::string hint = "Press any key to return to the main menu.";

@@ -38,6 +38,13 @@ void clear_bottom_rows() {
   locate(24, 1);
 }
 
+void title_bar(int row, std::string_view text) {
+  paint_bar(row, 7, 4);
+  locate(row, centered_column(text));
+  print_text(text);
+  set_colour(7, 1);
+}
+
 void paint_bar(int row, int fg, int bg) {
   set_colour(fg, bg);
   locate(row, 1);

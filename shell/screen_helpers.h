@@ -16,3 +16,5 @@ void ruler_line(int row, int col);
 void clear_bottom_rows();
 // A full-width bar in colour fg on bg on the given row, cursor left at column 1.
 void paint_bar(int row, int fg, int bg);
+// A white-on-red bar across the row with text centred on it; back to 7 on 1.
+void title_bar(int row, std::string_view text);

@@ -63,10 +63,7 @@ void enter_hint_bar() {
 void help_bar() {
   const std::string help = std::string("Navigate using [") + char(24) + "] [" + char(25) +
                            "] [HOME] [ENTER], [END] to start Calculation";
-  paint_bar(25, 7, 4);
-  locate(25, centered_column(help));
-  print_text(help);
-  set_colour(7, 1);
+  title_bar(25, help);
 }
 
 // The settled text in the value cell, with blanks that clear what the entry
@@ -175,9 +172,6 @@ void terms_screen() {
     enter_main_menu();
   }
   const std::string_view header = "--- Option \"I\"......Input terms of a new mortgage ---";
-  paint_bar(11, 7, 4);
-  locate(11, centered_column(header));
-  print_text(header);
-  set_colour(7, 1);
+  title_bar(11, header);
   field_loop();
 }
