@@ -12,7 +12,7 @@ struct SampleField {
   std::string_view text;
 };
 
-// Fields 1 to 9: label, input specification and sample text.
+// Fields 1 to 9: label, what line input admits for it, and sample text.
 constexpr std::array<SampleField, FIELD_COUNT> SAMPLE_FIELDS{{
     {"Mortgagor(s) NAME(S)", 45, "Oskar Brendelmeyer"},
     {"Mortgage AMOUNT", -10, "4000.00"},
