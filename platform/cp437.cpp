@@ -93,8 +93,8 @@ std::string decode_key(int key) {
     case 8:
     case 127:
       return "\b";
+    // A line feed (Ctrl-J, or the second half of a pasted CR LF) is no ENTER.
     case KEY_ENTER:
-    case '\n':
     case '\r':
       return "\r";
     default:

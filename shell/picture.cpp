@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "shell/numbers.h"
+
 namespace {
 struct NumericField {
   int before = 0;  // p: positions before the point
@@ -57,6 +59,9 @@ void decimal_digits(double magnitude, int decimals, std::string& whole, std::str
 }
 
 std::string format_number(double v, const NumericField& f) {
+  // A value that is no number at all never fits a field: shown after "%" as
+  // number_text writes it, never cut.
+  if (!std::isfinite(v)) return "%" + number_text(v).substr(v < 0 ? 0 : 1);
   const bool negative = v < 0;
   std::string whole, fraction;
   decimal_digits(std::fabs(v), f.after, whole, fraction);

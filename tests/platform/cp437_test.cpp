@@ -80,7 +80,7 @@ TEST(KeyDecoding, EnterBackspaceEscapeAndPlainBytes) {
   };
   const std::vector<Case> cases = {
       {'\r', "\r"},
-      {'\n', "\r"},
+      {'\n', "\n"},
       {KEY_ENTER, "\r"},
       {8, "\b"},
       {127, "\b"},

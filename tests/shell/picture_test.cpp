@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,10 @@ TEST(FormatPicture, TooWideForTheField) {
       laid("##.##", {-99.999}, "%-100.00"),
       laid("######.##", {999999.995}, "%1000000.00"),
       laid("##.## |", {123.456}, "%123.46~|"),
+      // Not a number at all: marked and shown as a list would show it.
+      laid("######.## |", {HUGE_VAL}, "%INF~|"),
+      laid("######.## |", {-HUGE_VAL}, "%-INF~|"),
+      laid("###", {std::nan("")}, "%NAN"),
   });
 }
 
