@@ -277,3 +277,12 @@ expect_ended_with() {
   type_command 'echo SANE-$((1+1))'
   wait_for "SANE-2"
 }
+
+# exit_from_menu: E at the main menu, ENTER on the exit screen, and the
+# program has ended normally with the terminal given back.
+exit_from_menu() {
+  send_keys e
+  wait_for " Press [ENTER] to return to DOS "
+  send_keys Enter
+  expect_ended_with 0
+}

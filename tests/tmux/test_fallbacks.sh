@@ -27,10 +27,7 @@ done
 pane_row 4 | grep -qF "?" && fail "row 4 shows unknown characters"
 send_keys Enter
 wait_for "Please select "
-send_keys e
-wait_for " Press [ENTER] to return to DOS "
-send_keys Enter
-expect_ended_with 0
+exit_from_menu
 
 run_kestram8 TERM=vt100
 wait_for " Depress [ENTER] to start KESTRAM8 "
@@ -41,7 +38,4 @@ expect_cells 11 defaultr
 expect_cells 12 default
 expect_cells 13 defaultb 5 11
 expect_cells 13 default 12 80
-send_keys e
-wait_for " Press [ENTER] to return to DOS "
-send_keys Enter
-expect_ended_with 0
+exit_from_menu

@@ -75,7 +75,4 @@ send_keys Enter
 wait_for "Please select "
 # With a schedule the "First >" marker is gone.
 pane_row 13 | grep -qF "First >" && fail "First > is still shown"
-send_keys e
-wait_for " Press [ENTER] to return to DOS "
-send_keys Enter
-expect_ended_with 0
+exit_from_menu

@@ -29,10 +29,7 @@ wait_for "Stopped"
 [[ $(pane_flag alternate_on) == 0 ]] || fail "the alternate screen is still on while stopped"
 type_command "fg"
 wait_for "Please select "
-send_keys e
-wait_for " Press [ENTER] to return to DOS "
-send_keys Enter
-expect_ended_with 0
+exit_from_menu
 
 # Ctrl-C at the terminal.
 run_kestram8

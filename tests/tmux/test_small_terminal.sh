@@ -30,10 +30,7 @@ wait_for "Please select "
 expect_row 13 "First > I..........................INPUT terms of a NEW Mortgage"
 expect_cells 11 1
 
-send_keys e
-wait_for " Press [ENTER] to return to DOS "
-send_keys Enter
-expect_ended_with 0
+exit_from_menu
 
 # Behind the notice the program still ends on a signal, terminal restored.
 run_kestram8
