@@ -14,6 +14,7 @@
 #include "terms/loan_terms.h"
 
 DueDateCursor due_date_cursor;
+std::int16_t count_to_calculate = 0;
 
 namespace {
 void center_on_row(int row, const std::string& text) {
@@ -72,7 +73,7 @@ void calculate_schedule() {
                         " paymentsto be repaid.");
   center_on_row(16, "Depress [ENTER] to calculate all" + count_text + " payments,");
   center_on_row(18, "or type the [NUMBER of PAYMENTS] required below.");
-  const int count_to_calculate = ask_count_to_calculate();
+  count_to_calculate = static_cast<std::int16_t>(ask_count_to_calculate());
 
   schedule.row(0).balance = text_value(loan_terms.loan_amount());
   read_date_cursor();
@@ -156,8 +157,10 @@ void confirm_first_cost() {
     if (entry_is_keep_signal()) return;
     const double corrected = text_value(entry_text());
     // A cost so low that installment 1 repays the whole loan would leave
-    // nothing owed to charge installment 2 on: asked again.
-    if (schedule.row(0).balance - (schedule.row(1).amount - corrected) <= 0) {
+    // nothing owed to charge installment 2 on: asked again. When installment
+    // 1 is the last, the final payment settles whatever it leaves.
+    if (count_to_calculate > 1 &&
+        schedule.row(0).balance - (schedule.row(1).amount - corrected) <= 0) {
       beep();
       continue;
     }

@@ -14,6 +14,9 @@ struct DueDateCursor {
 
 extern DueDateCursor due_date_cursor;
 
+// How many installments the run in progress computes.
+extern std::int16_t count_to_calculate;
+
 // Run from END on the terms screen. Ends in the quick-scan (which enters the
 // main menu) or returns when the quick-scan is suppressed. Figures without
 // value (loan_figures_valid) calculate nothing: a bell, and it returns.

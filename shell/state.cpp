@@ -16,6 +16,7 @@ void reset_program_state() {
   schedule = Schedule{};
   terms_state = TermsScreenState{};
   due_date_cursor = DueDateCursor{};
+  count_to_calculate = 0;
   line_input_result = LineInputResult{};
   printer().reset();
 }

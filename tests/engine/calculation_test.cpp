@@ -240,6 +240,24 @@ TEST_F(EngineTest, RefusedFirstCostThenAcceptedRunsToTheEnd) {
   EXPECT_TRUE(schedule.schedule_ready);
 }
 
+// A schedule of one installment has no installment 2 to charge: whatever
+// cost is typed, the final payment settles the balance it leaves.
+TEST_F(EngineTest, OneInstallmentScheduleTakesAnyFirstCost) {
+  for (const char* typed : {"-3868.6", "-9999"}) {
+    SCOPED_TRACE(typed);
+    enter_terms(SAMPLE_LOAN);
+    const int bells = s.bells();
+    run_calculation({"1", KEY_ENTER, typed, KEY_ENTER, KEY_ENTER});
+    EXPECT_EQ(s.bells(), bells);
+    const Installment& only = schedule.row(1);
+    EXPECT_EQ(only.cost, text_value(typed));
+    EXPECT_EQ(only.balance, 0.0);
+    EXPECT_EQ(round_cents(only.principal_paid), 4000.00);
+    EXPECT_EQ(round_cents(only.amount), round_cents(4000.00 + only.cost));
+    EXPECT_TRUE(schedule.schedule_ready);
+  }
+}
+
 // The safety net behind END: terms without value calculate nothing.
 TEST_F(EngineTest, RunRefusesFiguresWithoutValue) {
   calculate_all(SAMPLE_LOAN);
