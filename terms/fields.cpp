@@ -142,12 +142,14 @@ FieldOutcome accept_term() {
   if (years > 50 && !months) return refuse();
   // Months and a comma together have no reading.
   if (months && comma != std::string::npos) return refuse();
+  // The months are worked in single precision, like the years.
   if (months) {
-    years = static_cast<float>(text_value(entry) / 12);
+    years = static_cast<float>(text_value(entry)) / 12.0f;
     entry = number_text(years);
   } else if (comma != std::string::npos) {
-    const double extra_months = text_value(std::string_view(entry).substr(comma + 1));
-    years = static_cast<float>(years + extra_months / 12);
+    const float extra_months =
+        static_cast<float>(text_value(std::string_view(entry).substr(comma + 1)));
+    years = years + extra_months / 12.0f;
     entry = number_text(years);
   }
   if (entry_taken()) loan_terms.term_years() = entry;

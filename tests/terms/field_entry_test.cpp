@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EntryCase{"YearsAsTyped", 3, {"4.5", KEEP}, "4.5", 0},
                       EntryCase{"YearsAndMonths", 3, {"3,2", KEEP}, " 3.166667", 0},
                       EntryCase{"Months", 3, {"180*", KEEP}, " 15", 0},
+                      // 4 + 49/12 in single precision ends in ...334, not ...333.
+                      EntryCase{"MoreThanAYearOfMonths", 3, {"4,49", KEEP}, " 8.083334", 0},
                       EntryCase{
                           "OverFiftyRefusedThenAskedAgain", 3, {"51", KEEP, "5", KEEP}, "5", 1},
                       EntryCase{"OverFiftyLeftWithDownRefused", 3, {"75", KEY_DOWN}, "3.0", 1},
