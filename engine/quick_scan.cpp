@@ -77,23 +77,13 @@ void show_legend() {
   set_colour(7, 1);
 }
 
-// The final installment is the first with a balance of exactly 0. Terms
-// changed since the last calculation may leave none: the last row is shown
-// then, as stored.
-int final_installment(int count) {
-  for (int k = 1; k <= count; ++k) {
-    if (schedule.row(k).balance == 0) return k;
-  }
-  return count;
-}
-
 // Terms without a single payment leave the row under the heading empty.
 void show_final_payment(int count) {
   set_colour(0, 7);
   locate(24, 1);
   print_line("Final Payment   Amount      Cost------>Total   Principal------>Total     Balance");
   if (count >= 1) {
-    const int k = final_installment(count);
+    const int k = schedule.final_installment(count);
     const Installment& r = schedule.row(k);
     locate(25, 1);
     print_text(format_picture(
@@ -122,4 +112,8 @@ void quick_scan() {
     line_input(1);
   } while (last_key() != "\r");
   enter_main_menu();
+}
+
+void quick_scan_unless_suppressed() {
+  if (!schedule.quick_scan_suppressed) quick_scan();
 }

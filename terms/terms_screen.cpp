@@ -2,22 +2,22 @@
 
 #include <string>
 
-#include "engine/calculation.h"
-#include "engine/rates.h"
 #include "platform/console.h"
 #include "shell/line_input.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
 #include "shell/state.h"
 #include "terms/fields.h"
+#include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
+#include "terms/state.h"
 #include "terms/summary.h"
 
 TermsScreenState terms_state;
 
 void show_terms_fields() {
   set_viewport(1, 25);
-  paint_bar(1, 7, 4);
+  paint_bar(1, palette::bar);
   locate(1, centered_column(shell.title_lines[0]));
   print_line(shell.title_lines[0]);
   set_colour(7, 1);
@@ -51,7 +51,7 @@ void at_field_row(int row, int col, int fg, int bg) {
 }
 
 void enter_hint_bar() {
-  paint_bar(24, 7, 4);
+  paint_bar(24, palette::bar);
   locate(24, 16);
   print_text(" Depress  ENTER  after typing to make the change.");
   locate(24, 25);
@@ -91,9 +91,8 @@ bool edit_field(int n) {
   if (n != COMPOUNDS_PER_YEAR && n != PAYMENTS_PER_YEAR) enter_hint_bar();
   help_bar();
   for (;;) {
-    at_field_row(row, 33, 23, 1);
-    print_text(">");
-    set_colour(7, 1);
+    at_field_row(row, 33, 7, 1);
+    prompt_mark();
     terms_state.previous_text = field.text;
     if (terms_state.summary_pending) {
       show_current_terms();
@@ -114,7 +113,7 @@ bool edit_field(int n) {
   }
 }
 
-[[noreturn]] void field_loop() {
+TermsRequest field_loop() {
   int& n = terms_state.current_field;
   n = 1;
   for (;;) {
@@ -122,27 +121,24 @@ bool edit_field(int n) {
     redisplay_field(n);
     show_current_terms();
     switch (nav_request()) {
-      case 0:
-      case 2:
+      case nav::none:
+      case nav::next:
         n = n % FIELD_COUNT + 1;
         break;
-      case -2:
+      case nav::previous:
         n = n == 1 ? FIELD_COUNT : n - 1;
         break;
-      case -10:
+      case nav::first:
         n = 1;
         break;
-      case 10:
-        line_input_result.nav_request = 0;
+      case nav::last:
+        line_input_result.nav_request = nav::none;
         if (!loan_figures_valid()) {
           // No schedule can be worked out from these terms: the same field again.
           beep();
           break;
         }
-        calculate_schedule();
-        enter_main_menu();
-      default:
-        break;
+        return TermsRequest::calculate;
     }
   }
 }
@@ -163,15 +159,19 @@ void field_prompt_header(std::string_view head, std::string_view tail) {
   print_line(tail);
 }
 
-void terms_screen() {
-  // The payments field's letter order never outlives that field.
-  frequency_table.use_stored_order();
+TermsRequest terms_screen() {
   show_terms_fields();
-  if (shell.first_showing) {
-    shell.first_showing = false;
+  if (terms_state.first_showing) {
+    terms_state.first_showing = false;
     enter_main_menu();
   }
   const std::string_view header = "--- Option \"I\"......Input terms of a new mortgage ---";
   title_bar(11, header);
-  field_loop();
+  return field_loop();
+}
+
+void reset_terms_state() {
+  loan_terms = LoanTerms{};
+  frequency_table = FrequencyTable{};
+  terms_state = TermsScreenState{};
 }

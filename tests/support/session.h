@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/program.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
-#include "shell/program.h"
 
 class Session {
  public:
@@ -45,7 +45,7 @@ class Session {
   std::string dump() const;
 
  private:
-  static const TextScreen& screen() { return ::screen(); }
+  const TextScreen& screen() const { return backend_.screen(); }
   HeadlessBackend backend_;
   ProgramOutcome outcome_;
 };

@@ -1,7 +1,8 @@
-#include "shell/start_screen.h"
+#include "app/start_screen.h"
 
 #include <string>
 
+#include "app/state.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "shell/screen_helpers.h"
@@ -62,18 +63,18 @@ void start_exit_screen() {
   show_title_lines();
   draw_frame();
 
-  const std::string prompt = shell.start_screen_shown ? " Press [ENTER] to return to DOS "
-                                                      : " Depress [ENTER] to start KESTRAM8 ";
+  const std::string prompt = app.start_screen_shown ? " Press [ENTER] to return to DOS "
+                                                    : " Depress [ENTER] to start KESTRAM8 ";
   locate(23, centered_column(prompt));
   set_colour(7, 4);
   print_line(prompt);
   set_colour(7, 1);
 
   // Only ENTER leaves this screen; ESC and every other key do nothing.
-  while (wait_key() != KEY_ENTER) {
+  while (wait_key() != key::ENTER) {
   }
-  if (!shell.start_screen_shown) {
-    shell.start_screen_shown = true;
+  if (!app.start_screen_shown) {
+    app.start_screen_shown = true;
     return;
   }
   clear_viewport();

@@ -1,13 +1,12 @@
-#include "shell/program.h"
+#include "app/program.h"
 
 #include <exception>
 #include <string>
 
-#include "shell/menu.h"
+#include "app/menu.h"
+#include "app/start_up.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
-#include "shell/start_up.h"
-#include "shell/state.h"
 
 namespace {
 std::string failure_text(std::exception_ptr failure) {

@@ -1,0 +1,17 @@
+#include "app/state.h"
+
+#include "engine/state.h"
+#include "platform/console.h"
+#include "shell/state.h"
+#include "terms/state.h"
+
+AppState app;
+
+// Each folder resets what it owns; the list of them is kept here only.
+void reset_program_state() {
+  printer().reset();
+  reset_shell_state();
+  reset_terms_state();
+  reset_engine_state();
+  app = AppState{};
+}
