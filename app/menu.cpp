@@ -54,11 +54,11 @@ constexpr std::array<OptionName, 6> OPTION_NAMES{{
 
 void draw_menu() {
   restore_payment_count();
-  set_colour(7, 1);
+  set_colour(palette::normal);
   set_viewport(11, 25);
   clear_viewport();
   locate(11, 1);
-  set_colour(7, 4);
+  set_colour(palette::bar);
   print_line(shell.blank_line);
   const std::string_view header =
       " --- Main Options ....... Press [ESC] anytime to return here! --- ";
@@ -68,7 +68,7 @@ void draw_menu() {
   app.report_target.clear();
   app.menu_choice.clear();
   schedule.recalculated_since_menu = false;
-  set_colour(7, 1);
+  set_colour(palette::normal);
   print_line("");
 
   for (const MenuEntry& entry : MENU_LIST) {
@@ -94,15 +94,14 @@ void draw_menu() {
 
 void refuse_option(char letter) {
   beep();
-  set_colour(7, 4);
+  set_colour(palette::bar);
   const std::string refusal =
       std::string("  Selection \"") + letter + "\" (" + option_name(letter) + ") is invalid!  ";
   locate(14, centered_column(refusal));
   print_line(refusal);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   const std::string first = "FIRST: Use Option \"I\" to INPUT new Mortgage terms";
-  locate(16, centered_column(first));
-  print_text(first);
+  center_on_row(16, first);
   wait_continue();
 }
 

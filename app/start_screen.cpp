@@ -58,7 +58,7 @@ void draw_frame() {
 
 void start_exit_screen() {
   set_viewport(1, 24);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   clear_viewport();
   show_title_lines();
   draw_frame();
@@ -66,9 +66,9 @@ void start_exit_screen() {
   const std::string prompt = app.start_screen_shown ? " Press [ENTER] to return to DOS "
                                                     : " Depress [ENTER] to start KESTRAM8 ";
   locate(23, centered_column(prompt));
-  set_colour(7, 4);
+  set_colour(palette::bar);
   print_line(prompt);
-  set_colour(7, 1);
+  set_colour(palette::normal);
 
   // Only ENTER leaves this screen; ESC and every other key do nothing.
   while (wait_key() != key::ENTER) {

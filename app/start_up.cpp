@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "shell/dates.h"
 #include "shell/numbers.h"
+#include "shell/palette.h"
 #include "shell/state.h"
 #include "terms/loan_terms.h"
 #include "terms/terms_screen.h"
@@ -50,7 +51,7 @@ void load_start_values() {
 }
 
 void start_up() {
-  set_colour(7, 1);
+  set_colour(palette::normal);
   set_viewport(1, SCREEN_ROWS);
   clear_viewport();
   reset_program_state();

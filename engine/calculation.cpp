@@ -46,7 +46,7 @@ void calculate_schedule() {
     return;
   }
   set_viewport(11, 24);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   clear_viewport();
   if (loan_terms.payment_count > MAX_INSTALLMENTS) loan_terms.payment_count = MAX_INSTALLMENTS;
 
@@ -81,7 +81,7 @@ void confirm_first_cost() {
   for (;;) {
     cost_text = money_text_two_decimals(cost_text);
     set_viewport(12, 25);
-    set_colour(7, 1);
+    set_colour(palette::normal);
     clear_viewport();
     center_on_row(14, "The first payment Interest cost is " + cost_text);
     center_on_row(16, "If " + cost_text + " is acceptable then depress [ENTER], or");

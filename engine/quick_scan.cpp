@@ -19,23 +19,23 @@ constexpr unsigned char VERTICAL_LINE = 179;
 void show_marker(int j) {
   switch (classify(j)) {
     case InstallmentKind::balloon:
-      set_colour(7, 4);
+      set_colour(palette::bar);
       print_text("B");
       break;
     case InstallmentKind::regular:
-      set_colour(7, 1);
+      set_colour(palette::normal);
       print_text(j % 5 == 0 ? std::string(1, static_cast<char>(VERTICAL_LINE)) : "x");
       break;
     case InstallmentKind::zero_paid:
-      set_colour(7, 4);
+      set_colour(palette::bar);
       print_text("n");
       break;
     case InstallmentKind::low_payment:
-      set_colour(7, 4);
+      set_colour(palette::bar);
       print_text("l");
       break;
   }
-  set_colour(7, 1);
+  set_colour(palette::normal);
 }
 
 void show_grid(int count) {
@@ -71,15 +71,15 @@ void show_legend() {
                                  {"=Menu ", false}};
   locate(23, 1);
   for (const Piece& p : legend) {
-    set_colour(7, p.highlighted ? 4 : 1);
+    set_colour(p.highlighted ? palette::bar : palette::normal);
     print_text(p.text);
   }
-  set_colour(7, 1);
+  set_colour(palette::normal);
 }
 
 // Terms without a single payment leave the row under the heading empty.
 void show_final_payment(int count) {
-  set_colour(0, 7);
+  set_colour(palette::value);
   locate(24, 1);
   print_line("Final Payment   Amount      Cost------>Total   Principal------>Total     Balance");
   if (count >= 1) {
@@ -90,7 +90,7 @@ void show_final_payment(int count) {
         format_installment_row(k),
         {k, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance}));
   }
-  set_colour(7, 1);
+  set_colour(palette::normal);
 }
 }  // namespace
 

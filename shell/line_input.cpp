@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "shell/palette.h"
 #include "shell/signals.h"
 
 LineInputResult line_input_result;
@@ -47,10 +48,10 @@ void take_back_last(LineInputResult& r, Allowances& allow) {
   const int row = cursor_row();
   const int col = screen().move_pending() ? cursor_col() : cursor_col() - 1;
   locate(row, col);
-  set_colour(23, 1);
+  set_colour(palette::blinking);
   print_text(std::string_view(&removed, 1));
   locate(row, col);
-  set_colour(7, 1);
+  set_colour(palette::normal);
 }
 }  // namespace
 

@@ -82,7 +82,7 @@ void message_on_row(int row, std::string_view text) {
 
 void frequency_list(int n) {
   set_viewport(13, 24);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   clear_viewport();
   set_viewport(13, 25);
   message_on_row(14, n == COMPOUNDS_PER_YEAR
@@ -94,11 +94,11 @@ void frequency_list(int n) {
     const int row = k + 15;
     if (entry.count == now) {
       locate(row, 14);
-      set_colour(7, 0);
+      set_colour(palette::entry);
       print_text(" Now > ");
     }
     locate(row, 22);
-    set_colour(7, 1);
+    set_colour(palette::normal);
     const int dots = 40 - static_cast<int>(entry.name.size()) - 3;
     print_text("[" + std::string(1, static_cast<char>('A' + k - 1)) + "]" +
                std::string(dots > 0 ? dots : 0, '.') + std::string(entry.name));
@@ -163,15 +163,15 @@ FieldOutcome accept_term() {
 // the text it had.
 FieldOutcome wrong_date() {
   set_viewport(13, 25);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   for (int row = 23; row <= 25; ++row) {
     locate(row, 1);
     print_text(shell.blank_line);
   }
   locate(20, 25);
-  set_colour(23, 0);
+  set_colour(palette::warning);
   print_text(" WRONG DATE -- press ENTER ");
-  set_colour(7, 1);
+  set_colour(palette::normal);
   beep();
   do {
     line_input(1);

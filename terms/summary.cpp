@@ -7,6 +7,7 @@
 
 #include "platform/console.h"
 #include "shell/numbers.h"
+#include "shell/palette.h"
 #include "shell/picture.h"
 #include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
@@ -63,7 +64,7 @@ void show_current_terms() {
   derive_loan_figures();
   const LoanTerms& t = loan_terms;
   const bool has_value = loan_figures_valid();
-  set_colour(7, 1);
+  set_colour(palette::normal);
   box_line(4, "  /------ Current Terms -------\\");
   box_line(5, " " + count_in_list(t.payment_count) + "payments");
 
