@@ -1,5 +1,7 @@
 #include "engine/schedule.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -11,7 +13,13 @@ Schedule schedule;
 
 namespace {
 [[noreturn]] void outside_schedule(long k) {
-  throw std::out_of_range("Installment " + std::to_string(k) + " is outside the schedule");
+  const std::string text = "Installment " + std::to_string(k) + " is outside the schedule";
+#ifdef KESTRAM8_CHECKED
+  // Fuzz and soak builds stop right here, with the stack that got here.
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::abort();
+#endif
+  throw std::out_of_range(text);
 }
 
 // payment_count as the row that closes the schedule. A count re-derived from
