@@ -1,7 +1,10 @@
 # Thin wrapper over CMake: one build tree per purpose.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test bench format clean
+FUZZ_SECONDS ?= 60
+SOAK_KEYS ?= 1000000
+
+.PHONY: all run test bench fuzz fuzz-seeds soak format clean
 
 all:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
@@ -19,6 +22,29 @@ bench:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
 	cmake --build build/release -j $(JOBS) --target kestram8 kestram8_bench
 	./build/release/kestram8_bench
+
+# Coverage-guided fuzzing of the whole program from the keyboard; new inputs
+# go to build/fuzz/corpus, findings to build/fuzz/findings (non-zero exit).
+fuzz:
+	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAM8_SANITIZE=ON -DKESTRAM8_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS) --target kestram8_fuzz
+	mkdir -p build/fuzz/corpus build/fuzz/findings
+	build/fuzz/fuzz/kestram8_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=20 -max_len=4096 \
+	  -dict=fuzz/keys.dict -artifact_prefix=build/fuzz/findings/ -print_final_stats=1 \
+	  build/fuzz/corpus fuzz/corpus
+
+# The scenario tests' key scripts, written into the corpus as seeds.
+fuzz-seeds:
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKESTRAM8_SANITIZE=ON -DKESTRAM8_WERROR=ON
+	cmake --build build/asan -j $(JOBS) --target kestram8_tests
+	rm -f fuzz/corpus/seed-*
+	KESTRAM8_SEED_DIR=$(CURDIR)/fuzz/corpus build/asan/kestram8_tests >/dev/null
+
+# One process, SOAK_KEYS random keys, under AddressSanitizer with the checks.
+soak:
+	cmake -S . -B build/soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAM8_SANITIZE=ON -DKESTRAM8_CHECKED=ON
+	cmake --build build/soak -j $(JOBS) --target kestram8_soak
+	build/soak/fuzz/kestram8_soak $(SOAK_KEYS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

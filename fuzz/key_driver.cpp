@@ -1,0 +1,380 @@
+#include "fuzz/key_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/program.h"
+#include "engine/schedule.h"
+#include "platform/keys.h"
+#include "shell/money.h"
+#include "terms/loan_terms.h"
+
+std::vector<std::string> keys_from_bytes(std::string_view bytes) {
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\0') {
+      keys.emplace_back(1, bytes[i]);
+    } else if (i + 1 < bytes.size()) {
+      keys.emplace_back(bytes.substr(i, 2));
+      ++i;
+    }
+  }
+  return keys;
+}
+
+std::string bytes_from_keys(const std::vector<std::string>& keys) {
+  std::string bytes;
+  for (const std::string& k : keys) bytes += k;
+  return bytes;
+}
+
+const std::vector<std::string>& start_dates() {
+  static const std::vector<std::string> DATES = {
+      "03-07-1992", "01-31-1992", "01-31-1993", "01-28-1992", "01-30-2100", "02-28-1993",
+      "02-29-1992", "02-28-1900", "01-29-1900", "12-31-1993", "12-15-1993", "03-31-1993",
+      "04-30-1992", "11-30-1992", "12-31-1899", "01-01-1900", "12-31-2099", "02-28-2100",
+      "08-31-2000", "02-29-2000", "10-31-1999", "06-30-1980", "01-01-2000", "05-31-2024",
+      "12-31-1900", "01-31-2100", "02-29-1996", "07-31-1997", "09-30-1998", "12-01-2005",
+      "03-15-1999", "12-31-2100",
+  };
+  return DATES;
+}
+
+StartChoice start_choice(std::uint8_t b) {
+  static constexpr long POLL_STEPS[8] = {0, 1, 7, 200, 201, 1000, 5000, 20000};
+  return {start_dates()[b % 32], POLL_STEPS[b / 32]};
+}
+
+std::uint8_t byte_for_date(std::string_view date) {
+  const auto& dates = start_dates();
+  const auto it = std::find(dates.begin(), dates.end(), date);
+  return it == dates.end() ? 0 : static_cast<std::uint8_t>(it - dates.begin());
+}
+
+std::string key_name(std::string_view key) {
+  struct Named {
+    const std::string& key;
+    const char* name;
+  };
+  static const Named NAMES[] = {
+      {key::ENTER, "ENTER"}, {key::ESC, "ESC"},   {key::BACKSPACE, "BS"}, {key::HOME, "Home"},
+      {key::UP, "Up"},       {key::PGUP, "PgUp"}, {key::LEFT, "Left"},    {key::RIGHT, "Right"},
+      {key::END, "End"},     {key::DOWN, "Down"}, {key::PGDN, "PgDn"},    {key::INSERT, "Ins"},
+      {key::DELETE, "Del"},  {key::F1, "F1"},
+  };
+  for (const Named& n : NAMES) {
+    if (key == n.key) return n.name;
+  }
+  if (key.size() == 2) return "NUL+" + std::to_string(static_cast<unsigned char>(key[1]));
+  const auto c = static_cast<unsigned char>(key.empty() ? 0 : key[0]);
+  if (c == ' ') return "' '";
+  if (c > 32 && c < 127) return std::string("'") + static_cast<char>(c) + "'";
+  if (c < 32) return "^" + std::string(1, static_cast<char>(c + 64));
+  return "#" + std::to_string(c);
+}
+
+KeyDriver::KeyDriver(std::string date, long poll_step)
+    : date_(std::move(date)), poll_step_(poll_step) {
+  printer_.driver = this;
+}
+
+void KeyDriver::queue(const std::vector<std::string>& keys) {
+  queued_.insert(queued_.end(), keys.begin(), keys.end());
+}
+
+std::optional<std::string> KeyDriver::take_key() {
+  if (failed_) return std::nullopt;
+  std::optional<std::string> key;
+  if (!queued_.empty()) {
+    key = std::move(queued_.front());
+    queued_.pop_front();
+  } else if (next_key_) {
+    key = next_key_();
+  }
+  if (!key) return key;
+  ++keys_;
+  last_key_ = *key;
+  trail_.push_back(key_name(*key));
+  if (trail_limit_ != 0 && trail_.size() > trail_limit_) trail_.pop_front();
+
+  // What the user can have typed into an entry: the characters an entry
+  // takes, less those taken back; ENTER, ESC and the navigation keys end it,
+  // and keys an entry ignores leave it as it is.
+  const auto c = static_cast<unsigned char>((*key)[0]);
+  if (key->size() == 1 && c >= 32 && c <= 122) {
+    typed_ += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    typed_nan_ = typed_nan_ || typed_.find("NAN") != std::string::npos;
+    typed_inf_ = typed_inf_ || typed_.find("INF") != std::string::npos;
+  } else if (*key == key::BACKSPACE) {
+    if (!typed_.empty()) typed_.pop_back();
+  } else if (*key == key::ENTER || *key == key::ESC || *key == key::HOME || *key == key::UP ||
+             *key == key::PGUP || *key == key::END || *key == key::DOWN || *key == key::PGDN) {
+    typed_.clear();
+  }
+  return key;
+}
+
+std::string KeyDriver::read_key(const TextScreen&) {
+  // A loop that polls and never finds a key is one that no longer waits
+  // for the user.
+  if (++empty_polls_ > 10'000'000) {
+    violation("the program polls for keys without end");
+    throw InputClosed{};
+  }
+  if (poll_step_ == 0 || empty_polls_ % poll_step_ != 0) return "";
+  std::optional<std::string> key = take_key();
+  if (!key) return "";
+  empty_polls_ = 0;
+  return *key;
+}
+
+std::string KeyDriver::wait_key(const TextScreen&) {
+  empty_polls_ = 0;
+  check_invariants();
+  std::optional<std::string> key = take_key();
+  if (!key) throw InputClosed{};
+  return *key;
+}
+
+DriveResult KeyDriver::drive() {
+  DriveResult result;
+  for (;;) {
+    ++result.runs;
+    const ProgramOutcome outcome = run_program(*this);
+    if (!failed_ && outcome.end == ProgramEnd::failure) {
+      violation("the program ended after a failure: " + outcome.failure_text);
+    }
+    if (failed_ || outcome.end != ProgramEnd::exit_screen) break;
+    // Ended at the exit screen: started again while keys are left.
+    std::optional<std::string> key = take_key();
+    if (!key) break;
+    queued_.push_front(*key);
+    --keys_;
+    trail_.pop_back();
+  }
+  if (failed_) {
+    failed_->keys = keys_;
+    failed_->runs = result.runs;
+    return *failed_;
+  }
+  result.keys = keys_;
+  return result;
+}
+
+std::string KeyDriver::trail() const {
+  std::string out = "date " + date_;
+  if (poll_step_ != 0) out += ", a key every " + std::to_string(poll_step_) + " polls";
+  out += ", " + std::to_string(keys_) + " keys";
+  if (trail_limit_ != 0 && static_cast<long>(trail_.size()) < keys_) out += ", the last ones";
+  out += ":";
+  for (const std::string& k : trail_) out += " " + k;
+  return out;
+}
+
+void KeyDriver::violation(const std::string& what) {
+  if (failed_) return;
+  const std::string message = what + "\n" + trail();
+  if (abort_) {
+    std::fprintf(stderr, "\nINVARIANT VIOLATED: %s\n", message.c_str());
+    std::fflush(stderr);
+    std::abort();
+  }
+  failed_ = DriveResult{true, message, 0, 0};
+}
+
+void KeyDriver::check_invariants() {
+  check_screen();
+  if (failed_) throw InputClosed{};
+  track_settling();
+  check_schedule();
+  if (failed_) throw InputClosed{};
+}
+
+bool KeyDriver::typed_by_user(std::string_view word) const {
+  return word == "NAN" ? typed_nan_ : typed_inf_;
+}
+
+std::optional<std::string> KeyDriver::non_number_in(std::string_view text) const {
+  auto upper = [](char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); };
+  auto letter = [&](char c) { return upper(c) >= 'A' && upper(c) <= 'Z'; };
+  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+    const char a = upper(text[i]);
+    if (a != 'N' && a != 'I') continue;
+    const char word[4] = {a, upper(text[i + 1]), upper(text[i + 2]), '\0'};
+    const std::string_view w(word, 3);
+    if (w != "NAN" && w != "INF") continue;
+    if (i > 0 && letter(text[i - 1])) continue;
+    if (i + 3 < text.size() && letter(text[i + 3])) continue;
+    if (typed_by_user(w)) continue;
+    return std::string(w);
+  }
+  return std::nullopt;
+}
+
+void KeyDriver::check_screen() {
+  const TextScreen& s = ::screen();
+  if (s.cursor_row() < 1 || s.cursor_row() > SCREEN_ROWS || s.cursor_col() < 1 ||
+      s.cursor_col() > SCREEN_COLS) {
+    violation("the cursor is off the screen at row " + std::to_string(s.cursor_row()) +
+              ", column " + std::to_string(s.cursor_col()));
+  }
+  if (s.viewport_top() < 1 || s.viewport_bottom() > SCREEN_ROWS ||
+      s.viewport_top() > s.viewport_bottom()) {
+    violation("the scrolling region is rows " + std::to_string(s.viewport_top()) + " to " +
+              std::to_string(s.viewport_bottom()));
+  }
+  if (s.revision() == checked_revision_) return;
+  checked_revision_ = s.revision();
+  for (int r = 1; r <= SCREEN_ROWS; ++r) {
+    char cells[SCREEN_COLS];
+    for (int c = 1; c <= SCREEN_COLS; ++c) cells[c - 1] = static_cast<char>(s.cell(r, c).ch);
+    const std::string_view row(cells, SCREEN_COLS);
+    if (const auto word = non_number_in(row)) {
+      violation(*word + " on screen row " + std::to_string(r) + ": " + std::string(row));
+    }
+  }
+  if (s.text(11).find("The last operation failed") != std::string::npos) {
+    violation("an unexpected failure: " + s.text(14));
+  }
+}
+
+void KeyDriver::CheckingPort::send(std::string_view bytes) {
+  line += bytes;
+  // A line longer than any paper is still checked piece by piece.
+  if (line.size() > 4096) end_of_line();
+}
+
+void KeyDriver::CheckingPort::end_of_line() {
+  ++lines;
+  if (const auto word = driver->non_number_in(line)) {
+    driver->violation(*word + " printed: " + line);
+  }
+  line.clear();
+}
+
+// The first-cost confirmation waits with installment 1 half-written; any key
+// but ESC that leaves it lets the run go on to its settle step.
+void KeyDriver::track_settling() {
+  const TextScreen& s = ::screen();
+  const bool at_prompt =
+      s.text(14).find("The first payment Interest cost is ") != std::string::npos &&
+      s.text(18).find("type the [CORRECTED INTEREST] cost below.") != std::string::npos;
+  if (at_prompt) {
+    first_row_unsettled_ = true;
+  } else if (at_cost_prompt_ && last_key_ != key::ESC) {
+    first_row_unsettled_ = false;
+  }
+  at_cost_prompt_ = at_prompt;
+}
+
+namespace {
+bool near(double a, double b, double scale) {
+  return std::fabs(a - b) <= 1e-9 + 1e-12 * scale;
+}
+
+double magnitude(std::initializer_list<double> values) {
+  double m = 0;
+  for (double v : values) m = std::max(m, std::fabs(v));
+  return m;
+}
+
+bool same_rows(const std::array<Installment, SCHEDULE_ROWS>& a,
+               const std::array<Installment, SCHEDULE_ROWS>& b) {
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    const Installment& x = a[k];
+    const Installment& y = b[k];
+    if (x.amount != y.amount || x.cost != y.cost || x.cost_to_date != y.cost_to_date ||
+        x.principal_paid != y.principal_paid || x.principal_to_date != y.principal_to_date ||
+        x.balance != y.balance || x.due_month != y.due_month || x.due_day != y.due_day ||
+        x.due_year != y.due_year) {
+      return false;
+    }
+  }
+  return true;
+}
+
+const char* const FIELD_NAMES[] = {
+    "amount", "cost", "cost_to_date", "principal_paid", "principal_to_date", "balance"};
+
+std::string row_text(int k, const Installment& r) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf,
+                "row %d: amount %.17g cost %.17g cost_to_date %.17g principal_paid %.17g "
+                "principal_to_date %.17g balance %.17g due %d/%d/%d",
+                k, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date,
+                r.balance, r.due_month, r.due_day, r.due_year);
+  return buf;
+}
+}  // namespace
+
+void KeyDriver::check_schedule() {
+  // Checked again only when the rows, the count or the half-written row changed.
+  const float count_now = loan_terms.payment_count;
+  if (checked_once_ && same_rows(schedule.rows, checked_rows_) && count_now == checked_count_ &&
+      first_row_unsettled_ == checked_unsettled_ && schedule.schedule_ready == checked_ready_) {
+    return;
+  }
+  checked_once_ = true;
+  checked_rows_ = schedule.rows;
+  checked_count_ = count_now;
+  checked_unsettled_ = first_row_unsettled_;
+  checked_ready_ = schedule.schedule_ready;
+
+  for (int k = 0; k < SCHEDULE_ROWS; ++k) {
+    const Installment& r = schedule.rows[static_cast<std::size_t>(k)];
+    const double fields[] = {
+        r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance};
+    for (int f = 0; f < 6; ++f) {
+      if (!std::isfinite(fields[f])) {
+        violation(std::string("the schedule holds a ") + FIELD_NAMES[f] +
+                  " that is no number: " + row_text(k, r));
+        return;
+      }
+    }
+  }
+
+  // The rows of the schedule last settled: up to its final installment, or
+  // up to payment_count when the terms have been changed since.
+  const long count =
+      std::clamp(std::lround(loan_terms.payment_count), 0L, static_cast<long>(MAX_INSTALLMENTS));
+  long last = count;
+  for (long k = 1; k <= count; ++k) {
+    if (schedule.rows[static_cast<std::size_t>(k)].balance == 0) {
+      last = k;
+      break;
+    }
+  }
+  for (long k = first_row_unsettled_ ? 2 : 1; k <= last; ++k) {
+    const Installment& p = schedule.rows[static_cast<std::size_t>(k - 1)];
+    const Installment& r = schedule.rows[static_cast<std::size_t>(k)];
+    std::string broken;
+    if (!near(r.cost_to_date, p.cost_to_date + r.cost, magnitude({p.cost_to_date, r.cost}))) {
+      broken = "cost_to_date";
+    } else if (!near(r.principal_paid, r.amount - r.cost, magnitude({r.amount, r.cost}))) {
+      broken = "principal_paid";
+    } else if (!near(r.principal_to_date, p.principal_to_date + r.principal_paid,
+                     magnitude({p.principal_to_date, r.principal_paid}))) {
+      broken = "principal_to_date";
+    } else {
+      // Option B leaves the balance of the installment it changed rounded
+      // to cents.
+      const double scale = magnitude({p.balance, r.principal_paid});
+      const double owed = p.balance - r.principal_paid;
+      if (!near(r.balance, owed, scale) && !near(r.balance, round_cents(owed), scale)) {
+        broken = "balance";
+      }
+    }
+    if (schedule.schedule_ready &&
+        (r.due_month < 1 || r.due_month > 12 || r.due_day < 1 || r.due_day > 31)) {
+      broken = "due date";
+    }
+    if (!broken.empty()) {
+      violation("the schedule's " + broken + " relation fails at installment " + std::to_string(k) +
+                " (final " + std::to_string(last) + ")\n  " + row_text(static_cast<int>(k - 1), p) +
+                "\n  " + row_text(static_cast<int>(k), r));
+      return;
+    }
+  }
+}

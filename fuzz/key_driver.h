@@ -1,0 +1,136 @@
+// Drives the whole program from start-up on a scripted back end and checks
+// the program's invariants each time it waits for a key, that is after every
+// key it was given. Used by the fuzzer, the soak run and the regression tests
+// that replay what the fuzzer found.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/schedule.h"
+#include "platform/console.h"
+
+// Keys as the fuzzer's bytes give them: a NUL and the byte after it make an
+// extended key (NUL plus scan code, as read_key delivers it); any other byte
+// is that character. This covers the program's whole alphabet.
+std::vector<std::string> keys_from_bytes(std::string_view bytes);
+// The opposite: the bytes that give these keys.
+std::string bytes_from_keys(const std::vector<std::string>& keys);
+
+// The dates a run may start on: index 0 is the fixed date of the tests, the
+// others month ends, February of leap and common years, 1900 and 2100.
+const std::vector<std::string>& start_dates();
+
+// What the first byte of a fuzz input chooses: its low five bits the date,
+// its high three how a polling loop (the print job) meets the keys: never
+// (they wait for the next prompt), or one key on every n-th poll.
+struct StartChoice {
+  std::string date;
+  long poll_step = 0;
+};
+StartChoice start_choice(std::uint8_t b);
+// The byte that chooses this date with keys waiting for prompts (0 when the
+// date is not in the table).
+std::uint8_t byte_for_date(std::string_view date);
+
+// A readable name of a key for the key trail: 'a', ENTER, ESC, Home, ^C, #200.
+std::string key_name(std::string_view key);
+
+struct DriveResult {
+  bool violated = false;
+  std::string message;  // the first invariant that failed, with the key trail
+  long keys = 0;        // keys delivered
+  int runs = 0;         // program runs (an exit at the exit screen starts another)
+};
+
+class KeyDriver : public Backend {
+ public:
+  // Called with the message of a failed invariant. The default prints it
+  // with the key trail and aborts, so that a fuzzer keeps the input.
+  using ViolationHandler = std::function<void(const std::string& message)>;
+
+  explicit KeyDriver(std::string date, long poll_step = 0);
+
+  // Keys to deliver, in order; next_key is asked for more when they run out.
+  void queue(const std::vector<std::string>& keys);
+  void set_key_source(std::function<std::optional<std::string>()> next_key) {
+    next_key_ = std::move(next_key);
+  }
+  // Fuzz and soak stop at the first violation; tests record it instead.
+  void abort_on_violation(bool abort) { abort_ = abort; }
+  // How many delivered keys the trail keeps (all of them by default).
+  void keep_trail(std::size_t keys) { trail_limit_ = keys; }
+
+  // Runs the program until the keys run out; a program that ends at the exit
+  // screen with keys left is started again, as a user would.
+  DriveResult drive();
+
+  // Back end.
+  std::string read_key(const TextScreen& screen) override;
+  std::string wait_key(const TextScreen& screen) override;
+  void beep() override { ++bells_; }
+  std::string today() override { return date_; }
+  PrinterPort& printer_port() override { return printer_; }
+
+  long bells() const { return bells_; }
+  long printed_lines() const { return printer_.lines; }
+  std::string trail() const;
+
+ private:
+  // The printer: nothing is kept but the line being printed, which is
+  // checked for non-numbers as it ends.
+  struct CheckingPort : PrinterPort {
+    KeyDriver* driver = nullptr;
+    std::string line;
+    long lines = 0;
+    void send(std::string_view bytes) override;
+    void end_of_line() override;
+  };
+
+  std::optional<std::string> take_key();
+  void check_invariants();
+  void check_screen();
+  void check_schedule();
+  void track_settling();
+  // A whole-word NAN or INF in text, unless the user typed that word.
+  std::optional<std::string> non_number_in(std::string_view text) const;
+  bool typed_by_user(std::string_view word) const;
+  void violation(const std::string& what);
+
+  std::string date_;
+  std::deque<std::string> queued_;
+  std::function<std::optional<std::string>()> next_key_;
+  CheckingPort printer_;
+  bool abort_ = true;
+  std::size_t trail_limit_ = 0;
+  std::deque<std::string> trail_;
+  // Printable keys typed in a row (Backspace takes one back), upper-cased,
+  // and whether the user has ever typed the words NAN and INF themselves.
+  std::string typed_;
+  bool typed_nan_ = false;
+  bool typed_inf_ = false;
+  long keys_ = 0;
+  long bells_ = 0;
+  long empty_polls_ = 0;
+  long poll_step_ = 0;
+  std::string last_key_;
+  // Installment 1 is left half-written while a run waits at the first-cost
+  // confirmation, and stays so when ESC leaves it there.
+  bool first_row_unsettled_ = false;
+  bool at_cost_prompt_ = false;
+  std::uint64_t checked_revision_ = ~std::uint64_t{0};
+  // What the last schedule check saw.
+  bool checked_once_ = false;
+  std::array<Installment, SCHEDULE_ROWS> checked_rows_{};
+  float checked_count_ = 0;
+  bool checked_unsettled_ = false;
+  bool checked_ready_ = false;
+  std::optional<DriveResult> failed_;
+};
