@@ -27,6 +27,7 @@ class HeadlessBackend : public Backend {
   // Queue every character of a text as its own key.
   void type(std::string_view text);
   std::size_t keys_left() const { return keys_.size(); }
+  const std::deque<ScriptedKey>& queued_keys() const { return keys_; }
 
   std::string read_key(const TextScreen& screen) override;
   std::string wait_key(const TextScreen& screen) override;

@@ -1,7 +1,42 @@
 #include "tests/support/session.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
 #include "app/start_up.h"
 #include "app/state.h"
+#include "fuzz/key_driver.h"
+
+namespace {
+// The session's date and keys as a fuzz input, named after the test.
+void save_as_fuzz_seed(HeadlessBackend& backend) {
+  const char* dir = std::getenv("KESTRAM8_SEED_DIR");
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (dir == nullptr || test == nullptr || backend.queued_keys().empty()) return;
+  std::vector<std::string> keys;
+  for (const auto& k : backend.queued_keys()) keys.push_back(k.key);
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  // Sessions are numbered within their test.
+  static std::string last_test;
+  static int sessions = 0;
+  sessions = name == last_test ? sessions + 1 : 1;
+  last_test = name;
+  std::ofstream out(std::string(dir) + "/seed-" + name + "-" + std::to_string(sessions),
+                    std::ios::binary);
+  out << static_cast<char>(byte_for_date(backend.today())) << bytes_from_keys(keys);
+}
+}  // namespace
+
+ProgramOutcome Session::run() {
+  save_as_fuzz_seed(backend_);
+  return outcome_ = run_program(backend_);
+}
 
 Session& Session::keys(std::initializer_list<std::string> keys) {
   for (const std::string& k : keys) {

@@ -22,8 +22,9 @@ class Session {
     return *this;
   }
 
-  // The whole program from start-up.
-  ProgramOutcome run() { return outcome_ = run_program(backend_); }
+  // The whole program from start-up. With KESTRAM8_SEED_DIR set, the keys
+  // are also written there as a seed for the fuzzer (make fuzz-seeds).
+  ProgramOutcome run();
   // One routine with the state as the test set it up (after prepare()).
   ProgramOutcome run_routine(const std::function<void()>& routine) {
     return outcome_ = run_program_from(backend_, routine, true);
