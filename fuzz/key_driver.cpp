@@ -349,18 +349,21 @@ void KeyDriver::check_schedule() {
   for (long k = first_row_unsettled_ ? 2 : 1; k <= last; ++k) {
     const Installment& p = schedule.rows[static_cast<std::size_t>(k - 1)];
     const Installment& r = schedule.rows[static_cast<std::size_t>(k)];
+    // Sums and differences err by a few units in the last place of the
+    // largest figure that went into them.
+    const double scale =
+        magnitude({p.cost_to_date, p.principal_to_date, p.balance, r.amount, r.cost, r.cost_to_date,
+                   r.principal_paid, r.principal_to_date, r.balance});
     std::string broken;
-    if (!near(r.cost_to_date, p.cost_to_date + r.cost, magnitude({p.cost_to_date, r.cost}))) {
+    if (!near(r.cost_to_date, p.cost_to_date + r.cost, scale)) {
       broken = "cost_to_date";
-    } else if (!near(r.principal_paid, r.amount - r.cost, magnitude({r.amount, r.cost}))) {
+    } else if (!near(r.principal_paid, r.amount - r.cost, scale)) {
       broken = "principal_paid";
-    } else if (!near(r.principal_to_date, p.principal_to_date + r.principal_paid,
-                     magnitude({p.principal_to_date, r.principal_paid}))) {
+    } else if (!near(r.principal_to_date, p.principal_to_date + r.principal_paid, scale)) {
       broken = "principal_to_date";
     } else {
       // Option B leaves the balance of the installment it changed rounded
       // to cents.
-      const double scale = magnitude({p.balance, r.principal_paid});
       const double owed = p.balance - r.principal_paid;
       if (!near(r.balance, owed, scale) && !near(r.balance, round_cents(owed), scale)) {
         broken = "balance";
