@@ -1,5 +1,6 @@
 #include "terms/loan_figures.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -84,11 +85,31 @@ void derive_loan_figures() {
   t.payment_text = number_text(t.regular_payment);
 }
 
-// The payment and every cost stay below principal x (1 + r), so a finite
-// bound means finite figures throughout the schedule.
+namespace {
+// No entry takes more than ten characters, so no amount typed anywhere (an
+// alternate payment, a balloon, a corrected cost) reaches 10^10.
+constexpr double LARGEST_TYPED_AMOUNT = 1e10;
+// The calculation run cuts a longer loan at this many installments.
+constexpr double LONGEST_SCHEDULE = 600;
+
+// A balance grows at most by the factor (1 + r) and one typed amount each
+// installment, and rounding to cents errs by less than a cent: after k
+// installments it stays below (principal + k x (amount + 1)) x (1 + r)^k.
+// A cost is r times the balance before it, a payment or principal below
+// twice the bound, a running total k times that; so when 2k times the bound
+// is finite for the longest schedule the terms can have, every figure of it
+// is. Large rates make a schedule unstable: each cent of rounding is
+// multiplied by 1 + r every installment until the figures overflow.
+bool schedule_stays_finite(double principal, double r, double count) {
+  const double k = std::clamp(std::floor(count), 1.0, LONGEST_SCHEDULE);
+  const double balance = (principal + k * (LARGEST_TYPED_AMOUNT + 1)) * std::pow(1 + r, k);
+  return std::isfinite(2 * k * balance);
+}
+}  // namespace
+
 bool loan_figures_valid() {
   const LoanTerms& t = loan_terms;
   return t.principal > 0 && t.payment_count >= 1 && t.periodic_rate >= 0 &&
-         std::isfinite(t.principal * (1 + t.periodic_rate)) && !t.payment_word.empty() &&
-         !t.compounding_word.empty();
+         schedule_stays_finite(t.principal, t.periodic_rate, t.payment_count) &&
+         !t.payment_word.empty() && !t.compounding_word.empty();
 }

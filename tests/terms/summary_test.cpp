@@ -151,9 +151,11 @@ TEST(CurrentTerms, OutsizedFiguresKeepTheBoxInItsColumns) {
   EXPECT_EQ(count.row(5, BOX_COL, BOX_WIDTH), padded("  9999998 payments"));
   expect_box_in_place(count);
 
+  // One installment a year for one year: outsized, yet finite throughout
+  // (over more installments such a rate overflows the schedule).
   Session huge;
   press(open_field(huge, 2),
-        {"9999999999", key::ENTER, key::ENTER, "9999999", key::ENTER, "g", "b"})
+        {"9999999999", key::ENTER, "1", key::ENTER, "9999999", key::ENTER, "g", "b"})
       .run();
   EXPECT_EQ(huge.row(6, BOX_COL, BOX_WIDTH), padded("  %2.923353E+179 annually"));
   EXPECT_EQ(huge.row(7, BOX_COL, BOX_WIDTH), padded("  annual rate %2.923353E+171% "));
