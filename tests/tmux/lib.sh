@@ -74,15 +74,24 @@ tm() {
 # before the interactive shell could mend anything.
 STATUS_FILE="$SCRATCH/kestram8.status"
 MODES_FILE="$SCRATCH/kestram8.modes"
-printf 'PID_FILE=%q STATUS_FILE=%q MODES_FILE=%q KESTRAM8=%q\n' \
-  "$PID_FILE" "$STATUS_FILE" "$MODES_FILE" "$KESTRAM8" >"$SCRATCH/kestram8.sh"
+STTY_BEFORE="$SCRATCH/stty.before"
+STTY_AFTER="$SCRATCH/stty.after"
+printf 'PID_FILE=%q STATUS_FILE=%q MODES_FILE=%q STTY_BEFORE=%q STTY_AFTER=%q KESTRAM8=%q\n' \
+  "$PID_FILE" "$STATUS_FILE" "$MODES_FILE" "$STTY_BEFORE" "$STTY_AFTER" "$KESTRAM8" \
+  >"$SCRATCH/kestram8.sh"
+# The terminal's settings are kept before and after, all but its size. A
+# closed terminal (the pane killed) hangs the launcher up too: it carries on
+# to record the status (a trap, unlike an ignored signal, is not inherited).
 cat >>"$SCRATCH/kestram8.sh" <<'EOF'
 ulimit -c 0
+trap 'echo hung up >>"$STATUS_FILE.hup"' HUP
+stty -a | sed -E 's/rows [0-9]+; columns [0-9]+;//' >"$STTY_BEFORE"
 bash -c 'echo $$ >"$1"; exec "$2"' kestram8 "$PID_FILE" "$KESTRAM8"
 status=$?
-stty -a | tr ' ;' '\n\n' | grep -xE -e '-?(isig|icanon|echo)' | tr '\n' ' ' >"$MODES_FILE"
+stty -a 2>/dev/null | sed -E 's/rows [0-9]+; columns [0-9]+;//' >"$STTY_AFTER"
+stty -a 2>/dev/null | tr ' ;' '\n\n' | grep -xE -e '-?(isig|icanon|echo)' | tr '\n' ' ' >"$MODES_FILE"
 echo "$status" >"$STATUS_FILE"
-echo "KESTRAM8-EXIT=$status MODES: $(cat "$MODES_FILE")"
+echo "KESTRAM8-EXIT=$status MODES: $(cat "$MODES_FILE")" 2>/dev/null
 EOF
 
 # An interactive bash in a pane of the given size (80x25 by default), with a
@@ -113,7 +122,7 @@ type_command() {
 # run_kestram8 [NAME=value...]: starts the binary from the pane's shell, with
 # those variables in its environment, and waits until it is running.
 run_kestram8() {
-  rm -f "$PID_FILE" "$STATUS_FILE" "$MODES_FILE"
+  rm -f "$PID_FILE" "$STATUS_FILE" "$MODES_FILE" "$STTY_BEFORE" "$STTY_AFTER"
   # A clear screen first, so nothing of an earlier run is read as this one's.
   type_command "clear; env $* bash $SCRATCH/kestram8.sh"
   poll_until 20 "kestram8 to start" test -s "$PID_FILE"
@@ -261,21 +270,37 @@ pane_flag() {
 
 # expect_ended_with STATUS: the program has ended with that exit status (an
 # extended regular expression) and given the terminal back: signals, line
-# editing and echo on, the shell's own screen back (not the alternate one),
-# the cursor visible and the cursor keys in their normal mode; and the shell
-# runs a command as usual.
+# editing and echo on and every other setting of stty -a as before, the
+# shell's own screen back (not the alternate one), the cursor visible and the
+# cursor keys in their normal mode; and the shell runs a command as usual.
 expect_ended_with() {
   poll_until 20 "kestram8 to end" test -s "$STATUS_FILE"
   local status modes
   status=$(<"$STATUS_FILE") modes=$(<"$MODES_FILE")
   [[ $status =~ ^($1)$ ]] || fail "kestram8 ended with status $status, not $1"
   [[ $modes == "isig icanon echo " ]] || fail "kestram8 left the terminal modes $modes"
+  cmp -s "$STTY_BEFORE" "$STTY_AFTER" ||
+    fail "stty -a differs after kestram8: $(diff "$STTY_BEFORE" "$STTY_AFTER" | tr '\n' ' ')"
   [[ $(pane_flag alternate_on) == 0 ]] || fail "the alternate screen is still on"
   [[ $(pane_flag cursor_flag) == 1 ]] || fail "the cursor is still hidden"
   [[ $(pane_flag keypad_cursor_flag) == 0 ]] || fail "the cursor keys are still in keypad mode"
   wait_for_prompt
   type_command 'echo SANE-$((1+1))'
   wait_for "SANE-2"
+}
+
+# close_terminal: kills the pane, as closing a terminal window does. The
+# program is hung up and must end (status 129, or 1 when it saw the terminal
+# go first), not linger without a terminal. The tmux server goes with it.
+close_terminal() {
+  local pid
+  pid=$(kestram8_pid)
+  tm kill-pane -t "$PANE"
+  poll_until 20 "kestram8 to end after its terminal closed" test -s "$STATUS_FILE"
+  local status
+  status=$(<"$STATUS_FILE")
+  [[ $status =~ ^(129|1)$ ]] || fail "kestram8 ended with status $status after a hang-up"
+  ! kill -0 "$pid" 2>/dev/null || fail "kestram8 ($pid) is still running"
 }
 
 # exit_from_menu: E at the main menu, ENTER on the exit screen, and the
