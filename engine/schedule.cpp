@@ -1,10 +1,9 @@
 #include "engine/schedule.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
+#include "platform/checked.h"
 #include "shell/dates.h"
 #include "shell/numbers.h"
 #include "terms/loan_terms.h"
@@ -14,11 +13,7 @@ Schedule schedule;
 namespace {
 [[noreturn]] void outside_schedule(long k) {
   const std::string text = "Installment " + std::to_string(k) + " is outside the schedule";
-#ifdef KESTRAM8_CHECKED
-  // Fuzz and soak builds stop right here, with the stack that got here.
-  std::fprintf(stderr, "%s\n", text.c_str());
-  std::abort();
-#endif
+  stop_if_checked(text);
   throw std::out_of_range(text);
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/checked.h"
+
 namespace {
 // Significant digits (no leading or trailing zeros) and the decimal exponent
 // of the first: the value is d.ddd x 10^exponent.
@@ -43,7 +45,10 @@ template <typename Real>
 std::string shortest_text(Real x, int max_digits) {
   const std::string sign = std::signbit(x) && x != 0 ? "-" : " ";
   if (x == 0) return " 0";
-  if (!std::isfinite(x)) return sign + (std::isnan(x) ? "NAN" : "INF");
+  if (!std::isfinite(x)) {
+    stop_if_checked("a value that is no number was made into text");
+    return sign + (std::isnan(x) ? "NAN" : "INF");
+  }
   const Decimal d = decimal_form(std::fabs(x), max_digits);
   const int count = static_cast<int>(d.digits.size());
   std::string out;
