@@ -99,19 +99,11 @@ std::optional<std::string> KeyDriver::take_key() {
   trail_.push_back(key_name(*key));
   if (trail_limit_ != 0 && trail_.size() > trail_limit_) trail_.pop_front();
 
-  // What the user can have typed into an entry: the characters an entry
-  // takes, less those taken back; ENTER, ESC and the navigation keys end it,
-  // and keys an entry ignores leave it as it is.
+  // Letters the user typed: overtyping part of an older text, they can put
+  // any word made of them on the screen.
   const auto c = static_cast<unsigned char>((*key)[0]);
-  if (key->size() == 1 && c >= 32 && c <= 122) {
-    typed_ += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    typed_nan_ = typed_nan_ || typed_.find("NAN") != std::string::npos;
-    typed_inf_ = typed_inf_ || typed_.find("INF") != std::string::npos;
-  } else if (*key == key::BACKSPACE) {
-    if (!typed_.empty()) typed_.pop_back();
-  } else if (*key == key::ENTER || *key == key::ESC || *key == key::HOME || *key == key::UP ||
-             *key == key::PGUP || *key == key::END || *key == key::DOWN || *key == key::PGDN) {
-    typed_.clear();
+  if (key->size() == 1 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+    typed_letters_[(c | 0x20) - 'a'] = true;
   }
   return key;
 }
@@ -193,7 +185,10 @@ void KeyDriver::check_invariants() {
 }
 
 bool KeyDriver::typed_by_user(std::string_view word) const {
-  return word == "NAN" ? typed_nan_ : typed_inf_;
+  for (char c : word) {
+    if (!typed_letters_[(static_cast<unsigned char>(c) | 0x20) - 'a']) return false;
+  }
+  return true;
 }
 
 std::optional<std::string> KeyDriver::non_number_in(std::string_view text) const {

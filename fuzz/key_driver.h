@@ -99,7 +99,7 @@ class KeyDriver : public Backend {
   void check_screen();
   void check_schedule();
   void track_settling();
-  // A whole-word NAN or INF in text, unless the user typed that word.
+  // A whole-word NAN or INF in text, unless the user typed its letters.
   std::optional<std::string> non_number_in(std::string_view text) const;
   bool typed_by_user(std::string_view word) const;
   void violation(const std::string& what);
@@ -111,11 +111,10 @@ class KeyDriver : public Backend {
   bool abort_ = true;
   std::size_t trail_limit_ = 0;
   std::deque<std::string> trail_;
-  // Printable keys typed in a row (Backspace takes one back), upper-cased,
-  // and whether the user has ever typed the words NAN and INF themselves.
-  std::string typed_;
-  bool typed_nan_ = false;
-  bool typed_inf_ = false;
+  // The letters a to z the user has typed, in either case. A NAN or INF on
+  // the screen made of them may be the user's own text; checked builds
+  // catch the program's own at the conversion that makes it.
+  std::array<bool, 26> typed_letters_{};
   long keys_ = 0;
   long bells_ = 0;
   long empty_polls_ = 0;
