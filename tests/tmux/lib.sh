@@ -86,7 +86,14 @@ cat >>"$SCRATCH/kestram8.sh" <<'EOF'
 ulimit -c 0
 trap 'echo hung up >>"$STATUS_FILE.hup"' HUP
 stty -a | sed -E 's/rows [0-9]+; columns [0-9]+;//' >"$STTY_BEFORE"
-bash -c 'echo $$ >"$1"; exec "$2"' kestram8 "$PID_FILE" "$KESTRAM8"
+# KESTRAM8_RUN_AS=user: root runs the program as that user (files it cannot
+# write stay unwritable, as they would for anyone else).
+run_as=()
+if [[ -n ${KESTRAM8_RUN_AS:-} && $(id -u) == 0 ]]; then
+  run_as=(setpriv --reuid="$(id -u "$KESTRAM8_RUN_AS")" --regid="$(id -g "$KESTRAM8_RUN_AS")"
+    --clear-groups --)
+fi
+bash -c 'echo $$ >"$1"; shift; exec "$@"' kestram8 "$PID_FILE" "${run_as[@]}" "$KESTRAM8"
 status=$?
 stty -a 2>/dev/null | sed -E 's/rows [0-9]+; columns [0-9]+;//' >"$STTY_AFTER"
 stty -a 2>/dev/null | tr ' ;' '\n\n' | grep -xE -e '-?(isig|icanon|echo)' | tr '\n' ' ' >"$MODES_FILE"
@@ -287,6 +294,30 @@ expect_ended_with() {
   wait_for_prompt
   type_command 'echo SANE-$((1+1))'
   wait_for "SANE-2"
+}
+
+# to_menu: ENTER at the start screen, and the main menu is there.
+to_menu() {
+  wait_for " Depress [ENTER] to start KESTRAM8 "
+  send_keys Enter
+  wait_for "Please select "
+}
+
+# calculate_sample_loan: from the start screen, the sample loan calculated
+# (End in the terms entry, ENTER at both prompts and at the quick-scan), back
+# at the main menu.
+calculate_sample_loan() {
+  to_menu
+  send_keys i
+  wait_for "Mortgagor(s) NAME(S) now listed as"
+  send_keys End
+  wait_for "paymentsto be repaid."
+  send_keys Enter
+  wait_for "The first payment Interest cost is"
+  send_keys Enter
+  wait_for "Quick-scan Payment Schedule"
+  send_keys Enter
+  wait_for "Please select "
 }
 
 # close_terminal: kills the pane, as closing a terminal window does. The
