@@ -5,6 +5,7 @@
 //   kestram8_soak [KEYS [SEED]]     (KEYS defaults to SOAK_KEYS or 1,000,000)
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -144,7 +145,10 @@ int main(int argc, char** argv) {
     if (given == total) return std::nullopt;
     alarm(WATCHDOG_SECONDS);
     Window& w = given < warm_up ? start : end;
-    if (given == warm_up) end = start;
+    if (given == warm_up) {
+      start.peak_resident_kb = status_kb("VmHWM");
+      end = start;
+    }
     w.peak_heap = std::max(w.peak_heap, heap_in_use());
     ++given;
     int pick = static_cast<int>(random.next() % static_cast<std::uint64_t>(weights));
@@ -159,15 +163,22 @@ int main(int argc, char** argv) {
               total, static_cast<unsigned long long>(seed), resident_at_start);
   std::fflush(stdout);
   // The first tenth settles the program's own texts; its peak is the start.
+  const auto began = std::chrono::steady_clock::now();
   const DriveResult result = driver.drive();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   alarm(0);
   end.peak_heap = std::max(end.peak_heap, heap_in_use());
   end.peak_resident_kb = status_kb("VmHWM");
-  std::printf("soak: %ld keys in %d program runs, %ld bells, %ld printed lines\n", result.keys,
-              result.runs, driver.bells(), driver.printed_lines());
+  std::printf(
+      "soak: %ld keys in %.1f s (%.0f keys/s), %d program runs, %ld bells, %ld printed "
+      "lines\n",
+      result.keys, seconds, static_cast<double>(result.keys) / seconds, result.runs, driver.bells(),
+      driver.printed_lines());
   std::printf("soak: peak heap in use: %zu bytes over the first %ld keys, %zu bytes over all\n",
               start.peak_heap, warm_up, end.peak_heap);
-  std::printf("soak: peak resident size at the end %ld kB\n", end.peak_resident_kb);
+  std::printf("soak: peak resident size %ld kB after the first %ld keys, %ld kB at the end\n",
+              start.peak_resident_kb, warm_up, end.peak_resident_kb);
   if (result.violated) {
     std::printf("soak: INVARIANT VIOLATED: %s\n", result.message.c_str());
     return 1;
