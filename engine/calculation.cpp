@@ -77,9 +77,15 @@ void calculate_schedule() {
 
   schedule.row(0).balance = text_value(loan_terms.loan_amount());
   read_date_cursor();
+  // The loan is repaid at the first installment whose balance reaches 0 or
+  // below: that one is the last, and nothing after it is charged.
   for (int k = 1; k <= count_to_calculate; ++k) {
     schedule.row(k).amount = loan_terms.regular_payment;
     compute_installment(k, true);
+    if (schedule.row(k).balance <= 0) {
+      count_to_calculate = static_cast<std::int16_t>(k);
+      break;
+    }
   }
 
   const float kept_count = loan_terms.payment_count;
