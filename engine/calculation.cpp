@@ -9,6 +9,7 @@
 #include "shell/line_input.h"
 #include "shell/numbers.h"
 #include "shell/screen_helpers.h"
+#include "shell/signals.h"
 #include "shell/state.h"
 #include "terms/fields.h"
 #include "terms/loan_terms.h"
@@ -75,6 +76,7 @@ void calculate_schedule() {
   center_on_row(18, "or type the [NUMBER of PAYMENTS] required below.");
   count_to_calculate = static_cast<std::int16_t>(ask_count_to_calculate());
 
+  const Schedule kept = schedule;
   schedule.row(0).balance = text_value(loan_terms.loan_amount());
   read_date_cursor();
   // The loan is repaid at the first installment whose balance reaches 0 or
@@ -82,6 +84,7 @@ void calculate_schedule() {
   for (int k = 1; k <= count_to_calculate; ++k) {
     schedule.row(k).amount = loan_terms.regular_payment;
     compute_installment(k, true);
+    if (!installment_within_limit(schedule.row(k))) stop_beyond_money_limit(kept);
     if (schedule.row(k).balance <= 0) {
       count_to_calculate = static_cast<std::int16_t>(k);
       break;
@@ -93,6 +96,18 @@ void calculate_schedule() {
   settle_final_payment();
   loan_terms.payment_count = kept_count;
   schedule.schedule_ready = true;
+}
+
+void stop_beyond_money_limit(const Schedule& kept) {
+  schedule = kept;
+  set_viewport(12, 24);
+  set_colour(7, 1);
+  clear_viewport();
+  center_on_row(14, "The balance would grow too large to be held to the cent.");
+  center_on_row(16, "The schedule is left as it was.");
+  locate(18, 1);
+  wait_continue();
+  enter_main_menu();
 }
 
 void compute_installment(int k, bool confirm) {

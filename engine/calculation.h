@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/schedule.h"
+
 struct DueDateCursor {
   std::int16_t month = 0;
   std::int16_t day = 0;
@@ -24,3 +26,8 @@ void calculate_schedule();
 void compute_installment(int k, bool confirm);
 void step_due_date(int k);
 void confirm_first_cost();
+
+// A recalculation whose figures would grow beyond what can be held to the
+// cent: the schedule is put back as it was kept, the user is told, and the
+// main menu follows.
+[[noreturn]] void stop_beyond_money_limit(const Schedule& kept);

@@ -5,6 +5,7 @@
 
 #include "engine/quick_scan.h"
 #include "shell/dates.h"
+#include "shell/money.h"
 #include "shell/numbers.h"
 #include "terms/loan_terms.h"
 
@@ -46,6 +47,14 @@ InstallmentKind classify(int k) {
   if (amount == regular) return InstallmentKind::regular;
   if (amount == 0) return InstallmentKind::zero_paid;
   return InstallmentKind::low_payment;
+}
+
+bool installment_within_limit(const Installment& r) {
+  for (double x :
+       {r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance}) {
+    if (!within_money_limit(x)) return false;
+  }
+  return true;
 }
 
 namespace {

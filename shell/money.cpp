@@ -13,3 +13,7 @@ double round_cents(double x) {
   const long double k = (hundredfold - whole >= 0.5L) ? whole + 1.0L : whole;
   return static_cast<double>(k) / 100.0;
 }
+
+bool within_money_limit(double x) {
+  return std::fabs(x) < MONEY_LIMIT;
+}

@@ -3,3 +3,8 @@
 // Nearest cent, halves up, judged on the exact value of the double:
 // k = floor(x * 100 + 0.5) computed without rounding the product, then k / 100.
 double round_cents(double x);
+
+// Beyond 2^53 cents a double no longer holds every cent: about 9.007e13.
+inline constexpr double MONEY_LIMIT = 9007199254740992.0 / 100;
+// A finite amount whose magnitude stays below MONEY_LIMIT.
+bool within_money_limit(double x);

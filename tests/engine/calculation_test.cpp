@@ -428,3 +428,40 @@ INSTANTIATE_TEST_SUITE_P(Loans, RepaidEarly, testing::ValuesIn(EARLY_PAYOFFS),
                          case_name<EarlyPayoff>);
 
 }  // namespace
+
+namespace {
+// Rows 0 to 601 and the flags, field by field.
+void expect_same_schedule(const Schedule& kept) {
+  for (int k = 0; k < SCHEDULE_ROWS; ++k) {
+    const Installment& a = kept.rows[static_cast<std::size_t>(k)];
+    const Installment& b = schedule.row(k);
+    ASSERT_TRUE(a.amount == b.amount && a.cost == b.cost && a.cost_to_date == b.cost_to_date &&
+                a.principal_paid == b.principal_paid &&
+                a.principal_to_date == b.principal_to_date && a.balance == b.balance &&
+                a.due_month == b.due_month && a.due_day == b.due_day && a.due_year == b.due_year)
+        << "row " << k;
+  }
+  EXPECT_EQ(schedule.schedule_ready, kept.schedule_ready);
+  EXPECT_EQ(schedule.quick_scan_suppressed, kept.quick_scan_suppressed);
+}
+
+// 2500% compounded daily and paid monthly: each cost exceeds the payment and
+// the balance grows past what can be held to the cent by installment 20.
+TEST_F(EngineTest, RunThatWouldGrowBeyondTheCentsLeavesTheSchedule) {
+  calculate_all(SAMPLE_LOAN);
+  const Schedule kept = schedule;
+  enter_terms({"4000.00", "3.0", "2500", "365", "12"});
+  ASSERT_TRUE(loan_figures_valid());
+  run_calculation({KEY_ENTER, KEY_ENTER});
+  EXPECT_EQ(s.row_trimmed(14),
+            std::string(11, ' ') + "The balance would grow too large to be held to the cent.");
+  EXPECT_EQ(s.row(16, 24, 31), "The schedule is left as it was.");
+  EXPECT_EQ(s.row(18, 24, 32), "Depress [ESC/ENTER] to continue.");
+  expect_same_schedule(kept);
+  EXPECT_EQ(loan_terms.payment_count, 36.0f);
+
+  run_calculation({KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  EXPECT_EQ(s.row(13, 12, 57), " I..........................INPUT terms of a NEW Mortgage");
+  expect_same_schedule(kept);
+}
+}  // namespace
