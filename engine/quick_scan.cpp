@@ -96,7 +96,7 @@ void show_final_payment(int count) {
     const int k = final_installment(count);
     const Installment& r = schedule.row(k);
     locate(25, 1);
-    print_text(format_picture(
+    print_within_row(format_picture(
         format_installment_row(k),
         {k, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance}));
   }
