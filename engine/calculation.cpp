@@ -79,23 +79,34 @@ void calculate_schedule() {
   const Schedule kept = schedule;
   schedule.row(0).balance = text_value(loan_terms.loan_amount());
   read_date_cursor();
-  // The loan is repaid at the first installment whose balance reaches 0 or
-  // below: that one is the last, and nothing after it is charged.
-  for (int k = 1; k <= count_to_calculate; ++k) {
-    schedule.row(k).amount = loan_terms.regular_payment;
-    compute_installment(k, true);
-    if (!installment_within_limit(schedule.row(k))) stop_beyond_money_limit(kept);
-    if (schedule.row(k).balance <= 0) {
-      count_to_calculate = static_cast<std::int16_t>(k);
-      break;
-    }
-  }
+  // The installment that repays the loan is the last; nothing after it is
+  // charged.
+  const int repaid =
+      compute_until_repaid(1, count_to_calculate, loan_terms.regular_payment, true, kept);
+  if (repaid <= count_to_calculate) count_to_calculate = static_cast<std::int16_t>(repaid);
 
   const float kept_count = loan_terms.payment_count;
   loan_terms.payment_count = static_cast<float>(count_to_calculate);
   settle_final_payment();
   loan_terms.payment_count = kept_count;
   schedule.schedule_ready = true;
+}
+
+int compute_until_repaid(int first, int last, std::optional<double> amount, bool confirm,
+                         const Schedule& kept) {
+  for (int k = first; k <= last; ++k) {
+    Installment& r = schedule.row(k);
+    if (amount) r.amount = *amount;
+    compute_installment(k, confirm);
+    if (!installment_within_limit(r)) stop_beyond_money_limit(kept);
+    if (r.balance <= 0) return k;
+  }
+  return last + 1;
+}
+
+void cursor_from_row(int f) {
+  const Installment& r = schedule.row(f);
+  due_date_cursor = DueDateCursor{r.due_month, r.due_day, r.due_year, r.due_day};
 }
 
 void stop_beyond_money_limit(const Schedule& kept) {

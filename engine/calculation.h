@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/schedule.h"
 
@@ -26,6 +27,16 @@ void calculate_schedule();
 void compute_installment(int k, bool confirm);
 void step_due_date(int k);
 void confirm_first_cost();
+
+// Computes installments first to last, each paying |amount| or, without
+// one, what its row already holds, and stops at the first whose balance
+// reaches 0 or below: the result is that installment, or last + 1 when none
+// did or there was none to compute. A figure beyond what can be
+// held to the cent ends it through stop_beyond_money_limit(kept).
+int compute_until_repaid(int first, int last, std::optional<double> amount, bool confirm,
+                         const Schedule& kept);
+// The due-date cursor at the date stored in row f, aiming at its day.
+void cursor_from_row(int f);
 
 // A recalculation whose figures would grow beyond what can be held to the
 // cent: the schedule is put back as it was kept, the user is told, and the

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/quick_scan.h"
+#include "engine/recalculate_range.h"
 #include "engine/schedule.h"
 #include "platform/console.h"
 #include "shell/line_input.h"
@@ -144,6 +145,8 @@ void refuse_option(char letter) {
   switch (letter) {
     case 'Q':
       quick_scan();
+    case 'R':
+      recalculate_range();
     case 'P':
       shell.report_target = "P";
       option_unavailable();

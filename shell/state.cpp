@@ -1,6 +1,7 @@
 #include "shell/state.h"
 
 #include "engine/calculation.h"
+#include "engine/recalculate_range.h"
 #include "engine/schedule.h"
 #include "platform/console.h"
 #include "shell/line_input.h"
@@ -17,6 +18,7 @@ void reset_program_state() {
   terms_state = TermsScreenState{};
   due_date_cursor = DueDateCursor{};
   count_to_calculate = 0;
+  reset_range_state();
   line_input_result = LineInputResult{};
   printer().reset();
 }
