@@ -3,15 +3,16 @@
 #include <string_view>
 
 #include "engine/calculation.h"
+#include "engine/installment.h"
 #include "engine/quick_scan.h"
 #include "engine/schedule.h"
 #include "platform/console.h"
 #include "shell/line_input.h"
+#include "shell/money.h"
 #include "shell/numbers.h"
 #include "shell/picture.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
-#include "terms/fields.h"
 #include "terms/loan_terms.h"
 
 RangeState range_state;
@@ -21,18 +22,11 @@ void reset_range_state() {
 }
 
 namespace {
-void center_on_row(int row, const std::string& text) {
-  locate(row, centered_column(text));
-  print_text(text);
-}
-
 // The blinking mark at column 38 and the cursor two columns on.
-void prompt_mark(int row) {
+void prompt_at_column_40(int row) {
   locate(row, 38);
-  set_colour(23, 1);
-  print_text(">");
+  prompt_mark();
   locate(row, 40);
-  set_colour(7, 1);
 }
 
 // The narrowest picture that holds the regular payment.
@@ -47,7 +41,7 @@ std::string_view regular_payment_picture(double a) {
 
 void show_option_screen() {
   set_viewport(11, 24);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   clear_viewport();
   title_bar(11, "--- Option \"R\"........Recalculate a range of payments ---");
   const double a = text_value(loan_terms.payment_text);
@@ -73,7 +67,7 @@ bool alternate_accepted(const std::string& entry) {
 void ask_alternate_amount() {
   for (;;) {
     show_option_screen();
-    prompt_mark(20);
+    prompt_at_column_40(20);
     line_input(9);
     if (entry_is_keep_signal()) enter_main_menu();
     const std::string entry = upper_case(entry_text());
@@ -96,7 +90,7 @@ int first_installment_of(double start) {
 // it to charge interest on), is asked again.
 int ask_start_installment(int last) {
   for (;;) {
-    prompt_mark(18);
+    prompt_at_column_40(18);
     line_input(-3);
     const double start = entry_is_keep_signal() ? 1 : text_value(entry_text());
     range_state.start_installment = start;
@@ -129,6 +123,6 @@ void recalculate_range() {
     schedule.row(0).balance = text_value(loan_terms.loan_amount());
   }
   cursor_from_row(f);
-  settle_schedule(compute_until_repaid(f, last, range_state.alternate_amount, true, kept));
+  settle_schedule(recalculate_until_repaid(f, last, range_state.alternate_amount, true, kept));
   quick_scan();
 }

@@ -64,7 +64,7 @@ TEST_F(RangeTest, RegularPaymentLineFitsThePayment) {
 }
 
 TEST_F(RangeTest, NoneFromTheFirstPayment) {
-  run_r({"n", KEY_ENTER});
+  run_r({"n", key::ENTER});
   EXPECT_EQ(s.row_trimmed(14),
             std::string(11, ' ') + "Depress [ENTER] to apply $ 0.00 monthly from payment 1.");
   EXPECT_EQ(s.row(16, 15, 50), "Otherwise, type the starting payment number below.");
@@ -72,10 +72,10 @@ TEST_F(RangeTest, NoneFromTheFirstPayment) {
   EXPECT_TRUE(s.colour_at(18, 38) == std::pair(23, 1));
 
   // From 1 the first cost is confirmed again.
-  run_r({"N", KEY_ENTER, KEY_ENTER});
+  run_r({"N", key::ENTER, key::ENTER});
   EXPECT_EQ(s.row(14, 20, 41), "The first payment Interest cost is  37.45");
 
-  run_r({"N", KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  run_r({"N", key::ENTER, key::ENTER, key::ENTER});
   EXPECT_EQ(schedule.row(0).balance, 4000.0);
   for (int k = 1; k <= 35; ++k) EXPECT_EQ(schedule.row(k).amount, 0.0) << k;
   EXPECT_EQ(schedule.row(1).cost, 37.45);
@@ -89,7 +89,7 @@ TEST_F(RangeTest, NoneFromTheFirstPayment) {
 }
 
 TEST_F(RangeTest, LargerAmountRepaysEarly) {
-  run_r({"200", KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  run_r({"200", key::ENTER, key::ENTER, key::ENTER});
   EXPECT_EQ(final_installment(), 23);
   for (int k = 1; k <= 22; ++k) EXPECT_EQ(schedule.row(k).amount, 200.0) << k;
   EXPECT_EQ(round_cents(schedule.row(23).amount), 49.80);
@@ -102,7 +102,7 @@ TEST_F(RangeTest, LargerAmountRepaysEarly) {
 // Installments before the start keep their figures.
 TEST_F(RangeTest, FromALaterInstallment) {
   const Installment twelfth = schedule.row(12);
-  run_r({"150", KEY_ENTER, "13", KEY_ENTER});
+  run_r({"150", key::ENTER, "13", key::ENTER});
   for (int k = 1; k <= 12; ++k) EXPECT_EQ(schedule.row(k).amount, 131.40) << k;
   EXPECT_EQ(schedule.row(12).balance, twelfth.balance);
   const int last = final_installment();
@@ -143,12 +143,12 @@ class Alternate : public RangeTest, public testing::WithParamInterface<Alternate
 
 TEST_P(Alternate, ShownWithTwoDecimalsStoredAsTyped) {
   const AlternateCase& c = GetParam();
-  run_r({c.typed, KEY_ENTER, "2", KEY_ENTER});
+  run_r({c.typed, key::ENTER, "2", key::ENTER});
   EXPECT_EQ(s.bells(), 0);
   EXPECT_EQ(range_state.alternate_amount, c.stored);
   EXPECT_EQ(schedule.row(1).amount, 131.40);
   EXPECT_EQ(schedule.row(2).amount, c.stored);
-  run_r({c.typed, KEY_ENTER});
+  run_r({c.typed, key::ENTER});
   EXPECT_NE(s.row(14).find(c.shown), std::string::npos) << s.row(14);
 }
 
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, Alternate, testing::ValuesIn(ALTERNATES),
 
 // A negative amount adds to what is owed: each balance grows by 50 and the cost.
 TEST_F(RangeTest, NegativeAmountGrowsTheBalance) {
-  run_r({"-50", KEY_ENTER, "2", KEY_ENTER});
+  run_r({"-50", key::ENTER, "2", key::ENTER});
   for (int k = 2; k < 36; ++k) {
     const Installment& r = schedule.row(k);
     EXPECT_NEAR(r.balance, schedule.row(k - 1).balance + 50 + r.cost, 1e-9) << k;
@@ -170,7 +170,7 @@ TEST_F(RangeTest, RefusedAlternatesRedrawTheOption) {
   for (const char* typed : {"0.5", ".5", "+150", "05", "abc", "NO", " 150"}) {
     SCOPED_TRACE(typed);
     const int bells = s.bells();
-    run_r({"x", KEY_ENTER, typed, KEY_ENTER});
+    run_r({"x", key::ENTER, typed, key::ENTER});
     EXPECT_EQ(s.bells(), bells + 2);
     EXPECT_EQ(s.row(20, 40, 9), std::string(9, ' '));
     EXPECT_EQ(s.row(16, 12, 19), "Type an [ALTERNATE]");
@@ -180,7 +180,7 @@ TEST_F(RangeTest, RefusedAlternatesRedrawTheOption) {
 
 TEST_F(RangeTest, EnterAloneLeavesForTheMenu) {
   const double before = schedule.row(36).amount;
-  run_r({KEY_ENTER});
+  run_r({key::ENTER});
   EXPECT_EQ(s.row(13, 12, 57), " I..........................INPUT terms of a NEW Mortgage");
   EXPECT_EQ(schedule.row(36).amount, before);
   EXPECT_EQ(s.bells(), 0);
@@ -188,10 +188,10 @@ TEST_F(RangeTest, EnterAloneLeavesForTheMenu) {
 
 // Rounded halves to even: 2.5 starts at 2, 3.5 at 4.
 TEST_F(RangeTest, StartIsMadeWhole) {
-  run_r({"150", KEY_ENTER, "2.5", KEY_ENTER});
+  run_r({"150", key::ENTER, "2.5", key::ENTER});
   EXPECT_EQ(schedule.row(1).amount, 131.40);
   EXPECT_EQ(schedule.row(2).amount, 150.0);
-  run_r({"200", KEY_ENTER, "3.5", KEY_ENTER});
+  run_r({"200", key::ENTER, "3.5", key::ENTER});
   EXPECT_EQ(schedule.row(3).amount, 150.0);
   EXPECT_EQ(schedule.row(4).amount, 200.0);
 }
@@ -199,12 +199,12 @@ TEST_F(RangeTest, StartIsMadeWhole) {
 // Out of range, or after the installment that repaid the loan: asked again
 // without a word.
 TEST_F(RangeTest, StartOutOfRangeIsAskedAgain) {
-  run_r({"200", KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  run_r({"200", key::ENTER, key::ENTER, key::ENTER});
   ASSERT_EQ(final_installment(), 23);
   const double repaid_with = schedule.row(23).amount;
   for (const char* typed : {"37", "0", "-1", ".4", "25", "24"}) {
     SCOPED_TRACE(typed);
-    run_r({"150", KEY_ENTER, typed, KEY_ENTER});
+    run_r({"150", key::ENTER, typed, key::ENTER});
     EXPECT_EQ(s.bells(), 0);
     EXPECT_EQ(s.row(16, 15, 50), "Otherwise, type the starting payment number below.");
     EXPECT_EQ(s.row(18, 38, 1), ">");
@@ -213,7 +213,7 @@ TEST_F(RangeTest, StartOutOfRangeIsAskedAgain) {
   }
   // The installment that repaid the loan can still start a range; it pays
   // only what is owed again.
-  run_r({"150", KEY_ENTER, "24", KEY_ENTER, "23", KEY_ENTER});
+  run_r({"150", key::ENTER, "24", key::ENTER, "23", key::ENTER});
   EXPECT_EQ(s.row(11, 8, 63), QUICK_SCAN_TITLE);
   EXPECT_EQ(schedule.row(23).amount, repaid_with);
   EXPECT_EQ(schedule.row(23).balance, 0.0);
@@ -225,7 +225,7 @@ TEST_F(RangeTest, DueDatesFollowTheStoredDates) {
   calculate_all(SAMPLE_LOAN);
   ASSERT_EQ(schedule.row(4).due_day, 30);
   ASSERT_EQ(schedule.row(5).due_day, 31);
-  run_r({"150", KEY_ENTER, "4", KEY_ENTER});
+  run_r({"150", key::ENTER, "4", key::ENTER});
   EXPECT_EQ(schedule.row(4).due_day, 30);
   EXPECT_EQ(schedule.row(5).due_month, 5);
   EXPECT_EQ(schedule.row(5).due_day, 30);
@@ -235,7 +235,7 @@ TEST_F(RangeTest, DueDatesFollowTheStoredDates) {
 // While option B holds the settle step's quick-scan back, R shows it itself.
 TEST_F(RangeTest, EndsInTheQuickScanWhenItIsSuppressed) {
   schedule.quick_scan_suppressed = true;
-  run_r({"150", KEY_ENTER, "13", KEY_ENTER});
+  run_r({"150", key::ENTER, "13", key::ENTER});
   EXPECT_EQ(s.row(11, 8, 63), QUICK_SCAN_TITLE);
   EXPECT_TRUE(schedule.quick_scan_suppressed);
   EXPECT_EQ(schedule.row(13).amount, 150.0);
@@ -247,7 +247,7 @@ TEST_F(RangeTest, GrowthBeyondTheCentsLeavesTheSchedule) {
   calculate_all({"4000.00", "3.0", "99999", "2", "12"});
   const Installment first = schedule.row(1);
   const Installment last = schedule.row(36);
-  run_r({"n", KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  run_r({"n", key::ENTER, key::ENTER, key::ENTER});
   EXPECT_EQ(s.row(14, 12, 56), "The balance would grow too large to be held to the cent.");
   EXPECT_EQ(schedule.row(1).amount, first.amount);
   EXPECT_EQ(schedule.row(1).balance, first.balance);
