@@ -6,6 +6,7 @@
 
 #include "app/start_screen.h"
 #include "app/state.h"
+#include "engine/balloon_payments.h"
 #include "engine/calculation.h"
 #include "engine/quick_scan.h"
 #include "engine/recalculate_range.h"
@@ -142,7 +143,7 @@ constexpr std::array<MenuOption, 9> MENU_OPTIONS{{
     {'Q', true, quick_scan},
     {'S', true, option_unavailable},
     {'R', true, recalculate_range},
-    {'B', true, option_unavailable},
+    {'B', true, balloon_payments},
     {'D', true, option_unavailable},
     {'P', true, print_option},
     {'I', false, input_new_terms},

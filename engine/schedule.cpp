@@ -6,6 +6,7 @@
 #include "shell/dates.h"
 #include "shell/money.h"
 #include "shell/numbers.h"
+#include "shell/picture.h"
 #include "terms/loan_terms.h"
 
 Schedule schedule;
@@ -47,6 +48,13 @@ std::string format_installment_row(int k) {
   return "### " + month_prefix(r.due_month) + two_digits(r.due_day) + "/" +
          year.substr(year.size() >= 2 ? year.size() - 2 : 0) +
          "#######.## ######.## ########.## ########.## ########.## ########.##";
+}
+
+std::string installment_row_text(int k) {
+  const Installment& r = schedule.row(k);
+  return format_picture(
+      format_installment_row(k),
+      {k, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance});
 }
 
 // The regular payment is read back from its text, which holds every digit of it.

@@ -1,5 +1,6 @@
 #include "engine/state.h"
 
+#include "engine/balloon_payments.h"
 #include "engine/calculation.h"
 #include "engine/installment.h"
 #include "engine/recalculate_range.h"
@@ -25,4 +26,5 @@ void reset_engine_state() {
   count_to_calculate = 0;
   saved_installment_count = 0;
   reset_range_state();
+  reset_balloon_state();
 }

@@ -158,10 +158,7 @@ TEST_F(EngineTest, WideFinalRowIsCutAtTheLastColumn) {
     SCOPED_TRACE(t.years);
     calculate_all(t);
     const int k = static_cast<int>(loan_terms.payment_count);
-    const Installment& r = schedule.row(k);
-    const std::string full = format_picture(
-        format_installment_row(k),
-        {k, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance});
+    const std::string full = installment_row_text(k);
     ASSERT_GT(full.size(), 80u);
     EXPECT_EQ(s.row(25), full.substr(0, 80));
     EXPECT_EQ(s.row(11, 8, 63),

@@ -22,19 +22,7 @@ class RangeTest : public EngineTest {
     s.keys(keys);
     return s.run_routine([] { recalculate_range(); });
   }
-  // The final installment: the first with a balance of exactly 0.
-  static int final_installment() {
-    for (int k = 1; k <= 36; ++k) {
-      if (schedule.row(k).balance == 0) return k;
-    }
-    return 0;
-  }
-  static void expect_emptied_after(int k) {
-    for (int i = k + 1; i <= 36; ++i) {
-      EXPECT_EQ(schedule.row(i).amount, 0.0) << i;
-      EXPECT_EQ(schedule.row(i).balance, 0.0) << i;
-    }
-  }
+  static int final_installment() { return schedule.final_installment(36); }
 };
 
 TEST_F(RangeTest, OptionScreen) {
@@ -94,7 +82,7 @@ TEST_F(RangeTest, LargerAmountRepaysEarly) {
   for (int k = 1; k <= 22; ++k) EXPECT_EQ(schedule.row(k).amount, 200.0) << k;
   EXPECT_EQ(round_cents(schedule.row(23).amount), 49.80);
   EXPECT_NEAR(schedule.row(23).principal_to_date, 4000.0, 1e-9);
-  expect_emptied_after(23);
+  expect_emptied_after(23, 36);
   EXPECT_EQ(s.row(13, 9, 36), std::string(22, 'B') + "l" + std::string(13, 'n'));
   EXPECT_EQ(s.row(25, 1, 22), " 23 02/07/94     49.80");
 }
@@ -117,7 +105,7 @@ TEST_F(RangeTest, FromALaterInstallment) {
   EXPECT_LT(schedule.row(last).amount, 150.0);
   EXPECT_NEAR(schedule.row(last).amount, schedule.row(last - 1).balance + schedule.row(last).cost,
               1e-9);
-  expect_emptied_after(last);
+  expect_emptied_after(last, 36);
   // The due dates are those already stored.
   EXPECT_EQ(schedule.row(13).due_month, 4);
   EXPECT_EQ(schedule.row(13).due_year, 1993);
