@@ -12,7 +12,6 @@
 #include "shell/picture.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
-#include "shell/state.h"
 #include "terms/loan_terms.h"
 
 BalloonState balloon_state;
