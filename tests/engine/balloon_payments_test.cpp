@@ -258,3 +258,18 @@ TEST_F(BalloonTest, WideRowAtTheBottomIsCut) {
 }
 
 }  // namespace
+
+namespace {
+// Terms changed since the calculation to 1560 weekly payments: like the
+// calculation run, B works on at most the table's 600 installments.
+TEST_F(BalloonTest, CountBeyondTheTableIsCutAt600) {
+  enter_terms({"4000.00", "30", "11.50", "2", "52"});
+  ASSERT_EQ(loan_terms.payment_count, 1560.0f);
+  run_b({"601", key::ENTER, "12", key::ENTER, "1000", key::ENTER, "a"});
+  EXPECT_EQ(s.bells(), 1);
+  EXPECT_EQ(loan_terms.payment_count, 600.0f);
+  EXPECT_EQ(round_cents(schedule.row(12).amount), 1131.40);
+  EXPECT_EQ(s.row(24, 1, 13), "Final Payment") << s.dump();
+  EXPECT_EQ(s.row(14, 5, 1), ">");
+}
+}  // namespace

@@ -244,3 +244,16 @@ TEST_F(RangeTest, GrowthBeyondTheCentsLeavesTheSchedule) {
 }
 
 }  // namespace
+
+namespace {
+// Terms changed since the calculation to 1560 weekly payments: like the
+// calculation run, R works on at most the table's 600 installments.
+TEST_F(RangeTest, CountBeyondTheTableIsCutAt600) {
+  enter_terms({"4000.00", "30", "11.50", "2", "52"});
+  ASSERT_EQ(loan_terms.payment_count, 1560.0f);
+  run_r({"150", key::ENTER, "13", key::ENTER});
+  EXPECT_EQ(loan_terms.payment_count, 600.0f);
+  EXPECT_EQ(s.row(11, 8, 63), QUICK_SCAN_TITLE) << s.dump();
+  EXPECT_EQ(schedule.row(13).amount, 150.0);
+}
+}  // namespace
