@@ -7,11 +7,14 @@
 
 #include "engine/schedule.h"
 
-// How many installments the run in progress computes.
+// How many installments the run in progress computes: the count asked for,
+// cut to the installment that repays the loan when one does so earlier.
 extern std::int16_t count_to_calculate;
 
-// Run from END on the terms screen. Ends in the quick-scan (which enters the
-// main menu) or returns when the quick-scan is suppressed. Figures without
+// Run from END on the terms screen. It stops at the installment that repays
+// the loan, and stops with the schedule as it was when a balance would grow
+// beyond what can be held to the cent. Ends in the quick-scan (which enters
+// the main menu) or returns when the quick-scan is suppressed. Figures without
 // value (loan_figures_valid) calculate nothing: a bell, and it returns.
 void calculate_schedule();
 void confirm_first_cost();
