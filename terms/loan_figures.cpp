@@ -1,6 +1,5 @@
 #include "terms/loan_figures.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -85,31 +84,13 @@ void derive_loan_figures() {
   t.payment_text = number_text(t.regular_payment);
 }
 
-namespace {
-// No entry takes more than ten characters, so no amount typed anywhere (an
-// alternate payment, a balloon, a corrected cost) reaches 10^10.
-constexpr double LARGEST_TYPED_AMOUNT = 1e10;
-// The calculation run cuts a longer loan at this many installments.
-constexpr double LONGEST_SCHEDULE = 600;
-
-// A balance grows at most by the factor (1 + r) and one typed amount each
-// installment, and rounding to cents errs by less than a cent: after k
-// installments it stays below (principal + k x (amount + 1)) x (1 + r)^k.
-// A cost is r times the balance before it, a payment or principal below
-// twice the bound, a running total k times that; so when 2k times the bound
-// is finite for the longest schedule the terms can have, every figure of it
-// is. Large rates make a schedule unstable: each cent of rounding is
-// multiplied by 1 + r every installment until the figures overflow.
-bool schedule_stays_finite(double principal, double r, double count) {
-  const double k = std::clamp(std::floor(count), 1.0, LONGEST_SCHEDULE);
-  const double balance = (principal + k * (LARGEST_TYPED_AMOUNT + 1)) * std::pow(1 + r, k);
-  return std::isfinite(2 * k * balance);
-}
-}  // namespace
-
+// The first installment owes at most principal x (1 + r); that and the
+// payment must be held to the cent. A balance that grows later is stopped by
+// the run that grows it.
 bool loan_figures_valid() {
   const LoanTerms& t = loan_terms;
   return t.principal > 0 && t.payment_count >= 1 && t.periodic_rate >= 0 &&
-         schedule_stays_finite(t.principal, t.periodic_rate, t.payment_count) &&
-         !t.payment_word.empty() && !t.compounding_word.empty();
+         !t.payment_word.empty() && !t.compounding_word.empty() &&
+         within_money_limit(t.principal * (1 + t.periodic_rate)) &&
+         within_money_limit(level_payment(t.principal, t.periodic_rate, t.payment_count));
 }
