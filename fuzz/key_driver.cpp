@@ -167,7 +167,8 @@ std::string KeyDriver::trail() const {
 
 void KeyDriver::violation(const std::string& what) {
   if (failed_) return;
-  const std::string message = what + "\n" + trail();
+  std::string message = what + "\n" + trail() + "\nThe screen:\n";
+  for (int r = 1; r <= SCREEN_ROWS; ++r) message += "|" + ::screen().text(r) + "|\n";
   if (abort_) {
     std::fprintf(stderr, "\nINVARIANT VIOLATED: %s\n", message.c_str());
     std::fflush(stderr);
@@ -308,8 +309,14 @@ void KeyDriver::check_schedule() {
   // Checked again only when the rows, the count or the half-written row changed.
   const float count_now = loan_terms.payment_count;
   if (checked_once_ && same_rows(schedule.rows, checked_rows_) && count_now == checked_count_ &&
-      first_row_unsettled_ == checked_unsettled_ && schedule.schedule_ready == checked_ready_) {
+      first_row_unsettled_ == checked_unsettled_ && schedule.schedule_ready == checked_ready_ &&
+      schedule.rows[0].balance == checked_rows_[0].balance) {
     return;
+  }
+  const double opening_now = schedule.rows[0].balance;
+  if (std::find(openings_.begin(), openings_.end(), opening_now) == openings_.end()) {
+    openings_.push_back(opening_now);
+    if (openings_.size() > 64) openings_.erase(openings_.begin());
   }
   checked_once_ = true;
   checked_rows_ = schedule.rows;
@@ -359,10 +366,17 @@ void KeyDriver::check_schedule() {
     } else {
       // Option B leaves the balance of the installment it changed rounded
       // to cents.
-      const double owed = p.balance - r.principal_paid;
-      if (!near(r.balance, owed, scale) && !near(r.balance, round_cents(owed), scale)) {
-        broken = "balance";
-      }
+      auto follows = [&](double before) {
+        const double owed = before - r.principal_paid;
+        return near(r.balance, owed, scale) || near(r.balance, round_cents(owed), scale);
+      };
+      // Option B sets the opening row from the amount's text, which may have
+      // changed since installment 1 was worked out (and a run stopped at the
+      // money limit puts such a schedule back): installment 1 follows one of
+      // the opening balances the schedule has had.
+      const bool sound =
+          k == 1 ? std::any_of(openings_.begin(), openings_.end(), follows) : follows(p.balance);
+      if (!sound) broken = "balance";
     }
     if (schedule.schedule_ready &&
         (r.due_month < 1 || r.due_month > 12 || r.due_day < 1 || r.due_day > 31)) {

@@ -67,6 +67,21 @@ TEST(KeyDriver, ReportsEachFaultWithTheKeyTrail) {
   }
 }
 
+TEST(KeyDriver, TakesTheOpeningBalanceOptionBSetsFromANewAmount) {
+  // The sample loan calculated, its amount changed to 2000.00 without a new
+  // calculation, then B on installment 5: the opening row now reads 2000
+  // while installment 1 still follows from 4000.
+  KeyDriver driver("03-07-1992");
+  driver.abort_on_violation(false);
+  driver.queue({key::ENTER, "i", key::END,   key::ENTER, key::ENTER, key::ENTER, "i",
+                key::ENTER, "2", "0",        "0",        "0",        key::ENTER, key::ESC,
+                "b",        "5", key::ENTER, "0",        key::ENTER, key::ENTER});
+  const DriveResult result = driver.drive();
+  EXPECT_FALSE(result.violated) << result.message;
+  EXPECT_EQ(schedule.rows[0].balance, 2000);
+  EXPECT_EQ(schedule.rows[5].amount, 0);
+}
+
 TEST(KeyDriver, LetsTheUserTypeTheWords) {
   // A borrower named Inf Nan: the user's own text, not a figure.
   KeyDriver driver("03-07-1992");
