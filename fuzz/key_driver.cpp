@@ -266,8 +266,11 @@ void KeyDriver::track_settling() {
 }
 
 namespace {
+// Agreement to a hundredth of a cent, and to a few units in the last place of
+// the largest figure: settling a large overshoot (an alternate payment of
+// millions cut to what was owed) leaves errors of that size below the cents.
 bool near(double a, double b, double scale) {
-  return std::fabs(a - b) <= 1e-9 + 1e-12 * scale;
+  return std::fabs(a - b) <= 1e-4 + 1e-12 * scale;
 }
 
 double magnitude(std::initializer_list<double> values) {
