@@ -124,6 +124,7 @@ class KeyDriver : public Backend {
   // confirmation, and stays so when ESC leaves it there.
   bool first_row_unsettled_ = false;
   bool at_cost_prompt_ = false;
+  bool unsettled_before_run_ = false;
   // The opening balances row 0 has had, the latest last (at most 64).
   std::vector<double> openings_;
   std::uint64_t checked_revision_ = ~std::uint64_t{0};
