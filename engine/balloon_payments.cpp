@@ -1,5 +1,6 @@
 #include "engine/balloon_payments.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/calculation.h"
@@ -26,13 +27,14 @@ int last_installment() {
 }
 
 // The first installment with a balance of exactly 0; payment_count + 1 when
-// there is none.
+// there is none. Terms changed since the calculation may ask for no payments
+// at all (a negative term): then installment 1, never a row before the table.
 int final_installment_or_after() {
   const int last = last_installment();
   for (int k = 1; k <= last; ++k) {
     if (schedule.row(k).balance == 0) return k;
   }
-  return last + 1;
+  return std::max(last, 0) + 1;
 }
 
 // Where entry e (1 to 40) stands: four blocks of ten, side by side.

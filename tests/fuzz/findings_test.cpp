@@ -8,6 +8,7 @@
 
 #include "engine/schedule.h"
 #include "fuzz/key_driver.h"
+#include "platform/console.h"
 #include "platform/keys.h"
 #include "terms/loan_terms.h"
 
@@ -70,6 +71,22 @@ TEST(FuzzFindings, AHighRateWithFiniteFiguresIsCalculated) {
   EXPECT_FALSE(result.violated) << result.message;
   EXPECT_TRUE(schedule.schedule_ready);
   EXPECT_GT(loan_terms.regular_payment, 0);
+}
+
+// Terms changed after the calculation to a negative term ask for no
+// payments at all: option B showed its final row from before the table (a
+// failure naming installment -11). Now it shows installment 1 and refuses
+// every installment number, as for any number above the payment count.
+TEST(FuzzFindings, BalloonPaymentsAfterTermsAskingForNoPayments) {
+  KeyDriver driver("03-07-1992");
+  std::vector<std::string> keys =
+      script({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "i", key::ENTER,
+              key::ENTER, "-1", key::ENTER, key::ESC, "b", "5", key::ENTER});
+  const DriveResult result = replay(driver, keys);
+  EXPECT_FALSE(result.violated) << result.message;
+  EXPECT_EQ(loan_terms.payment_count, -12);
+  EXPECT_EQ(driver.bells(), 1);
+  EXPECT_NE(screen().text(25).find("  1 "), std::string::npos) << screen().text(25);
 }
 
 // Every input the fuzzer keeps, and the scenario tests' seeds, run clean.
