@@ -70,17 +70,43 @@ tm() {
 
 # The launcher the pane's shell runs. The binary records its process id, so
 # a test signals exactly the process it started; as soon as the binary ends,
-# the launcher records the terminal modes it left behind and its exit status,
-# before the interactive shell could mend anything.
+# the launcher records the terminal modes it left behind (beside those it
+# found) and its exit status, before the interactive shell could mend
+# anything.
+#
+# Ctrl-Z stops the whole job at once, but the binary first gives the screen
+# back. Were the launcher stopped with it, the shell would report the job
+# stopped and print its prompt while the program's screen was still up, and
+# the program would then switch that away. So the launcher ignores the stop
+# signal and a small supervisor stops it only once the binary has stopped;
+# fg continues them all.
 STATUS_FILE="$SCRATCH/kestram8.status"
 MODES_FILE="$SCRATCH/kestram8.modes"
 printf 'PID_FILE=%q STATUS_FILE=%q MODES_FILE=%q KESTRAM8=%q\n' \
   "$PID_FILE" "$STATUS_FILE" "$MODES_FILE" "$KESTRAM8" >"$SCRATCH/kestram8.sh"
 cat >>"$SCRATCH/kestram8.sh" <<'EOF'
 ulimit -c 0
-bash -c 'echo $$ >"$1"; exec "$2"' kestram8 "$PID_FILE" "$KESTRAM8"
+stty -g >"$MODES_FILE.before"
+# Ctrl-C and Ctrl-\ are for the binary; the launcher stays to record them.
+trap '' INT QUIT TSTP
+perl -MPOSIX=:sys_wait_h -e '
+  my ($pid_file, $binary) = @ARGV;
+  my $pid = fork() // die "fork: $!";
+  if ($pid == 0) {
+    $SIG{$_} = "DEFAULT" for qw(INT QUIT TSTP);
+    open(my $f, ">", $pid_file) or die; print $f "$$\n"; close $f;
+    exec($binary) or die "exec: $!";
+  }
+  for (;;) {
+    my $r = waitpid($pid, WUNTRACED);
+    next if $r < 0 && $!{EINTR};
+    my $s = ${^CHILD_ERROR_NATIVE};
+    if (WIFSTOPPED($s)) { kill "STOP", getppid(), $$; next; }
+    exit(WIFSIGNALED($s) ? 128 + WTERMSIG($s) : WEXITSTATUS($s));
+  }' "$PID_FILE" "$KESTRAM8"
 status=$?
-stty -a | tr ' ;' '\n\n' | grep -xE -e '-?(isig|icanon|echo)' | tr '\n' ' ' >"$MODES_FILE"
+stty -g >"$MODES_FILE.after"
+stty -a | tr ' ;' '\n\n' | grep -xE -e '-?(isig|icanon|iexten|echo|ixon)' | tr '\n' ' ' >"$MODES_FILE"
 echo "$status" >"$STATUS_FILE"
 echo "KESTRAM8-EXIT=$status MODES: $(cat "$MODES_FILE")"
 EOF
@@ -113,7 +139,7 @@ type_command() {
 # run_kestram8 [NAME=value...]: starts the binary from the pane's shell, with
 # those variables in its environment, and waits until it is running.
 run_kestram8() {
-  rm -f "$PID_FILE" "$STATUS_FILE" "$MODES_FILE"
+  rm -f "$PID_FILE" "$STATUS_FILE" "$MODES_FILE" "$MODES_FILE".*
   # A clear screen first, so nothing of an earlier run is read as this one's.
   type_command "clear; env $* bash $SCRATCH/kestram8.sh"
   poll_until 20 "kestram8 to start" test -s "$PID_FILE"
@@ -260,8 +286,9 @@ pane_flag() {
 }
 
 # expect_ended_with STATUS: the program has ended with that exit status (an
-# extended regular expression) and given the terminal back: signals, line
-# editing and echo on, the shell's own screen back (not the alternate one),
+# extended regular expression) and given the terminal back: every mode as it
+# found them (signals, line editing, echo and output flow control on among
+# them), the shell's own screen back (not the alternate one),
 # the cursor visible and the cursor keys in their normal mode; and the shell
 # runs a command as usual.
 expect_ended_with() {
@@ -269,7 +296,9 @@ expect_ended_with() {
   local status modes
   status=$(<"$STATUS_FILE") modes=$(<"$MODES_FILE")
   [[ $status =~ ^($1)$ ]] || fail "kestram8 ended with status $status, not $1"
-  [[ $modes == "isig icanon echo " ]] || fail "kestram8 left the terminal modes $modes"
+  [[ $modes == "ixon isig icanon iexten echo " ]] || fail "kestram8 left the terminal modes $modes"
+  [[ $(<"$MODES_FILE.before") == $(<"$MODES_FILE.after") ]] ||
+    fail "kestram8 changed the terminal modes from $(<"$MODES_FILE.before") to $(<"$MODES_FILE.after")"
   [[ $(pane_flag alternate_on) == 0 ]] || fail "the alternate screen is still on"
   [[ $(pane_flag cursor_flag) == 1 ]] || fail "the cursor is still hidden"
   [[ $(pane_flag keypad_cursor_flag) == 0 ]] || fail "the cursor keys are still in keypad mode"
