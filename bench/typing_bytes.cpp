@@ -2,8 +2,6 @@
 // 80x25 pseudo-terminal, a name typed into the first field of the terms
 // screen one key at a time, and what the terminal receives after each key
 // counted once the program has gone quiet.
-#include "bench/typing_bytes.h"
-
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -15,6 +13,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "bench/bench.h"
 
 namespace {
 // Appends what the program sends until |needle| has come (or, when it is
@@ -108,7 +108,7 @@ void typing_bytes_on(const std::string& binary, const char* term) {
 }
 }  // namespace
 
-void typing_bytes(const std::string& binary) {
+void bench_typing_bytes(const std::string& binary) {
   std::printf("bytes sent to the terminal per character typed into a field:\n");
   for (const char* term : {"xterm-256color", "tmux-256color", "vt100"})
     typing_bytes_on(binary, term);
