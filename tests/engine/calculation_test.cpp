@@ -140,12 +140,13 @@ const std::vector<RefusedCount> REFUSED_COUNTS = {
 
 class CountRefusal : public EngineTest, public testing::WithParamInterface<RefusedCount> {};
 
+// Nothing of the refused count is left where the next one is typed.
 TEST_P(CountRefusal, BellAndTheSamePromptAgain) {
   enter_terms(SAMPLE_LOAN);
-  run_calculation({GetParam().typed, key::ENTER});
+  run_calculation({GetParam().typed, key::ENTER, "1"});
   EXPECT_EQ(s.bells(), 1);
   EXPECT_EQ(s.row(14, 12, 55), "The mortgage calls for 36 monthly paymentsto be repaid.");
-  EXPECT_EQ(s.row(20, 38, 1), ">");
+  EXPECT_EQ(s.row(20, 38, 8), ">  1    ");
   EXPECT_TRUE(s.colour_at(20, 38) == std::pair(23, 1));
   EXPECT_FALSE(schedule.schedule_ready);
   EXPECT_EQ(schedule.row(1).amount, 0.0);
