@@ -3,11 +3,17 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all run test bench format clean
 
+# The release tree holds the program and the benchmark only, so neither
+# needs GoogleTest; `make test` builds everything, tests included.
+RELEASE = cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKESTRAM8_TESTS=OFF
+
 all:
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+	$(RELEASE)
 	cmake --build build/release -j $(JOBS)
 
-run: all
+run:
+	$(RELEASE)
+	cmake --build build/release -j $(JOBS) --target kestram8
 	./build/release/kestram8
 
 test:
@@ -16,7 +22,7 @@ test:
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 
 bench:
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+	$(RELEASE)
 	cmake --build build/release -j $(JOBS) --target kestram8 kestram8_bench
 	./build/release/kestram8_bench
 
