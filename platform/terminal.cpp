@@ -457,8 +457,14 @@ std::string TerminalBackend::next_key(const TextScreen& s, bool block) {
       // read with them is seen to by the next show().
       if (!k.key.empty() && !too_small()) return k.key;
     }
+    // A begun sequence is waited for even when not blocking, as curses does:
+    // an ESC read during a long job must not wait for the next prompt.
+    if (timeout_ms >= 0) {
+      wait_for_input(timeout_ms);
+      continue;
+    }
     if (!block) return "";
-    wait_for_input(timeout_ms);
+    wait_for_input(-1);
   }
 }
 
