@@ -16,3 +16,5 @@ void bench_typing_bytes(const std::string& binary);
 void bench_menu_session(int rounds);
 // The engine's arithmetic and the calculation run with its screens.
 void bench_engine(int reps);
+// Option B's entries on a 600-installment schedule, each recalculated.
+void bench_balloon_entries(int uses);
