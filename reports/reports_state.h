@@ -1,0 +1,42 @@
+// What the printed and shown reports keep: the page width chosen for the run,
+// the counters of the job in progress and the sums of the page being shown.
+#pragma once
+
+#include <string>
+
+struct Installment;
+
+// Sums of amount, cost and principal paid over some installments.
+struct ReportSums {
+  double amount = 0;
+  double cost = 0;
+  double principal = 0;
+
+  void add(const Installment& r);
+  void add(const ReportSums& s);
+  bool all_nonzero() const { return amount != 0 && cost != 0 && principal != 0; }
+};
+
+struct ReportsState {
+  // "" until the first printer set-up, then "80" or "132" for the whole run.
+  std::string printer_width;
+  // The first installment with nothing owed after it, as the job found it.
+  int final_installment = 0;
+  double page_number = 0;
+  double line_count = 0;
+  ReportSums page_sums;
+  // December summaries: sums of the year so far.
+  ReportSums year_sums;
+};
+
+extern ReportsState reports;
+
+// Back to the start-up values: no width chosen, no job, no sums.
+void reset_reports_state();
+
+bool printing_wide();
+
+// Until the schedule offers them: the first installment from 1 to n with
+// nothing owed after it (n + 1 when none), and the display's setting aside.
+int schedule_final_installment(int n);
+void set_aside_installment_count(int final_installment);
