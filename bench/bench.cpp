@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/print_job.h"
 #include "engine/calculation.h"
 #include "engine/rates.h"
 #include "engine/schedule.h"
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
   }
   if (access(binary.c_str(), X_OK) == 0) {
     real_binary(binary, 20);
+    print_job_bench(binary, 5);
   } else {
     std::printf("no binary at %s: real-terminal figures skipped\n", binary.c_str());
   }

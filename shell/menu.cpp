@@ -7,6 +7,9 @@
 #include "engine/quick_scan.h"
 #include "engine/schedule.h"
 #include "platform/console.h"
+#include "reports/printed_schedule.h"
+#include "reports/schedule_display.h"
+#include "reports/year_end.h"
 #include "shell/line_input.h"
 #include "shell/numbers.h"
 #include "shell/screen_helpers.h"
@@ -146,7 +149,11 @@ void refuse_option(char letter) {
       quick_scan();
     case 'P':
       shell.report_target = "P";
-      option_unavailable();
+      print_schedule();
+    case 'D':
+      show_schedule();
+    case 'S':
+      show_year_end_summaries();
     default:
       option_unavailable();
   }

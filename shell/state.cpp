@@ -3,6 +3,7 @@
 #include "engine/calculation.h"
 #include "engine/schedule.h"
 #include "platform/console.h"
+#include "reports/reports_state.h"
 #include "shell/line_input.h"
 #include "terms/loan_terms.h"
 #include "terms/terms_screen.h"
@@ -18,5 +19,6 @@ void reset_program_state() {
   due_date_cursor = DueDateCursor{};
   count_to_calculate = 0;
   line_input_result = LineInputResult{};
+  reset_reports_state();
   printer().reset();
 }
