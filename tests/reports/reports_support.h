@@ -1,0 +1,55 @@
+// Shared set-up for the report tests: a schedule calculated for given terms
+// and first due date, the options opened from the main menu, the screen read
+// as blocks of rows and the printer compared with whole expected files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/menu.h"
+#include "shell/state.h"
+#include "tests/engine/engine_support.h"
+
+class ReportsTest : public EngineTest {
+ protected:
+  // Every installment of the terms, the first due on |first_due|; the
+  // session is back at the main menu afterwards.
+  void calculate(const LoanTexts& t, const std::string& first_due = "04-07-1992",
+                 std::initializer_list<std::string> prompts = {KEY_ENTER, KEY_ENTER}) {
+    loan_terms.first_payment_date() = first_due;
+    enter_terms(t);
+    s.keys(prompts);
+    s.keys({KEY_ENTER});  // leaves the quick-scan
+    const ProgramOutcome out = s.run_routine([] { calculate_schedule(); });
+    ASSERT_EQ(out.end, ProgramEnd::input_closed) << out.failure_text << s.dump();
+  }
+
+  // The option chosen at the main menu, then the keys; runs until they run out.
+  ProgramOutcome option(const std::string& letter, const std::vector<std::string>& keys) {
+    s.keys({letter});
+    for (const std::string& k : keys) s.keys({k});
+    return s.run_routine([] { main_menu(); });
+  }
+
+  // Rows from..to, each without trailing blanks, one line each.
+  std::string rows(int from, int to) const {
+    std::string out;
+    for (int r = from; r <= to; ++r) out += s.row_trimmed(r) + "\n";
+    return out;
+  }
+
+  // The printer's bytes equal the file tests/reports/expected/|name|.
+  void expect_printed(const std::string& name) {
+    const auto path = std::filesystem::path(__FILE__).parent_path() / "expected" / name;
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "no expected file " << path;
+    std::ostringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(s.printed(), expected.str()) << name;
+  }
+};
