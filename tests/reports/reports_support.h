@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,6 +47,9 @@ class ReportsTest : public EngineTest {
   // The printer's bytes equal the file tests/reports/expected/|name|.
   void expect_printed(const std::string& name) {
     const auto path = std::filesystem::path(__FILE__).parent_path() / "expected" / name;
+    if (std::getenv("KESTRAM8_WRITE_EXPECTED") != nullptr) {
+      std::ofstream(path, std::ios::binary) << s.printed();
+    }
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << "no expected file " << path;
     std::ostringstream expected;
