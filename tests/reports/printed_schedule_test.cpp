@@ -3,6 +3,7 @@
 #include "reports/printed_schedule.h"
 
 #include "reports/reports_state.h"
+#include "shell/screen_helpers.h"
 #include "tests/reports/reports_support.h"
 
 namespace {
@@ -21,28 +22,44 @@ PRINTS_AS_ITS_NAME(PrintCase)
 
 const std::vector<PrintCase> PRINT_CASES = {
     // ENTER alone: every installment; the heading quotes the sample loan.
-    {"sample_whole", SAMPLE_LOAN, "04-07-1992", {KEY_ENTER, KEY_ENTER, KEY_ENTER},
+    {"sample_whole",
+     SAMPLE_LOAN,
+     "04-07-1992",
+     {KEY_ENTER, KEY_ENTER, KEY_ENTER},
      "sample_whole.prn"},
-    {"range_12_18", SAMPLE_LOAN, "04-07-1992", {"12,18", KEY_ENTER, KEY_ENTER, KEY_ENTER},
+    {"range_12_18",
+     SAMPLE_LOAN,
+     "04-07-1992",
+     {"12,18", KEY_ENTER, KEY_ENTER, KEY_ENTER},
      "range_12_18.prn"},
     // Eight pages of 48 installment lines; page 8 holds 337 to 360.
-    {"monthly_360", MONTHLY_30, "01-15-1992", {KEY_ENTER, KEY_ENTER, KEY_ENTER},
-     "monthly_360.prn"},
+    {"monthly_360", MONTHLY_30, "01-15-1992", {KEY_ENTER, KEY_ENTER, KEY_ENTER}, "monthly_360.prn"},
     // Two payments a year, one of them in December: no year lines.
-    {"semi_annual", SEMI_ANNUAL_10, "06-15-1992", {KEY_ENTER, KEY_ENTER, KEY_ENTER},
+    {"semi_annual",
+     SEMI_ANNUAL_10,
+     "06-15-1992",
+     {KEY_ENTER, KEY_ENTER, KEY_ENTER},
      "semi_annual.prn"},
     // Quarterly from March: a page ends after every tenth year line.
-    {"quarterly_120", QUARTERLY_30, "03-15-1992", {KEY_ENTER, KEY_ENTER, KEY_ENTER},
+    {"quarterly_120",
+     QUARTERLY_30,
+     "03-15-1992",
+     {KEY_ENTER, KEY_ENTER, KEY_ENTER},
      "quarterly_120.prn"},
     // A at the set-up: 132 columns, the body from column 30.
-    {"sample_wide", SAMPLE_LOAN, "04-07-1992", {KEY_ENTER, KEY_ENTER, "a", KEY_ENTER},
+    {"sample_wide",
+     SAMPLE_LOAN,
+     "04-07-1992",
+     {KEY_ENTER, KEY_ENTER, "a", KEY_ENTER},
      "sample_wide.prn"},
     // ESC read after the first line: the page is ejected, with no footer.
-    {"esc_first_page", SAMPLE_LOAN, "04-07-1992", {KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ESC},
+    {"esc_first_page",
+     SAMPLE_LOAN,
+     "04-07-1992",
+     {KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ESC},
      "esc_first_page.prn"},
     // The 48th line of page 1 is the job's last: page 2 holds the totals.
-    {"first_48", MONTHLY_30, "01-15-1992", {"48", KEY_ENTER, KEY_ENTER, KEY_ENTER},
-     "first_48.prn"},
+    {"first_48", MONTHLY_30, "01-15-1992", {"48", KEY_ENTER, KEY_ENTER, KEY_ENTER}, "first_48.prn"},
 };
 
 class PrintJob : public ReportsTest, public testing::WithParamInterface<PrintCase> {};
@@ -58,4 +75,163 @@ TEST_P(PrintJob, PrinterReceivesTheExpectedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, PrintJob, testing::ValuesIn(PRINT_CASES), case_name<PrintCase>);
+
+class PrintOption : public ReportsTest {};
+
+TEST_F(PrintOption, ChoiceScreen) {
+  calculate(MONTHLY_30, "01-15-1992");
+  option("p", {});
+  EXPECT_EQ(rows(11, 21),
+            "       --- Option \"P\"........Print the Mortgage on the lineprinter ---\n"
+            "\n"
+            "\n"
+            "                             Lineprinter choices\n"
+            "\n"
+            "           Depress [ESC] to return to the Menu, or\n"
+            "                   press [ENTER] to print all 360 monthly payments.\n"
+            "                   You may type a [NUMBER] of payments to be printed.\n"
+            "                   To print a RANGE (e.g. 12 to 18), type [12,18].\n"
+            "\n"
+            "                                     >\n");
+  for (int c = 1; c <= 80; ++c) EXPECT_TRUE(s.colour_at(11, c) == std::pair(7, 4)) << c;
+  EXPECT_TRUE(s.colour_at(21, 38) == std::pair(23, 1));
+  EXPECT_TRUE(s.colour_at(14, 30) == std::pair(7, 1));
+}
+
+TEST_F(PrintOption, ConfirmationScreen) {
+  calculate(SAMPLE_LOAN);
+  option("p", {"24", KEY_ENTER});
+  EXPECT_EQ(rows(14, 16),
+            "               Request to print payments 1 to 24 on lineprinter.\n"
+            "\n"
+            "             Check the Lineprinter and depress [ENTER] when ready >\n");
+  EXPECT_TRUE(s.colour_at(16, 67) == std::pair(23, 1));
+  // Keys other than ENTER are read again.
+  option("p", {"24", KEY_ENTER, "x", KEY_DOWN, KEY_ENTER});
+  EXPECT_EQ(s.row_trimmed(16), "                 ==> Printer is now set 80 columns per page.");
+  EXPECT_EQ(s.printed(), std::string(1, CONDENSED_OFF));
+}
+
+// A printer that notes what the screen shows whenever it is sent bytes.
+class WatchingPort : public MemoryPrinterPort {
+ public:
+  void send(std::string_view bytes) override {
+    MemoryPrinterPort::send(bytes);
+    rows = screen().text(14) + "\n" + screen().text(16);
+  }
+  std::string rows;
+};
+
+TEST_F(PrintOption, MessagesWhilePrinting) {
+  calculate(SAMPLE_LOAN);
+  WatchingPort port;
+  printer().attach(port);
+  option("p", {"24", KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  printer().attach(s.backend().printer_output());
+  EXPECT_NE(port.bytes().find(" 24 03/07/94"), std::string::npos);
+  EXPECT_EQ(port.rows, "                     Payments 1 to 24 are being printed!" +
+                           std::string(24, ' ') + "\n" +
+                           "                       Depress [ESC] to abort print job!" +
+                           std::string(24, ' '));
+}
+
+// Entries that name nothing printable restart the option silently: the
+// choice screen again, nothing printed, no bell.
+TEST_F(PrintOption, RefusedEntriesAskAgain) {
+  calculate(SAMPLE_LOAN);
+  // (A second comma is never taken: 5,,9 arrives as 5,9.)
+  for (const char* entry : {"0", "-5", "37", "18,12", "0,5", "5,0", ",", "-", "5,"}) {
+    option("p", {entry, KEY_ENTER});
+    EXPECT_EQ(s.row(21, 38, 1), ">") << entry << s.dump();
+    EXPECT_EQ(s.row_trimmed(14), "                             Lineprinter choices") << entry;
+    EXPECT_EQ(s.printed(), "") << entry;
+  }
+  EXPECT_EQ(s.bells(), 0);
+  // The fraction of a typed count prints whole installments up to it.
+  option("p", {"2.5", KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  EXPECT_NE(s.printed().find("  2 05/07/92"), std::string::npos);
+  EXPECT_EQ(s.printed().find("  3 06/07/92"), std::string::npos);
+}
+
+TEST_F(PrintOption, EscBeforePrintingPrintsNothing) {
+  calculate(SAMPLE_LOAN);
+  const std::vector<std::vector<std::string>> ways = {
+      {KEY_ESC}, {KEY_ENTER, KEY_ESC}, {KEY_ENTER, KEY_ENTER, KEY_ESC}};
+  for (const auto& keys : ways) {
+    option("p", keys);
+    EXPECT_EQ(s.row(11, 8, 17), "--- Main Options ");
+  }
+  // Only the set-up's first showing has sent anything: the 80-column pitch.
+  EXPECT_EQ(s.printed(), std::string(1, CONDENSED_OFF));
+}
+
+// The printer set-up: 18 at its first showing, then 15 and 18 for each A,
+// the messages redrawn with the current width each time.
+TEST_F(PrintOption, PrinterSetUpTogglesTheWidth) {
+  calculate(SAMPLE_LOAN);
+  option("p", {KEY_ENTER, KEY_ENTER});
+  EXPECT_EQ(rows(16, 20),
+            "                 ==> Printer is now set 80 columns per page.\n"
+            "\n"
+            "           Type [A] for alternate (132), or depress [ENTER] if OK.\n"
+            "\n"
+            "                                     >\n");
+  option("p", {KEY_ENTER, KEY_ENTER, "a"});
+  EXPECT_EQ(rows(16, 18),
+            "                 ==> Printer is now set 132 columns per page.\n"
+            "\n"
+            "            Type [A] for alternate (80), or depress [ENTER] if OK.\n");
+  EXPECT_EQ(reports.printer_width, "132");
+  option("p", {KEY_ENTER, KEY_ENTER, "A"});
+  EXPECT_EQ(s.row_trimmed(16), "                 ==> Printer is now set 80 columns per page.");
+  EXPECT_EQ(s.printed(), (std::string{CONDENSED_OFF, CONDENSED_ON, CONDENSED_OFF}));
+  EXPECT_EQ(printer().width(), 80);
+}
+
+// A schedule reduced below its nominal count says so in line 4.
+TEST_F(PrintOption, HeadingNotesAReducedCount) {
+  calculate(SAMPLE_LOAN, "04-07-1992", {"13", KEY_ENTER, KEY_ENTER});
+  option("p", {KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  EXPECT_NE(s.printed().find("Terms : 36 monthly payments of $131.4 (OPTIONALLY REDUCED to 13 "
+                             "payments).\r\n"),
+            std::string::npos);
+}
+
+// A printer that cannot be opened stops the job before its first line: the
+// failure's text, then the main menu with the loan and the schedule whole.
+TEST_F(PrintOption, PrinterFaults) {
+  struct Fault {
+    std::size_t after;
+    const char* text;
+    std::vector<std::string> keys;  // at the choice, the confirmation and the set-up
+  };
+  const Fault faults[] = {
+      // Checked when the user says the printer is ready: nothing is sent.
+      {0, "Device unavailable", {KEY_ENTER, KEY_ENTER}},
+      // A write that fails part-way through the job.
+      {600, "Out of paper", {KEY_ENTER, KEY_ENTER, KEY_ENTER}},
+  };
+  for (const Fault& f : faults) {
+    s.prepare();
+    calculate(SAMPLE_LOAN);
+    const Installment last = schedule.row(36);
+    s.backend().printer_output().fail_after(f.after, f.text);
+    const ProgramOutcome out = option("p", f.keys);
+    EXPECT_EQ(out.end, ProgramEnd::input_closed);
+    EXPECT_EQ(s.row_trimmed(14),
+              std::string(static_cast<std::size_t>(centered_column(f.text) - 1), ' ') + f.text)
+        << s.dump();
+    EXPECT_EQ(s.row_trimmed(16), "                   Press any key to return to the main menu.");
+    EXPECT_LE(s.printed().size(), f.after);
+    // Any key at the failure, and the menu is back with everything as it was.
+    std::vector<std::string> keys = f.keys;
+    keys.push_back("z");
+    option("p", keys);
+    EXPECT_EQ(s.row(11, 8, 17), "--- Main Options ") << s.dump();
+    EXPECT_TRUE(schedule.schedule_ready);
+    EXPECT_EQ(schedule.row(36).amount, last.amount);
+    EXPECT_EQ(loan_terms.payment_count, 36);
+    EXPECT_EQ(s.backend().keys_left(), 0u);
+  }
+}
 }  // namespace
