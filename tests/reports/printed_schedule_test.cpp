@@ -234,4 +234,16 @@ TEST_F(PrintOption, PrinterFaults) {
     EXPECT_EQ(s.backend().keys_left(), 0u);
   }
 }
+
+// Once the width is chosen the set-up sends nothing: a printer that cannot
+// be opened is still found before the set-up and the first line.
+TEST_F(PrintOption, PrinterCheckedBeforeTheSetUp) {
+  calculate(SAMPLE_LOAN);
+  option("p", {"1", KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  const std::string first_job = s.printed();
+  s.backend().printer_output().fail_after(first_job.size(), "Device unavailable");
+  option("p", {KEY_ENTER, KEY_ENTER});
+  EXPECT_NE(s.row(14).find("Device unavailable"), std::string::npos) << s.dump();
+  EXPECT_EQ(s.printed(), first_job);
+}
 }  // namespace

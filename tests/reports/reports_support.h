@@ -21,10 +21,10 @@ class ReportsTest : public EngineTest {
   // Every installment of the terms, the first due on |first_due|; the
   // session is back at the main menu afterwards.
   void calculate(const LoanTexts& t, const std::string& first_due = "04-07-1992",
-                 std::initializer_list<std::string> prompts = {KEY_ENTER, KEY_ENTER}) {
+                 const std::vector<std::string>& prompts = {KEY_ENTER, KEY_ENTER}) {
     loan_terms.first_payment_date() = first_due;
     enter_terms(t);
-    s.keys(prompts);
+    for (const std::string& k : prompts) s.keys({k});
     s.keys({KEY_ENTER});  // leaves the quick-scan
     const ProgramOutcome out = s.run_routine([] { calculate_schedule(); });
     ASSERT_EQ(out.end, ProgramEnd::input_closed) << out.failure_text << s.dump();
