@@ -3,25 +3,20 @@
 // the job to the main menu drawn again, and the bytes the program wrote to
 // the terminal meanwhile. A one-installment job beside it shows what the
 // screens around the job cost on their own.
-#include "bench/print_job.h"
-
 #include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace {
-double now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+#include "bench/bench.h"
 
+namespace {
 struct Pty {
   int fd = -1;
   pid_t pid = -1;
@@ -30,10 +25,10 @@ struct Pty {
   std::size_t mark = 0;
 
   bool read_until(const std::string& needle, double seconds) {
-    const double deadline = now() + seconds;
+    const double deadline = wall_seconds() + seconds;
     char buf[8192];
     while (seen.find(needle, mark) == std::string::npos) {
-      const double left = deadline - now();
+      const double left = deadline - wall_seconds();
       if (left <= 0) return false;
       pollfd p{fd, POLLIN, 0};
       if (poll(&p, 1, static_cast<int>(left * 1000) + 1) <= 0) continue;
@@ -86,9 +81,9 @@ JobFigures run_job(const std::string& binary, const std::string& dir, const std:
                      t.answer("if OK.", "");
   if (typed) {
     t.mark = t.seen.size();
-    const double start = now();
+    const double start = wall_seconds();
     if (write(t.fd, "\r", 1) == 1 && t.read_until("Please select", 30)) {
-      f.seconds = now() - start;
+      f.seconds = wall_seconds() - start;
       f.terminal_bytes = t.seen.size() - t.mark;
       struct stat st {};
       if (stat(prn.c_str(), &st) == 0) f.printed_bytes = st.st_size;
@@ -107,7 +102,7 @@ JobFigures run_job(const std::string& binary, const std::string& dir, const std:
 }
 }  // namespace
 
-void print_job_bench(const std::string& program, int runs) {
+void bench_print_job(const std::string& program, int runs) {
   // The job runs in a scratch directory, so the program is named absolutely.
   char* resolved = realpath(program.c_str(), nullptr);
   if (resolved == nullptr) return;

@@ -1,12 +1,13 @@
 #include "reports/printed_schedule.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/schedule.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "reports/report_heading.h"
-#include "reports/reports_state.h"
+#include "reports/state.h"
 #include "shell/line_input.h"
 #include "shell/numbers.h"
 #include "shell/picture.h"
@@ -35,12 +36,12 @@ struct PrintJob {
 void show_choice_screen() {
   set_viewport(11, 25);
   clear_viewport();
-  set_colour(7, 4);
+  set_colour(palette::bar);
   print_line(shell.blank_line);
   const std::string title = "--- Option \"P\"........Print the Mortgage on the lineprinter --- ";
   locate(11, centered_column(title));
   print_line(title);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   locate(14, 1);
   center_message("Lineprinter choices");
   locate(16, 1);
@@ -56,9 +57,7 @@ void show_choice_screen() {
     print_line(line);
   }
   locate(21, 38);
-  set_colour(23, 1);
-  print_text(">  ");
-  set_colour(7, 1);
+  prompt_mark(">  ");
 }
 
 // True when the entry names installments that can be printed. The rows of
@@ -86,8 +85,9 @@ bool read_choice(PrintJob& job) {
 PrintJob choose_what_to_print() {
   PrintJob job;
   do {
-    reports.final_installment =
-        schedule_final_installment(static_cast<int>(whole_number(loan_terms.payment_count)));
+    // Rows end at 600, whatever count new terms may have derived.
+    reports.final_installment = schedule.final_installment(
+        std::min(static_cast<int>(whole_number(loan_terms.payment_count)), MAX_INSTALLMENTS));
     show_choice_screen();
   } while (!read_choice(job));
   return job;
@@ -104,9 +104,7 @@ void confirm_and_set_up(const PrintJob& job) {
   center_message("Request to print payments" + range_text(job) + " on lineprinter.");
   locate(16, 1);
   center_message("Check the Lineprinter and depress [ENTER] when ready ");
-  set_colour(23, 1);
-  print_text(">");
-  set_colour(7, 1);
+  prompt_mark();
   do {
     line_input(1);
   } while (last_key() != "\r");
@@ -146,7 +144,7 @@ bool year_lines_fill_page(float payments_a_year, float year_lines) {
 // ESC ejects the page; other keys pressed while printing are lost.
 void poll_for_abort() {
   for (int n = 0; n < POLLS_PER_LINE; ++n) {
-    if (read_key() == KEY_ESC) {
+    if (read_key() == key::ESC) {
       printer_text(std::string(1, FORM_FEED));
       enter_main_menu();
     }
@@ -162,7 +160,7 @@ void end_page(int i) {
   }
   center_printer_line(footer());
   printer_text(std::string(1, FORM_FEED));
-  print_report_heading(i + 1);
+  print_report_heading(i + 1, ReportVariant::schedule);
 }
 
 void print_installment(int i, PrintJob& job) {
@@ -207,7 +205,7 @@ void print_job(PrintJob& job) {
   reports.page_number = 0;
   reports.line_count = 0;
   job.year_line_count = 0;
-  print_report_heading(job.first);
+  print_report_heading(job.first, ReportVariant::schedule);
   int i = job.first;
   for (; i <= job.last; ++i) {
     print_installment(i, job);

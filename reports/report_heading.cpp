@@ -4,7 +4,7 @@
 
 #include "engine/schedule.h"
 #include "platform/console.h"
-#include "reports/reports_state.h"
+#include "reports/state.h"
 #include "shell/line_input.h"
 #include "shell/numbers.h"
 #include "shell/picture.h"
@@ -68,9 +68,7 @@ void show_setup_messages() {
   locate(18, centered_column(offer));
   center_message(offer);
   locate(20, 38);
-  set_colour(23, 1);
-  print_text(">  ");
-  set_colour(7, 1);
+  prompt_mark(">  ");
 }
 }  // namespace
 
@@ -140,8 +138,8 @@ void printer_body_start() {
   if (printing_wide()) printer_tab_to(WIDE_BODY_COLUMN);
 }
 
-void print_report_heading(int first) {
-  const bool schedule_variant = shell.menu_choice == "P";
+void print_report_heading(int first, ReportVariant variant) {
+  const bool schedule_variant = variant == ReportVariant::schedule;
   reports.page_number += 1;
   for (int n = 1; n <= 5; ++n)
     center_printer_line(heading_line(n, schedule_variant, reports.final_installment));

@@ -9,11 +9,14 @@
 // 30 to 109, and centred lines are centred on column 70.
 inline constexpr int WIDE_BODY_COLUMN = 30;
 
+// The schedule's heading (option P) or the year-end summaries' (option S).
+enum class ReportVariant { schedule, year_end };
+
 // tab_to the centred column (plus 30 when wide) and print s as a whole line.
 void center_printer_line(std::string_view s);
 // The heading block for a page whose first installment is |first|; adds 1 to
 // page_number and 10 to line_count. Its last line stays open.
-void print_report_heading(int first);
+void print_report_heading(int first, ReportVariant variant);
 // Confirm or change 80/132 columns; returns on ENTER. ESC enters the menu.
 void printer_setup();
 

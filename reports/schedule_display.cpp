@@ -4,8 +4,9 @@
 #include <string>
 
 #include "engine/schedule.h"
+#include "engine/state.h"
 #include "platform/console.h"
-#include "reports/reports_state.h"
+#include "reports/state.h"
 #include "shell/line_input.h"
 #include "shell/numbers.h"
 #include "shell/picture.h"
@@ -34,29 +35,27 @@ struct Display {
 Display display;
 
 bool december_summaries() {
-  return shell.summary_mode == "D";
+  return reports.summary_mode == "D";
 }
 
 void ask_summary_mode() {
   locate(11, 1);
-  set_colour(7, 4);
+  set_colour(palette::bar);
   print_line(shell.blank_line);
   locate(11, 1);
   center_message("--- Option \"D\"............Display the Mortgage ---");
   locate(14, 1);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   center_message("Depress [ENTER] to display with 12 payments' summaries.");
   locate(16, 1);
   center_message("Deprss [D] to display Decembers' summaries.");
   locate(18, 38);
-  set_colour(23, 1);
-  print_text(">  ");
-  set_colour(7, 1);
+  prompt_mark(">  ");
   for (;;) {
     line_input(1);
     const std::string key = upper_case(last_key());
     if (key == "\r" || key == "D") {
-      shell.summary_mode = key == "D" ? "D" : "E";
+      reports.summary_mode = key == "D" ? "D" : "E";
       return;
     }
   }
@@ -99,7 +98,7 @@ bool page_ends_at(int i) {
 void end_page(int i) {
   const int b = display.page_row + 12;
   locate(b, 1);
-  set_colour(8, 3);
+  set_colour(palette::totals_bar);
   print_text(shell.blank_line);
   locate(b, 1);
   const bool wide = reports.page_sums.cost > 999999.99;
@@ -129,21 +128,21 @@ void end_page(int i) {
 // The installment after which the next page starts.
 int navigate(int i) {
   for (;;) {
-    set_colour(7, 4);
+    set_colour(palette::bar);
     locate(25, 1);
     print_text(shell.blank_line);
     locate(25, 1);
     center_message(NAVIGATION);
     line_input(-1);
     switch (nav_request()) {
-      case -2:
+      case nav::previous:
         return std::max(i - 24, 0);
-      case -10:
+      case nav::first:
         reports.year_sums = ReportSums{};
         return 0;
-      case 10:
+      case nav::last:
         return std::max(display.final_installment - 12, 0);
-      case 2:
+      case nav::next:
         break;
       default:
         if (last_key() != "\r") continue;
@@ -156,24 +155,30 @@ int navigate(int i) {
 void start_display() {
   display = Display{};
   display.december = december_summaries();
-  display.final_installment = schedule_final_installment(MAX_INSTALLMENTS);
+  display.final_installment = schedule.final_installment(MAX_INSTALLMENTS);
   clear_viewport();
-  set_colour(7, 1);
+  set_colour(palette::normal);
   reports.page_sums = ReportSums{};
   reports.year_sums = ReportSums{};
-  set_aside_installment_count(display.final_installment);
-  display.last = static_cast<int>(whole_number(loan_terms.payment_count));
+  saved_installment_count = 0;
+  // A schedule paid off early is shown to its final installment; the menu
+  // puts the count back.
+  if (display.final_installment != loan_terms.payment_count) {
+    set_aside_payment_count(display.final_installment);
+  }
+  display.last =
+      std::min(static_cast<int>(whole_number(loan_terms.payment_count)), MAX_INSTALLMENTS);
 }
 }  // namespace
 
 void show_schedule_heading(int first) {
-  set_colour(7, 1);
+  set_colour(palette::normal);
   set_viewport(11, 24);
   print_line(format_picture(
       "Instal./Date   Payment      Cost------>Total   Principal------>Total ########.##",
       {schedule.row(first - 1).balance}));
   locate(12, 1);
-  set_colour(4, 2);
+  set_colour(palette::schedule_row);
 }
 
 void show_schedule() {

@@ -7,8 +7,8 @@
 #include "engine/schedule.h"
 #include "platform/console.h"
 #include "reports/report_heading.h"
-#include "reports/reports_state.h"
 #include "reports/schedule_display.h"
+#include "reports/state.h"
 #include "shell/dates.h"
 #include "shell/line_input.h"
 #include "shell/money.h"
@@ -36,33 +36,31 @@ struct YearEnd {
 YearEnd run;
 
 void ask_target() {
-  set_colour(7, 1);
+  set_colour(palette::normal);
   set_viewport(11, 25);
   clear_viewport();
   reports.page_sums = ReportSums{};
   run = YearEnd{};
   reports.page_number = 0;
   reports.line_count = 0;
-  set_colour(7, 4);
+  set_colour(palette::bar);
   locate(11, 1);
   print_line(shell.blank_line);
   const std::string title = "--- Option \"S\"........Display/Print Year-End Summaries ---";
   locate(11, centered_column(title));
   print_line(title);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   locate(14, 1);
   center_message(" Press [P] for Lineprinter or [D] for Display output ");
   locate(16, 1);
   center_message(" Press [ESC] to return to Main Options menu ");
-  set_colour(23, 1);
-  print_text(" >");
-  set_colour(7, 1);
+  prompt_mark(" >");
   for (;;) {
     line_input(1);
-    shell.report_target = upper_case(last_key());
-    if (shell.report_target == "P" || shell.report_target == "D") break;
+    reports.report_target = upper_case(last_key());
+    if (reports.report_target == "P" || reports.report_target == "D") break;
   }
-  run.to_printer = shell.report_target == "P";
+  run.to_printer = reports.report_target == "P";
   if (run.to_printer) {
     check_printer();
     printer_setup();
@@ -84,13 +82,13 @@ std::string year_line_picture(int month, int year) {
 
 void clear_year_area() {
   set_viewport(12, 25);
-  set_colour(4, 2);
+  set_colour(palette::schedule_row);
   run.screen_line = 0;
   clear_viewport();
 }
 
 void wait_after_screenful() {
-  set_colour(8, 3);
+  set_colour(palette::totals_bar);
   clear_bottom_rows();
   const std::string message = "          Payment/Cost/Principal Summaries          ";
   locate(24, centered_column(message));
@@ -134,18 +132,17 @@ void print_page_end() {
 
 void show_year_end_summaries() {
   ask_target();
-  set_colour(7, 1);
+  set_colour(palette::normal);
   show_schedule_heading(1);
   locate(11, 1);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   print_text("  Year-end  ");
   clear_year_area();
-  if (run.to_printer) print_report_heading(1);
+  if (run.to_printer) print_report_heading(1, ReportVariant::year_end);
 
   // A count re-derived from new terms may lie past the table's last row.
-  const int final_installment =
-      std::min(schedule_final_installment(static_cast<int>(whole_number(loan_terms.payment_count))),
-               MAX_INSTALLMENTS);
+  const int final_installment = schedule.final_installment(
+      std::min(static_cast<int>(whole_number(loan_terms.payment_count)), MAX_INSTALLMENTS));
   for (int i = 1; i <= final_installment; ++i) {
     const Installment& r = schedule.row(i);
     reports.page_sums.add(r);
@@ -153,14 +150,14 @@ void show_year_end_summaries() {
     run.principal_to_date += r.principal_paid;
     if (r.due_year < schedule.row(i + 1).due_year) {
       write_year_line(i);
-      set_colour(4, 2);
+      set_colour(palette::schedule_row);
       reports.line_count += 1;
     }
   }
   if (reports.page_sums.all_nonzero()) write_year_line(final_installment);
 
   set_viewport(std::min(cursor_row() + 1, SCREEN_ROWS), SCREEN_ROWS);
-  set_colour(8, 3);
+  set_colour(palette::totals_bar);
   clear_viewport();
   if (run.to_printer) {
     print_page_end();

@@ -2,9 +2,9 @@
 // and the byte stream the printer receives, compared with whole files.
 #include "reports/printed_schedule.h"
 
-#include "reports/reports_state.h"
+#include "reports/state.h"
 #include "shell/screen_helpers.h"
-#include "tests/reports/reports_support.h"
+#include "tests/support/report_tests.h"
 
 namespace {
 const LoanTexts MONTHLY_30{"100000.00", "30", "10", "12", "12"};
@@ -25,41 +25,49 @@ const std::vector<PrintCase> PRINT_CASES = {
     {"sample_whole",
      SAMPLE_LOAN,
      "04-07-1992",
-     {KEY_ENTER, KEY_ENTER, KEY_ENTER},
+     {key::ENTER, key::ENTER, key::ENTER},
      "sample_whole.prn"},
     {"range_12_18",
      SAMPLE_LOAN,
      "04-07-1992",
-     {"12,18", KEY_ENTER, KEY_ENTER, KEY_ENTER},
+     {"12,18", key::ENTER, key::ENTER, key::ENTER},
      "range_12_18.prn"},
     // Eight pages of 48 installment lines; page 8 holds 337 to 360.
-    {"monthly_360", MONTHLY_30, "01-15-1992", {KEY_ENTER, KEY_ENTER, KEY_ENTER}, "monthly_360.prn"},
+    {"monthly_360",
+     MONTHLY_30,
+     "01-15-1992",
+     {key::ENTER, key::ENTER, key::ENTER},
+     "monthly_360.prn"},
     // Two payments a year, one of them in December: no year lines.
     {"semi_annual",
      SEMI_ANNUAL_10,
      "06-15-1992",
-     {KEY_ENTER, KEY_ENTER, KEY_ENTER},
+     {key::ENTER, key::ENTER, key::ENTER},
      "semi_annual.prn"},
     // Quarterly from March: a page ends after every tenth year line.
     {"quarterly_120",
      QUARTERLY_30,
      "03-15-1992",
-     {KEY_ENTER, KEY_ENTER, KEY_ENTER},
+     {key::ENTER, key::ENTER, key::ENTER},
      "quarterly_120.prn"},
     // A at the set-up: 132 columns, the body from column 30.
     {"sample_wide",
      SAMPLE_LOAN,
      "04-07-1992",
-     {KEY_ENTER, KEY_ENTER, "a", KEY_ENTER},
+     {key::ENTER, key::ENTER, "a", key::ENTER},
      "sample_wide.prn"},
     // ESC read after the first line: the page is ejected, with no footer.
     {"esc_first_page",
      SAMPLE_LOAN,
      "04-07-1992",
-     {KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_ESC},
+     {key::ENTER, key::ENTER, key::ENTER, key::ESC},
      "esc_first_page.prn"},
     // The 48th line of page 1 is the job's last: page 2 holds the totals.
-    {"first_48", MONTHLY_30, "01-15-1992", {"48", KEY_ENTER, KEY_ENTER, KEY_ENTER}, "first_48.prn"},
+    {"first_48",
+     MONTHLY_30,
+     "01-15-1992",
+     {"48", key::ENTER, key::ENTER, key::ENTER},
+     "first_48.prn"},
 };
 
 class PrintJob : public ReportsTest, public testing::WithParamInterface<PrintCase> {};
@@ -100,14 +108,14 @@ TEST_F(PrintOption, ChoiceScreen) {
 
 TEST_F(PrintOption, ConfirmationScreen) {
   calculate(SAMPLE_LOAN);
-  option("p", {"24", KEY_ENTER});
+  option("p", {"24", key::ENTER});
   EXPECT_EQ(rows(14, 16),
             "               Request to print payments 1 to 24 on lineprinter.\n"
             "\n"
             "             Check the Lineprinter and depress [ENTER] when ready >\n");
   EXPECT_TRUE(s.colour_at(16, 67) == std::pair(23, 1));
   // Keys other than ENTER are read again.
-  option("p", {"24", KEY_ENTER, "x", KEY_DOWN, KEY_ENTER});
+  option("p", {"24", key::ENTER, "x", key::DOWN, key::ENTER});
   EXPECT_EQ(s.row_trimmed(16), "                 ==> Printer is now set 80 columns per page.");
   EXPECT_EQ(s.printed(), std::string(1, CONDENSED_OFF));
 }
@@ -126,7 +134,7 @@ TEST_F(PrintOption, MessagesWhilePrinting) {
   calculate(SAMPLE_LOAN);
   WatchingPort port;
   printer().attach(port);
-  option("p", {"24", KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  option("p", {"24", key::ENTER, key::ENTER, key::ENTER});
   printer().attach(s.backend().printer_output());
   EXPECT_NE(port.bytes().find(" 24 03/07/94"), std::string::npos);
   EXPECT_EQ(port.rows, "                     Payments 1 to 24 are being printed!" +
@@ -141,14 +149,14 @@ TEST_F(PrintOption, RefusedEntriesAskAgain) {
   calculate(SAMPLE_LOAN);
   // (A second comma is never taken: 5,,9 arrives as 5,9.)
   for (const char* entry : {"0", "-5", "37", "18,12", "0,5", "5,0", ",", "-", "5,"}) {
-    option("p", {entry, KEY_ENTER});
+    option("p", {entry, key::ENTER});
     EXPECT_EQ(s.row(21, 38, 1), ">") << entry << s.dump();
     EXPECT_EQ(s.row_trimmed(14), "                             Lineprinter choices") << entry;
     EXPECT_EQ(s.printed(), "") << entry;
   }
   EXPECT_EQ(s.bells(), 0);
   // The fraction of a typed count prints whole installments up to it.
-  option("p", {"2.5", KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  option("p", {"2.5", key::ENTER, key::ENTER, key::ENTER});
   EXPECT_NE(s.printed().find("  2 05/07/92"), std::string::npos);
   EXPECT_EQ(s.printed().find("  3 06/07/92"), std::string::npos);
 }
@@ -156,7 +164,7 @@ TEST_F(PrintOption, RefusedEntriesAskAgain) {
 TEST_F(PrintOption, EscBeforePrintingPrintsNothing) {
   calculate(SAMPLE_LOAN);
   const std::vector<std::vector<std::string>> ways = {
-      {KEY_ESC}, {KEY_ENTER, KEY_ESC}, {KEY_ENTER, KEY_ENTER, KEY_ESC}};
+      {key::ESC}, {key::ENTER, key::ESC}, {key::ENTER, key::ENTER, key::ESC}};
   for (const auto& keys : ways) {
     option("p", keys);
     EXPECT_EQ(s.row(11, 8, 17), "--- Main Options ");
@@ -169,20 +177,20 @@ TEST_F(PrintOption, EscBeforePrintingPrintsNothing) {
 // the messages redrawn with the current width each time.
 TEST_F(PrintOption, PrinterSetUpTogglesTheWidth) {
   calculate(SAMPLE_LOAN);
-  option("p", {KEY_ENTER, KEY_ENTER});
+  option("p", {key::ENTER, key::ENTER});
   EXPECT_EQ(rows(16, 20),
             "                 ==> Printer is now set 80 columns per page.\n"
             "\n"
             "           Type [A] for alternate (132), or depress [ENTER] if OK.\n"
             "\n"
             "                                     >\n");
-  option("p", {KEY_ENTER, KEY_ENTER, "a"});
+  option("p", {key::ENTER, key::ENTER, "a"});
   EXPECT_EQ(rows(16, 18),
             "                 ==> Printer is now set 132 columns per page.\n"
             "\n"
             "            Type [A] for alternate (80), or depress [ENTER] if OK.\n");
   EXPECT_EQ(reports.printer_width, "132");
-  option("p", {KEY_ENTER, KEY_ENTER, "A"});
+  option("p", {key::ENTER, key::ENTER, "A"});
   EXPECT_EQ(s.row_trimmed(16), "                 ==> Printer is now set 80 columns per page.");
   EXPECT_EQ(s.printed(), (std::string{CONDENSED_OFF, CONDENSED_ON, CONDENSED_OFF}));
   EXPECT_EQ(printer().width(), 80);
@@ -190,8 +198,8 @@ TEST_F(PrintOption, PrinterSetUpTogglesTheWidth) {
 
 // A schedule reduced below its nominal count says so in line 4.
 TEST_F(PrintOption, HeadingNotesAReducedCount) {
-  calculate(SAMPLE_LOAN, "04-07-1992", {"13", KEY_ENTER, KEY_ENTER});
-  option("p", {KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  calculate(SAMPLE_LOAN, "04-07-1992", {"13", key::ENTER, key::ENTER});
+  option("p", {key::ENTER, key::ENTER, key::ENTER});
   EXPECT_NE(s.printed().find("Terms : 36 monthly payments of $131.4 (OPTIONALLY REDUCED to 13 "
                              "payments).\r\n"),
             std::string::npos);
@@ -207,9 +215,9 @@ TEST_F(PrintOption, PrinterFaults) {
   };
   const Fault faults[] = {
       // Checked when the user says the printer is ready: nothing is sent.
-      {0, "Device unavailable", {KEY_ENTER, KEY_ENTER}},
+      {0, "Device unavailable", {key::ENTER, key::ENTER}},
       // A write that fails part-way through the job.
-      {600, "Out of paper", {KEY_ENTER, KEY_ENTER, KEY_ENTER}},
+      {600, "Out of paper", {key::ENTER, key::ENTER, key::ENTER}},
   };
   for (const Fault& f : faults) {
     s.prepare();
@@ -239,10 +247,10 @@ TEST_F(PrintOption, PrinterFaults) {
 // be opened is still found before the set-up and the first line.
 TEST_F(PrintOption, PrinterCheckedBeforeTheSetUp) {
   calculate(SAMPLE_LOAN);
-  option("p", {"1", KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  option("p", {"1", key::ENTER, key::ENTER, key::ENTER});
   const std::string first_job = s.printed();
   s.backend().printer_output().fail_after(first_job.size(), "Device unavailable");
-  option("p", {KEY_ENTER, KEY_ENTER});
+  option("p", {key::ENTER, key::ENTER});
   EXPECT_NE(s.row(14).find("Device unavailable"), std::string::npos) << s.dump();
   EXPECT_EQ(s.printed(), first_job);
 }

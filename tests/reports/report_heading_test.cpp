@@ -11,11 +11,16 @@ TEST(ReportHeading, FieldTexts) {
     const char* shown;
   };
   const Case cases[] = {
-      {heading_amount_text, "4000", "4000.00"},      {heading_amount_text, "95.5", "95.50"},
-      {heading_amount_text, "4000.00", "4000.00"},   {heading_amount_text, "12.345", "12.345"},
-      {heading_amount_text, "4000.", "4000."},       {heading_term_text, "3", "3.000"},
-      {heading_term_text, "4.5", "4.500"},           {heading_term_text, "2.25", "2.250"},
-      {heading_term_text, "3.16667", "3.166"},       {heading_term_text, "3.125", "3.125"},
+      {heading_amount_text, "4000", "4000.00"},
+      {heading_amount_text, "95.5", "95.50"},
+      {heading_amount_text, "4000.00", "4000.00"},
+      {heading_amount_text, "12.345", "12.345"},
+      {heading_amount_text, "4000.", "4000."},
+      {heading_term_text, "3", "3.000"},
+      {heading_term_text, "4.5", "4.500"},
+      {heading_term_text, "2.25", "2.250"},
+      {heading_term_text, "3.16667", "3.166"},
+      {heading_term_text, "3.125", "3.125"},
       {heading_term_text, "3.", "3."},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text(c.typed), c.shown) << c.typed;

@@ -2,10 +2,10 @@
 // December (year) totals, and the navigation keys.
 #include "reports/schedule_display.h"
 
-#include "reports/reports_state.h"
+#include "reports/state.h"
 #include "shell/numbers.h"
 #include "shell/picture.h"
-#include "tests/reports/reports_support.h"
+#include "tests/support/report_tests.h"
 
 namespace {
 const std::string HEADING = "Instal./Date   Payment      Cost------>Total   Principal------>Total ";
@@ -47,15 +47,15 @@ TEST_F(DisplayTest, PromptForTheKindOfSummaries) {
   EXPECT_TRUE(s.colour_at(18, 38) == std::pair(23, 1));
   // Other keys are read again where the prompt stands, without redrawing.
   const std::string before = rows(11, 17);
-  option("d", {"x", "7", KEY_UP});
+  option("d", {"x", "7", key::UP});
   EXPECT_EQ(rows(11, 17), before);
-  EXPECT_EQ(shell.summary_mode, "");
+  EXPECT_EQ(reports.summary_mode, "");
 }
 
 TEST_F(DisplayTest, FiveInstallmentsOnOnePage) {
   calculate(FIVE_ANNUAL);
-  option("d", {KEY_ENTER});
-  EXPECT_EQ(shell.summary_mode, "E");
+  option("d", {key::ENTER});
+  EXPECT_EQ(reports.summary_mode, "E");
   EXPECT_EQ(rows(11, 25),
             HEADING + "    4000.00\n" +
                 "  1 04/07/92   1104.99    473.23      473.23      631.76      631.76     3368.24\n"
@@ -74,11 +74,11 @@ TEST_F(DisplayTest, FiveInstallmentsOnOnePage) {
   // The page at the last installment: ENTER, PgDn and Down ring the bell;
   // End and PgUp both show the page from installment 1 again.
   const std::string page = s.dump();
-  for (const std::string& key : {KEY_ENTER, KEY_PGDN, KEY_DOWN, KEY_END, KEY_PGUP, KEY_UP}) {
+  for (const std::string& key : {key::ENTER, key::PGDN, key::DOWN, key::END, key::PGUP, key::UP}) {
     const int bells = s.bells();
-    option("d", {KEY_ENTER, key});
+    option("d", {key::ENTER, key});
     EXPECT_EQ(s.dump(), page) << s.dump();
-    const bool refused = key == KEY_ENTER || key == KEY_PGDN || key == KEY_DOWN;
+    const bool refused = key == key::ENTER || key == key::PGDN || key == key::DOWN;
     EXPECT_EQ(s.bells() - bells, refused ? 1 : 0);
   }
 }
@@ -86,10 +86,10 @@ TEST_F(DisplayTest, FiveInstallmentsOnOnePage) {
 TEST_F(DisplayTest, FiveInstallmentsInDecemberSummaries) {
   calculate(FIVE_ANNUAL);
   option("d", {"d"});
-  EXPECT_EQ(shell.summary_mode, "D");
+  EXPECT_EQ(reports.summary_mode, "D");
   // The last installment closes the display with its own year's label.
   EXPECT_EQ(bar(17), " 1996 Totals   5524.94   1524.94                 4000.00");
-  option("d", {"d", KEY_ENTER});
+  option("d", {"d", key::ENTER});
   EXPECT_EQ(s.bells(), 1);
 }
 
@@ -103,7 +103,7 @@ TEST_F(DisplayTest, ThirtySixInstallmentsInTwelvePaymentSummaries) {
   };
   const std::string first_rows[] = {"  1 04/07/92", " 13 04/07/93", " 25 04/07/94"};
   const std::vector<std::string> keys[] = {
-      {KEY_ENTER}, {KEY_ENTER, KEY_ENTER}, {KEY_ENTER, KEY_PGDN, KEY_DOWN}};
+      {key::ENTER}, {key::ENTER, key::ENTER}, {key::ENTER, key::PGDN, key::DOWN}};
   for (int page = 0; page < 3; ++page) {
     option("d", keys[page]);
     EXPECT_EQ(s.row(12, 1, 12), first_rows[page]) << page;
@@ -124,7 +124,7 @@ TEST_F(DisplayTest, DecemberSummariesFromMarch) {
   EXPECT_EQ(rows(23, 24), "\n\n");
   expect_colour(12, 21, {4, 2});
   expect_colour(22, 24, {8, 3});
-  option("d", {"d", KEY_ENTER});
+  option("d", {"d", key::ENTER});
   EXPECT_EQ(s.row(11, 70, 11), "    3019.88");
   EXPECT_EQ(s.row(12, 1, 12), " 11 01/15/93");
   EXPECT_EQ(s.row(23, 1, 12), " 22 12/15/93");
@@ -154,7 +154,7 @@ const std::vector<DecemberCase> DECEMBER_CASES = {
     {"quarterly_second_year",
      QUARTERLY_5,
      "03-15-1992",
-     {KEY_ENTER},
+     {key::ENTER},
      16,
      " 1993 Totals   1059.08    352.58                  706.50"},
     // Quarterly without December installments: pages of twelve, and the
@@ -168,14 +168,14 @@ const std::vector<DecemberCase> DECEMBER_CASES = {
     {"no_december_last",
      QUARTERLY_5,
      "02-15-1992",
-     {KEY_ENTER},
+     {key::ENTER},
      20,
      " 1996 Totals   5295.49   1295.49                 4000.00"},
     // Annual in December: one installment and its year bar on every page.
     {"annual_december",
      ANNUAL_3,
      "12-15-1992",
-     {KEY_ENTER},
+     {key::ENTER},
      13,
      " 1993 Totals   1660.55    332.76                 1327.79"},
 };
@@ -203,19 +203,19 @@ TEST_F(DisplayTest, DecemberSummariesWithTwentySixPaymentsAYear) {
   calculate(BIWEEKLY_3, "01-19-1992");
   option("d", {"d"});
   EXPECT_EQ(bar(24), " Page Totals    726.84    195.93                  530.91");
-  option("d", {"d", KEY_ENTER});
+  option("d", {"d", key::ENTER});
   EXPECT_EQ(s.row(23, 1, 12), " 24 12/06/92");
   EXPECT_EQ(bar(24), " Page Totals   1453.68    363.51                 1090.17");
-  option("d", {"d", KEY_ENTER, KEY_ENTER});
+  option("d", {"d", key::ENTER, key::ENTER});
   EXPECT_EQ(s.row(12, 1, 12), " 25 12/20/92");
   EXPECT_EQ(bar(13), " 1992 Totals   1514.25    376.15                 1138.10");
-  option("d", {"d", KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  option("d", {"d", key::ENTER, key::ENTER, key::ENTER});
   EXPECT_EQ(s.row(12, 1, 12), " 26 01/03/93");
 }
 
 TEST_F(DisplayTest, WideCostFieldFromAMillion) {
   calculate({"9999999.99", "3", "20", "12", "12"});
-  option("d", {KEY_ENTER});
+  option("d", {key::ENTER});
   // The cost stands in columns 24 to 33; the principal stays in 46 to 56.
   EXPECT_EQ(bar(24), " Page Totals4459629.96 1761526.14             2698103.82");
   EXPECT_EQ(s.row(24, 46, 11), " 2698103.82");
@@ -223,22 +223,22 @@ TEST_F(DisplayTest, WideCostFieldFromAMillion) {
 
 TEST_F(DisplayTest, PgUpOnThePageAfterTheFirst) {
   calculate(MONTHLY_3);
-  option("d", {KEY_ENTER});
+  option("d", {key::ENTER});
   const std::string first_page = s.dump();
-  option("d", {KEY_ENTER, KEY_ENTER, KEY_PGUP});
+  option("d", {key::ENTER, key::ENTER, key::PGUP});
   EXPECT_EQ(s.dump(), first_page);
-  option("d", {KEY_ENTER, KEY_PGUP});
+  option("d", {key::ENTER, key::PGUP});
   EXPECT_EQ(s.dump(), first_page);
-  option("d", {KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_HOME});
+  option("d", {key::ENTER, key::ENTER, key::ENTER, key::HOME});
   EXPECT_EQ(s.dump(), first_page);
 }
 
 // End on a schedule of 13 installments shows the last twelve: the page
 // starts at installment 2, under the balance after installment 1.
 TEST_F(DisplayTest, PageFromInstallmentTwo) {
-  calculate(MONTHLY_3, "04-07-1992", {"13", KEY_ENTER, KEY_ENTER});
+  calculate(MONTHLY_3, "04-07-1992", {"13", key::ENTER, key::ENTER});
   ASSERT_EQ(loan_terms.payment_count, 13);
-  option("d", {KEY_ENTER, KEY_END});
+  option("d", {key::ENTER, key::END});
   EXPECT_EQ(s.row_trimmed(11), HEADING + "    3906.05");
   EXPECT_EQ(s.row(12, 1, 12), "  2 05/07/92");
   EXPECT_EQ(s.row(23, 1, 12), " 13 04/07/93");
@@ -247,19 +247,19 @@ TEST_F(DisplayTest, PageFromInstallmentTwo) {
 // A schedule paid off before payment_count is shown to its final
 // installment; the count is back once the menu is.
 TEST_F(DisplayTest, ShownToTheFinalInstallmentOnly) {
-  calculate(MONTHLY_3, "04-07-1992", {"13", KEY_ENTER, KEY_ENTER});
+  calculate(MONTHLY_3, "04-07-1992", {"13", key::ENTER, key::ENTER});
   derive_loan_figures();
   ASSERT_EQ(loan_terms.payment_count, 36);
-  option("d", {KEY_ENTER, KEY_ENTER});
+  option("d", {key::ENTER, key::ENTER});
   EXPECT_EQ(s.row(12, 1, 12), " 13 04/07/93");
   EXPECT_EQ(bar(13).substr(0, 12), " Page Totals");
   EXPECT_EQ(loan_terms.payment_count, 13);
-  option("d", {KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  option("d", {key::ENTER, key::ENTER, key::ENTER});
   EXPECT_EQ(s.bells(), 1);
-  s.keys({KEY_ESC});
+  s.keys({key::ESC});
   s.run_routine([] { main_menu(); });
   EXPECT_EQ(loan_terms.payment_count, 36);
-  EXPECT_EQ(shell.saved_installment_count, 0);
+  EXPECT_EQ(saved_installment_count, 0);
 }
 
 struct MovedCase {
@@ -284,15 +284,15 @@ ReportSums calendar_year_sums(int last) {
 // leaves one out of the year bar.
 const std::vector<MovedCase> MOVED_CASES = {
     // PgUp on the first page of a year, then on to the year's end.
-    {"pgup_within_the_year", "03-15-1992", {KEY_PGUP, KEY_ENTER}, 21, 21},
+    {"pgup_within_the_year", "03-15-1992", {key::PGUP, key::ENTER}, 21, 21},
     // End from the first page lands in September 1994; its bar counts the
     // whole of 1994.
-    {"end_into_a_year", "03-15-1992", {KEY_END}, 19, 73},
+    {"end_into_a_year", "03-15-1992", {key::END}, 19, 73},
     // Home from a page of the next year, then forward again.
-    {"home_and_forward", "03-15-1992", {KEY_ENTER, KEY_ENTER, KEY_HOME, KEY_ENTER}, 21, 21},
+    {"home_and_forward", "03-15-1992", {key::ENTER, key::ENTER, key::HOME, key::ENTER}, 21, 21},
     // PgUp from the page of the last installment back into 1994, then on to
     // the end of that year.
-    {"pgup_at_the_end", "03-15-1992", {KEY_END, KEY_ENTER, KEY_PGUP, KEY_ENTER}, 19, 73},
+    {"pgup_at_the_end", "03-15-1992", {key::END, key::ENTER, key::PGUP, key::ENTER}, 19, 73},
 };
 
 class DecemberAfterMoving : public DisplayTest, public testing::WithParamInterface<MovedCase> {};

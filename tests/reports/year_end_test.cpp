@@ -2,9 +2,9 @@
 // twelve or on the printer as a single page.
 #include "reports/year_end.h"
 
-#include "reports/reports_state.h"
+#include "reports/state.h"
 #include "shell/screen_helpers.h"
-#include "tests/reports/reports_support.h"
+#include "tests/support/report_tests.h"
 
 namespace {
 const LoanTexts MONTHLY_30{"100000.00", "30", "10", "12", "12"};
@@ -33,7 +33,7 @@ TEST_F(YearEnd, ChoiceScreen) {
   EXPECT_TRUE(s.colour_at(16, 61) == std::pair(7, 1));
   // ENTER and other keys are read again; nothing is redrawn.
   const std::string before = rows(11, 15);
-  option("s", {KEY_ENTER, "x", KEY_HOME});
+  option("s", {key::ENTER, "x", key::HOME});
   EXPECT_EQ(rows(11, 15), before);
 }
 
@@ -41,7 +41,7 @@ TEST_F(YearEnd, ChoiceScreen) {
 // twelfth and the twenty-fourth, the closing message after the last.
 TEST_F(YearEnd, OnTheScreen) {
   option("s", {"d"});
-  EXPECT_EQ(shell.report_target, "D");
+  EXPECT_EQ(reports.report_target, "D");
   EXPECT_EQ(s.row_trimmed(11),
             "  Year-end     Payment      Cost------>Total   Principal------>Total   100000.00");
   EXPECT_EQ(s.row(12),
@@ -52,12 +52,12 @@ TEST_F(YearEnd, OnTheScreen) {
   for (int r = 12; r <= 23; ++r) EXPECT_TRUE(s.colour_at(r, 40) == std::pair(4, 2)) << r;
   for (int c = 1; c <= 80; ++c) EXPECT_TRUE(s.colour_at(24, c) == std::pair(8, 3)) << c;
 
-  option("s", {"d", KEY_ENTER});
+  option("s", {"d", key::ENTER});
   EXPECT_EQ(s.row(12, 1, 11), "  1312/ 04 ");
   EXPECT_EQ(s.row(23, 1, 11), "  2412/ 15 ");
   EXPECT_EQ(rows(24, 25), SUMMARIES + WAIT);
 
-  option("s", {"d", KEY_ENTER, KEY_ENTER});
+  option("s", {"d", key::ENTER, key::ENTER});
   EXPECT_EQ(s.row(12, 1, 11), "  2512/ 16 ");
   EXPECT_EQ(s.row(17, 1, 11), "  3012/ 21 ");
   // The last line: the installments of 2022, nothing owed after them, and
@@ -67,13 +67,13 @@ TEST_F(YearEnd, OnTheScreen) {
   EXPECT_EQ(rows(19, 25), "\n\n\n\n\n" + SUMMARIES + WAIT);
   for (int r = 19; r <= 25; ++r) EXPECT_TRUE(s.colour_at(r, 40) == std::pair(8, 3)) << r;
   // ENTER at the last wait: the menu.
-  option("s", {"d", KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  option("s", {"d", key::ENTER, key::ENTER, key::ENTER});
   EXPECT_EQ(s.row(11, 8, 17), "--- Main Options ");
   EXPECT_EQ(s.printed(), "");
 }
 
 TEST_F(YearEnd, EscAtAWait) {
-  option("s", {"d", KEY_ESC});
+  option("s", {"d", key::ESC});
   EXPECT_EQ(s.row(11, 8, 17), "--- Main Options ");
 }
 
@@ -83,12 +83,12 @@ TEST_F(YearEnd, OnThePrinter) {
   option("s", {"p"});
   EXPECT_EQ(s.row_trimmed(16), "                 ==> Printer is now set 80 columns per page.");
   s.backend().printer_output().clear();
-  option("s", {"p", KEY_ENTER});
+  option("s", {"p", key::ENTER});
   EXPECT_EQ(s.row(11, 8, 17), "--- Main Options ");
   // Every year line fits the 80 columns on a line of its own.
   expect_printed("year_end_80.prn");
   s.backend().printer_output().clear();
-  option("s", {"p", "a", KEY_ENTER});
+  option("s", {"p", "a", key::ENTER});
   expect_printed("year_end_132.prn");
 }
 
@@ -105,17 +105,17 @@ PRINTS_AS_ITS_NAME(FooterCase)
 // written within it (the row after the final installment is a later year).
 TEST_F(YearEnd, FooterPlacementInWideMode) {
   const FooterCase cases[] = {
-      {"last_line_after_the_pass", {KEY_ENTER, KEY_ENTER}, "03-15-1992", 64},
+      {"last_line_after_the_pass", {key::ENTER, key::ENTER}, "03-15-1992", 64},
       // 34 of 360 installments after a whole run: the 34th is December 1994
       // and row 35 still holds January 1995.
-      {"last_line_within_the_pass", {"34", KEY_ENTER, KEY_ENTER}, "03-15-1992", 63},
+      {"last_line_within_the_pass", {"34", key::ENTER, key::ENTER}, "03-15-1992", 63},
   };
   for (const FooterCase& c : cases) {
     s.prepare();
     calculate(MONTHLY_30, c.first_due);
     calculate(MONTHLY_30, c.first_due, c.prompts);
     s.backend().printer_output().clear();
-    option("s", {"p", "a", KEY_ENTER});
+    option("s", {"p", "a", key::ENTER});
     const std::string& out = s.printed();
     const std::size_t footer = out.find("Printed on ");
     ASSERT_NE(footer, std::string::npos) << c.name;

@@ -3,8 +3,8 @@
 #include <exception>
 #include <iostream>
 
+#include "app/program.h"
 #include "platform/terminal.h"
-#include "shell/program.h"
 
 namespace {
 // Ended by a signal: the shell's usual 128 + signal number; input that went

@@ -18,6 +18,11 @@ struct ReportSums {
 };
 
 struct ReportsState {
+  // "P" for the printer, "D" for the screen; emptied at each menu entry.
+  std::string report_target;
+  // The display's summaries: "E" every twelve payments, "D" Decembers';
+  // emptied before each option runs.
+  std::string summary_mode;
   // "" until the first printer set-up, then "80" or "132" for the whole run.
   std::string printer_width;
   // The first installment with nothing owed after it, as the job found it.
@@ -35,8 +40,3 @@ extern ReportsState reports;
 void reset_reports_state();
 
 bool printing_wide();
-
-// Until the schedule offers them: the first installment from 1 to n with
-// nothing owed after it (n + 1 when none), and the display's setting aside.
-int schedule_final_installment(int n);
-void set_aside_installment_count(int final_installment);

@@ -1,31 +1,30 @@
 // Shared set-up for the report tests: a schedule calculated for given terms
-// and first due date, the options opened from the main menu, the screen read
-// as blocks of rows and the printer compared with whole expected files.
+// and first due date, the options opened from the main menu (the hub above
+// the reports), the screen read as rows and the printer as whole files.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "shell/menu.h"
+#include "app/menu.h"
+#include "engine/state.h"
+#include "reports/state.h"
 #include "shell/state.h"
 #include "tests/engine/engine_support.h"
+#include "tests/support/golden.h"
 
 class ReportsTest : public EngineTest {
  protected:
   // Every installment of the terms, the first due on |first_due|; the
   // session is back at the main menu afterwards.
   void calculate(const LoanTexts& t, const std::string& first_due = "04-07-1992",
-                 const std::vector<std::string>& prompts = {KEY_ENTER, KEY_ENTER}) {
+                 const std::vector<std::string>& prompts = {key::ENTER, key::ENTER}) {
     loan_terms.first_payment_date() = first_due;
     enter_terms(t);
     for (const std::string& k : prompts) s.keys({k});
-    s.keys({KEY_ENTER});  // leaves the quick-scan
+    s.keys({key::ENTER});  // leaves the quick-scan
     const ProgramOutcome out = s.run_routine([] { calculate_schedule(); });
     ASSERT_EQ(out.end, ProgramEnd::input_closed) << out.failure_text << s.dump();
   }
@@ -44,16 +43,8 @@ class ReportsTest : public EngineTest {
     return out;
   }
 
-  // The printer's bytes equal the file tests/reports/expected/|name|.
+  // The printer's bytes equal the file tests/expected/reports/|name|.
   void expect_printed(const std::string& name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "expected" / name;
-    if (std::getenv("KESTRAM8_WRITE_EXPECTED") != nullptr) {
-      std::ofstream(path, std::ios::binary) << s.printed();
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "no expected file " << path;
-    std::ostringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(s.printed(), expected.str()) << name;
+    EXPECT_TRUE(printed_as_file(s.printed(), "reports/" + name));
   }
 };
