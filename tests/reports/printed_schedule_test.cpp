@@ -84,24 +84,40 @@ TEST_P(PrintJob, PrinterReceivesTheExpectedFile) {
 
 INSTANTIATE_TEST_SUITE_P(Jobs, PrintJob, testing::ValuesIn(PRINT_CASES), case_name<PrintCase>);
 
+// ESC read while page 2 prints, after installment 54 (48 lines of 200 polls
+// on page 1, six on page 2): the job so far exactly as the whole job has it,
+// then the form feed; no footer.
+TEST_F(ReportsTest, EscDuringPageTwo) {
+  calculate(MONTHLY_30, "01-15-1992");
+  s.keys({"p", key::ENTER, key::ENTER, key::ENTER});
+  s.backend().press_after_polls(key::ESC, 200 * 53);
+  s.run_routine([] { main_menu(); });
+  const std::string whole = expected_file("reports/monthly_360.prn");
+  const std::size_t line_54 = whole.find("\r\n 54 06/15/96");
+  ASSERT_NE(line_54, std::string::npos);
+  EXPECT_EQ(s.printed(), whole.substr(0, line_54 + 82) + "\f");
+  EXPECT_EQ(std::count(s.printed().begin(), s.printed().end(), '\f'), 2);
+  EXPECT_EQ(s.row(11, 8, 17), "--- Main Options ");
+}
+
 class PrintOption : public ReportsTest {};
 
 TEST_F(PrintOption, ChoiceScreen) {
   calculate(MONTHLY_30, "01-15-1992");
   option("p", {});
-  EXPECT_EQ(rows(11, 21),
-            "       --- Option \"P\"........Print the Mortgage on the lineprinter ---\n"
-            "\n"
-            "\n"
-            "                             Lineprinter choices\n"
-            "\n"
-            "           Depress [ESC] to return to the Menu, or\n"
-            "                   press [ENTER] to print all 360 monthly payments.\n"
-            "                   You may type a [NUMBER] of payments to be printed.\n"
-            "                   To print a RANGE (e.g. 12 to 18), type [12,18].\n"
-            "\n"
-            "                                     >\n");
-  for (int c = 1; c <= 80; ++c) EXPECT_TRUE(s.colour_at(11, c) == std::pair(7, 4)) << c;
+  EXPECT_TRUE(block(11,
+                    "       --- Option \"P\"........Print the Mortgage on the lineprinter ---\n"
+                    "\n"
+                    "\n"
+                    "                             Lineprinter choices\n"
+                    "\n"
+                    "           Depress [ESC] to return to the Menu, or\n"
+                    "                   press [ENTER] to print all 360 monthly payments.\n"
+                    "                   You may type a [NUMBER] of payments to be printed.\n"
+                    "                   To print a RANGE (e.g. 12 to 18), type [12,18].\n"
+                    "\n"
+                    "                                     >\n"));
+  EXPECT_TRUE(rows_coloured(11, 11, 'r'));
   EXPECT_TRUE(s.colour_at(21, 38) == std::pair(23, 1));
   EXPECT_TRUE(s.colour_at(14, 30) == std::pair(7, 1));
 }
@@ -109,10 +125,10 @@ TEST_F(PrintOption, ChoiceScreen) {
 TEST_F(PrintOption, ConfirmationScreen) {
   calculate(SAMPLE_LOAN);
   option("p", {"24", key::ENTER});
-  EXPECT_EQ(rows(14, 16),
-            "               Request to print payments 1 to 24 on lineprinter.\n"
-            "\n"
-            "             Check the Lineprinter and depress [ENTER] when ready >\n");
+  EXPECT_TRUE(block(14,
+                    "               Request to print payments 1 to 24 on lineprinter.\n"
+                    "\n"
+                    "             Check the Lineprinter and depress [ENTER] when ready >\n"));
   EXPECT_TRUE(s.colour_at(16, 67) == std::pair(23, 1));
   // Keys other than ENTER are read again.
   option("p", {"24", key::ENTER, "x", key::DOWN, key::ENTER});
@@ -123,16 +139,20 @@ TEST_F(PrintOption, ConfirmationScreen) {
 // A printer that notes what the screen shows whenever it is sent bytes.
 class WatchingPort : public MemoryPrinterPort {
  public:
+  explicit WatchingPort(const TextScreen& screen) : screen_(screen) {}
   void send(std::string_view bytes) override {
     MemoryPrinterPort::send(bytes);
-    rows = screen().text(14) + "\n" + screen().text(16);
+    rows = screen_.text(14) + "\n" + screen_.text(16);
   }
   std::string rows;
+
+ private:
+  const TextScreen& screen_;
 };
 
 TEST_F(PrintOption, MessagesWhilePrinting) {
   calculate(SAMPLE_LOAN);
-  WatchingPort port;
+  WatchingPort port(s.screen());
   printer().attach(port);
   option("p", {"24", key::ENTER, key::ENTER, key::ENTER});
   printer().attach(s.backend().printer_output());
@@ -178,17 +198,17 @@ TEST_F(PrintOption, EscBeforePrintingPrintsNothing) {
 TEST_F(PrintOption, PrinterSetUpTogglesTheWidth) {
   calculate(SAMPLE_LOAN);
   option("p", {key::ENTER, key::ENTER});
-  EXPECT_EQ(rows(16, 20),
-            "                 ==> Printer is now set 80 columns per page.\n"
-            "\n"
-            "           Type [A] for alternate (132), or depress [ENTER] if OK.\n"
-            "\n"
-            "                                     >\n");
+  EXPECT_TRUE(block(16,
+                    "                 ==> Printer is now set 80 columns per page.\n"
+                    "\n"
+                    "           Type [A] for alternate (132), or depress [ENTER] if OK.\n"
+                    "\n"
+                    "                                     >\n"));
   option("p", {key::ENTER, key::ENTER, "a"});
-  EXPECT_EQ(rows(16, 18),
-            "                 ==> Printer is now set 132 columns per page.\n"
-            "\n"
-            "            Type [A] for alternate (80), or depress [ENTER] if OK.\n");
+  EXPECT_TRUE(block(16,
+                    "                 ==> Printer is now set 132 columns per page.\n"
+                    "\n"
+                    "            Type [A] for alternate (80), or depress [ENTER] if OK.\n"));
   EXPECT_EQ(reports.printer_width, "132");
   option("p", {key::ENTER, key::ENTER, "A"});
   EXPECT_EQ(s.row_trimmed(16), "                 ==> Printer is now set 80 columns per page.");

@@ -20,13 +20,6 @@ const LoanTexts BIWEEKLY_3{"4000.00", "3", "11.50", "2", "26"};
 
 class DisplayTest : public ReportsTest {
  protected:
-  void expect_colour(int from, int to, std::pair<int, int> colour) {
-    for (int r = from; r <= to; ++r) {
-      for (int c = 1; c <= 80; ++c) {
-        ASSERT_TRUE(s.colour_at(r, c) == colour) << "row " << r << " column " << c << s.dump();
-      }
-    }
-  }
   // The bar's label and its three sums, as the bar on row r shows them.
   std::string bar(int r) const { return s.row_trimmed(r); }
 };
@@ -34,21 +27,21 @@ class DisplayTest : public ReportsTest {
 TEST_F(DisplayTest, PromptForTheKindOfSummaries) {
   calculate(MONTHLY_3);
   option("d", {});
-  EXPECT_EQ(rows(11, 18),
-            "              --- Option \"D\"............Display the Mortgage ---\n"
-            "\n"
-            "\n"
-            "           Depress [ENTER] to display with 12 payments' summaries.\n"
-            "\n"
-            "                 Deprss [D] to display Decembers' summaries.\n"
-            "\n"
-            "                                     >\n");
-  for (int c = 1; c <= 80; ++c) EXPECT_TRUE(s.colour_at(11, c) == std::pair(7, 4)) << c;
+  EXPECT_TRUE(block(11,
+                    "              --- Option \"D\"............Display the Mortgage ---\n"
+                    "\n"
+                    "\n"
+                    "           Depress [ENTER] to display with 12 payments' summaries.\n"
+                    "\n"
+                    "                 Deprss [D] to display Decembers' summaries.\n"
+                    "\n"
+                    "                                     >\n"));
+  EXPECT_TRUE(rows_coloured(11, 11, 'r'));
   EXPECT_TRUE(s.colour_at(18, 38) == std::pair(23, 1));
   // Other keys are read again where the prompt stands, without redrawing.
-  const std::string before = rows(11, 17);
+  const std::string before = s.dump();
   option("d", {"x", "7", key::UP});
-  EXPECT_EQ(rows(11, 17), before);
+  EXPECT_EQ(s.dump(), before);
   EXPECT_EQ(reports.summary_mode, "");
 }
 
@@ -56,20 +49,20 @@ TEST_F(DisplayTest, FiveInstallmentsOnOnePage) {
   calculate(FIVE_ANNUAL);
   option("d", {key::ENTER});
   EXPECT_EQ(reports.summary_mode, "E");
-  EXPECT_EQ(rows(11, 25),
-            HEADING + "    4000.00\n" +
-                "  1 04/07/92   1104.99    473.23      473.23      631.76      631.76     3368.24\n"
-                "  2 04/07/93   1104.99    398.48      871.71      706.51     1338.27     2661.73\n"
-                "  3 04/07/94   1104.99    314.90     1186.61      790.09     2128.36     1871.64\n"
-                "  4 04/07/95   1104.99    221.43     1408.04      883.56     3011.92      988.08\n"
-                "  5 04/07/96   1104.98    116.90     1524.94      988.08     4000.00        0.00\n"
-                " Page Totals   5524.94   1524.94                 4000.00\n"
-                "\n\n\n\n\n\n\n" +
-                NAVIGATION);
-  expect_colour(11, 11, {7, 1});
-  expect_colour(12, 16, {4, 2});
-  expect_colour(17, 24, {8, 3});
-  expect_colour(25, 25, {7, 4});
+  EXPECT_TRUE(block(
+      11, HEADING + "    4000.00\n" +
+              "  1 04/07/92   1104.99    473.23      473.23      631.76      631.76     3368.24\n"
+              "  2 04/07/93   1104.99    398.48      871.71      706.51     1338.27     2661.73\n"
+              "  3 04/07/94   1104.99    314.90     1186.61      790.09     2128.36     1871.64\n"
+              "  4 04/07/95   1104.99    221.43     1408.04      883.56     3011.92      988.08\n"
+              "  5 04/07/96   1104.98    116.90     1524.94      988.08     4000.00        0.00\n"
+              " Page Totals   5524.94   1524.94                 4000.00\n"
+              "\n\n\n\n\n\n\n" +
+              NAVIGATION));
+  EXPECT_TRUE(rows_coloured(11, 11, 'n'));
+  EXPECT_TRUE(rows_coloured(12, 16, 'g'));
+  EXPECT_TRUE(rows_coloured(17, 24, 'c'));
+  EXPECT_TRUE(rows_coloured(25, 25, 'r'));
 
   // The page at the last installment: ENTER, PgDn and Down ring the bell;
   // End and PgUp both show the page from installment 1 again.
@@ -108,8 +101,8 @@ TEST_F(DisplayTest, ThirtySixInstallmentsInTwelvePaymentSummaries) {
     option("d", keys[page]);
     EXPECT_EQ(s.row(12, 1, 12), first_rows[page]) << page;
     EXPECT_EQ(bar(24), bars[page]) << page;
-    expect_colour(12, 23, {4, 2});
-    expect_colour(24, 24, {8, 3});
+    EXPECT_TRUE(rows_coloured(12, 23, 'g'));
+    EXPECT_TRUE(rows_coloured(24, 24, 'c'));
   }
 }
 
@@ -121,9 +114,9 @@ TEST_F(DisplayTest, DecemberSummariesFromMarch) {
   EXPECT_EQ(s.row(12, 1, 12), "  1 03/15/92");
   EXPECT_EQ(s.row(21, 1, 12), " 10 12/15/92");
   EXPECT_EQ(bar(22), " 1992 Totals   1314.00    333.88                  980.12");
-  EXPECT_EQ(rows(23, 24), "\n\n");
-  expect_colour(12, 21, {4, 2});
-  expect_colour(22, 24, {8, 3});
+  EXPECT_TRUE(block(23, "\n\n"));
+  EXPECT_TRUE(rows_coloured(12, 21, 'g'));
+  EXPECT_TRUE(rows_coloured(22, 24, 'c'));
   option("d", {"d", key::ENTER});
   EXPECT_EQ(s.row(11, 70, 11), "    3019.88");
   EXPECT_EQ(s.row(12, 1, 12), " 11 01/15/93");
@@ -189,7 +182,7 @@ TEST_P(DecemberSummaries, BarClosesTheYear) {
   keys.insert(keys.end(), c.keys.begin(), c.keys.end());
   option("d", keys);
   EXPECT_EQ(bar(c.bar_row), c.bar) << s.dump();
-  expect_colour(c.bar_row, 24, {8, 3});
+  EXPECT_TRUE(rows_coloured(c.bar_row, 24, 'c'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Schedules, DecemberSummaries, testing::ValuesIn(DECEMBER_CASES),

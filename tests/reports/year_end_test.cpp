@@ -22,19 +22,19 @@ class YearEnd : public ReportsTest {
 
 TEST_F(YearEnd, ChoiceScreen) {
   option("s", {});
-  EXPECT_EQ(rows(11, 16),
-            "          --- Option \"S\"........Display/Print Year-End Summaries ---\n"
-            "\n"
-            "\n"
-            "              Press [P] for Lineprinter or [D] for Display output\n"
-            "\n"
-            "                  Press [ESC] to return to Main Options menu  >\n");
+  EXPECT_TRUE(block(11,
+                    "          --- Option \"S\"........Display/Print Year-End Summaries ---\n"
+                    "\n"
+                    "\n"
+                    "              Press [P] for Lineprinter or [D] for Display output\n"
+                    "\n"
+                    "                  Press [ESC] to return to Main Options menu  >\n"));
   EXPECT_TRUE(s.colour_at(16, 63) == std::pair(23, 1));
   EXPECT_TRUE(s.colour_at(16, 61) == std::pair(7, 1));
   // ENTER and other keys are read again; nothing is redrawn.
-  const std::string before = rows(11, 15);
+  const std::string before = s.dump();
   option("s", {key::ENTER, "x", key::HOME});
-  EXPECT_EQ(rows(11, 15), before);
+  EXPECT_EQ(s.dump(), before);
 }
 
 // A 30-year monthly loan from March 1992: 31 year lines, a wait after the
@@ -48,14 +48,14 @@ TEST_F(YearEnd, OnTheScreen) {
             "   112/ 92     8775.70   8316.36     8316.36      459.34      459.34    99540.66");
   EXPECT_EQ(s.row(13, 1, 22), "   212/ 93    10530.84");
   EXPECT_EQ(s.row(23, 1, 11), "  1212/ 03 ");
-  EXPECT_EQ(rows(24, 25), SUMMARIES + WAIT);
+  EXPECT_TRUE(block(24, SUMMARIES + WAIT));
   for (int r = 12; r <= 23; ++r) EXPECT_TRUE(s.colour_at(r, 40) == std::pair(4, 2)) << r;
-  for (int c = 1; c <= 80; ++c) EXPECT_TRUE(s.colour_at(24, c) == std::pair(8, 3)) << c;
+  EXPECT_TRUE(rows_coloured(24, 24, 'c'));
 
   option("s", {"d", key::ENTER});
   EXPECT_EQ(s.row(12, 1, 11), "  1312/ 04 ");
   EXPECT_EQ(s.row(23, 1, 11), "  2412/ 15 ");
-  EXPECT_EQ(rows(24, 25), SUMMARIES + WAIT);
+  EXPECT_TRUE(block(24, SUMMARIES + WAIT));
 
   option("s", {"d", key::ENTER, key::ENTER});
   EXPECT_EQ(s.row(12, 1, 11), "  2512/ 16 ");
@@ -64,7 +64,7 @@ TEST_F(YearEnd, OnTheScreen) {
   // the whole loan repaid to date.
   EXPECT_EQ(s.row(18),
             "  3102/ 22     1759.23     21.77   215929.29     1737.46   100000.00        0.00");
-  EXPECT_EQ(rows(19, 25), "\n\n\n\n\n" + SUMMARIES + WAIT);
+  EXPECT_TRUE(block(19, "\n\n\n\n\n" + SUMMARIES + WAIT));
   for (int r = 19; r <= 25; ++r) EXPECT_TRUE(s.colour_at(r, 40) == std::pair(8, 3)) << r;
   // ENTER at the last wait: the menu.
   option("s", {"d", key::ENTER, key::ENTER, key::ENTER});

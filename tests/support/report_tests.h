@@ -36,11 +36,17 @@ class ReportsTest : public EngineTest {
     return s.run_routine([] { main_menu(); });
   }
 
-  // Rows from..to, each without trailing blanks, one line each.
-  std::string rows(int from, int to) const {
-    std::string out;
-    for (int r = from; r <= to; ++r) out += s.row_trimmed(r) + "\n";
-    return out;
+  // An attribute map of |count| whole rows in one palette letter.
+  static std::string colour_rows(char letter, int count) {
+    std::string map;
+    for (int r = 0; r < count; ++r) map += "\n" + std::string(80, letter);
+    return map;
+  }
+  testing::AssertionResult rows_coloured(int from, int to, char letter) const {
+    return screen_colours_are(s.screen(), from, colour_rows(letter, to - from + 1));
+  }
+  testing::AssertionResult block(int from, const std::string& rows) const {
+    return screen_block_is(s.screen(), from, "\n" + rows);
   }
 
   // The printer's bytes equal the file tests/expected/reports/|name|.
