@@ -8,6 +8,11 @@
 double cpu_seconds();
 double wall_seconds();
 
+// Reads a pty into |seen| until |needle| appears after |from|, or until the
+// wall clock passes |deadline|; false then, or when the pty closes.
+bool read_until(int fd, std::string& seen, const std::string& needle, double deadline,
+                std::size_t from = 0);
+
 // Start-up to first frame and peak memory of the real binary on a pty.
 void bench_real_binary(const std::string& binary, int runs);
 // A 600-installment print job at 80 columns through the real binary on a

@@ -25,18 +25,7 @@ struct Pty {
   std::size_t mark = 0;
 
   bool read_until(const std::string& needle, double seconds) {
-    const double deadline = wall_seconds() + seconds;
-    char buf[8192];
-    while (seen.find(needle, mark) == std::string::npos) {
-      const double left = deadline - wall_seconds();
-      if (left <= 0) return false;
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left * 1000) + 1) <= 0) continue;
-      const ssize_t n = read(fd, buf, sizeof buf);
-      if (n <= 0) return false;
-      seen.append(buf, static_cast<std::size_t>(n));
-    }
-    return true;
+    return ::read_until(fd, seen, needle, wall_seconds() + seconds, mark);
   }
   // Sends keys once |prompt| has been drawn since the last mark.
   bool answer(const std::string& prompt, const std::string& keys) {

@@ -13,7 +13,6 @@
 #include "shell/picture.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
-#include "shell/state.h"
 #include "terms/loan_terms.h"
 
 namespace {
@@ -36,12 +35,7 @@ struct PrintJob {
 void show_choice_screen() {
   set_viewport(11, 25);
   clear_viewport();
-  set_colour(palette::bar);
-  print_line(shell.blank_line);
-  const std::string title = "--- Option \"P\"........Print the Mortgage on the lineprinter --- ";
-  locate(11, centered_column(title));
-  print_line(title);
-  set_colour(palette::normal);
+  title_bar(11, "--- Option \"P\"........Print the Mortgage on the lineprinter --- ");
   locate(14, 1);
   center_message("Lineprinter choices");
   locate(16, 1);

@@ -9,7 +9,6 @@
 #include "shell/numbers.h"
 #include "shell/picture.h"
 #include "shell/screen_helpers.h"
-#include "shell/state.h"
 #include "terms/loan_terms.h"
 
 namespace {

@@ -39,13 +39,8 @@ bool december_summaries() {
 }
 
 void ask_summary_mode() {
-  locate(11, 1);
-  set_colour(palette::bar);
-  print_line(shell.blank_line);
-  locate(11, 1);
-  center_message("--- Option \"D\"............Display the Mortgage ---");
+  title_bar(11, "--- Option \"D\"............Display the Mortgage ---");
   locate(14, 1);
-  set_colour(palette::normal);
   center_message("Depress [ENTER] to display with 12 payments' summaries.");
   locate(16, 1);
   center_message("Deprss [D] to display Decembers' summaries.");

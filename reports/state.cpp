@@ -10,12 +10,6 @@ void ReportSums::add(const Installment& r) {
   principal += r.principal_paid;
 }
 
-void ReportSums::add(const ReportSums& s) {
-  amount += s.amount;
-  cost += s.cost;
-  principal += s.principal;
-}
-
 void reset_reports_state() {
   reports = ReportsState{};
 }

@@ -13,7 +13,6 @@ struct ReportSums {
   double principal = 0;
 
   void add(const Installment& r);
-  void add(const ReportSums& s);
   bool all_nonzero() const { return amount != 0 && cost != 0 && principal != 0; }
 };
 
@@ -39,4 +38,5 @@ extern ReportsState reports;
 // Back to the start-up values: no width chosen, no job, no sums.
 void reset_reports_state();
 
+// The 132-column page: every line body moved right to column 30.
 bool printing_wide();

@@ -16,7 +16,6 @@
 #include "shell/picture.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
-#include "shell/state.h"
 #include "terms/loan_terms.h"
 
 namespace {
@@ -43,13 +42,7 @@ void ask_target() {
   run = YearEnd{};
   reports.page_number = 0;
   reports.line_count = 0;
-  set_colour(palette::bar);
-  locate(11, 1);
-  print_line(shell.blank_line);
-  const std::string title = "--- Option \"S\"........Display/Print Year-End Summaries ---";
-  locate(11, centered_column(title));
-  print_line(title);
-  set_colour(palette::normal);
+  title_bar(11, "--- Option \"S\"........Display/Print Year-End Summaries ---");
   locate(14, 1);
   center_message(" Press [P] for Lineprinter or [D] for Display output ");
   locate(16, 1);
