@@ -263,6 +263,18 @@ TEST_F(PrintOption, PrinterFaults) {
   }
 }
 
+// New terms may derive a count beyond the schedule's 600 rows (here 1560
+// weekly payments): what lies past the table cannot be asked for.
+TEST_F(PrintOption, NothingPastTheTable) {
+  calculate(SAMPLE_LOAN);
+  enter_terms({"4000.00", "30", "11.50", "2", "52"});
+  ASSERT_EQ(loan_terms.payment_count, 1560);
+  const ProgramOutcome out = option("p", {"700", key::ENTER});
+  EXPECT_EQ(out.end, ProgramEnd::input_closed) << out.failure_text;
+  EXPECT_EQ(s.row_trimmed(14), "                             Lineprinter choices");
+  EXPECT_EQ(s.printed(), "");
+}
+
 // Once the width is chosen the set-up sends nothing: a printer that cannot
 // be opened is still found before the set-up and the first line.
 TEST_F(PrintOption, PrinterCheckedBeforeTheSetUp) {

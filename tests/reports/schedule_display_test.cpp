@@ -37,7 +37,7 @@ TEST_F(DisplayTest, PromptForTheKindOfSummaries) {
                     "\n"
                     "                                     >\n"));
   EXPECT_TRUE(rows_coloured(11, 11, 'r'));
-  EXPECT_TRUE(s.colour_at(18, 38) == std::pair(23, 1));
+  EXPECT_TRUE(screen_colours_are(s.screen(), 18, std::string(37, 'n') + "bbbn"));
   // Other keys are read again where the prompt stands, without redrawing.
   const std::string before = s.dump();
   option("d", {"x", "7", key::UP});

@@ -87,6 +87,11 @@ TEST_F(YearEnd, OnThePrinter) {
   EXPECT_EQ(s.row(11, 8, 17), "--- Main Options ");
   // Every year line fits the 80 columns on a line of its own.
   expect_printed("year_end_80.prn");
+  std::size_t start = 0;
+  for (std::size_t end; (end = s.printed().find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    EXPECT_LE(end - start, 80u) << s.printed().substr(start, end - start);
+  }
   s.backend().printer_output().clear();
   option("s", {"p", "a", key::ENTER});
   expect_printed("year_end_132.prn");
