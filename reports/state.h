@@ -13,7 +13,6 @@ struct ReportSums {
   double principal = 0;
 
   void add(const Installment& r);
-  bool all_nonzero() const { return amount != 0 && cost != 0 && principal != 0; }
 };
 
 struct ReportsState {

@@ -30,6 +30,8 @@ struct YearEnd {
   double cost_to_date = 0;
   double principal_to_date = 0;
   int year_number = 1;
+  // Installments summed since the last year line was written.
+  bool year_open = false;
   double screen_line = 0;
 };
 YearEnd run;
@@ -110,6 +112,7 @@ void write_year_line(int k) {
   run.screen_line += 1;
   run.year_number += 1;
   reports.page_sums = ReportSums{};
+  run.year_open = false;
   if (static_cast<long>(run.screen_line) % LINES_PER_SCREEN == 0) {
     if (!run.to_printer) wait_after_screenful();
     clear_year_area();
@@ -139,6 +142,7 @@ void show_year_end_summaries() {
   for (int i = 1; i <= final_installment; ++i) {
     const Installment& r = schedule.row(i);
     reports.page_sums.add(r);
+    run.year_open = true;
     run.cost_to_date += r.cost;
     run.principal_to_date += r.principal_paid;
     if (r.due_year < schedule.row(i + 1).due_year) {
@@ -147,7 +151,9 @@ void show_year_end_summaries() {
       reports.line_count += 1;
     }
   }
-  if (reports.page_sums.all_nonzero()) write_year_line(final_installment);
+  // The final installment's year, unless its line was written in the pass.
+  // Its sums alone cannot tell: an interest-free year costs nothing.
+  if (run.year_open) write_year_line(final_installment);
 
   set_viewport(std::min(cursor_row() + 1, SCREEN_ROWS), SCREEN_ROWS);
   set_colour(palette::totals_bar);

@@ -130,6 +130,19 @@ TEST_F(YearEnd, FooterPlacementInWideMode) {
   }
 }
 
+// An interest-free loan has no cost in its last year: that year still gets
+// its line, down to nothing owed.
+TEST_F(YearEnd, InterestFreeLoanKeepsItsLastYear) {
+  calculate({"3600.00", "3", "0", "12", "12"}, "03-15-1992");
+  option("s", {"d"});
+  EXPECT_TRUE(block(12,
+                    "   112/ 92     1000.00      0.00        0.00     1000.00     1000.00     2600.00\n"
+                    "   212/ 93     1200.00      0.00        0.00     1200.00     2200.00     1400.00\n"
+                    "   312/ 94     1200.00      0.00        0.00     1200.00     3400.00      200.00\n"
+                    "   402/ 95      200.00      0.00        0.00      200.00     3600.00        0.00\n"))
+      << s.dump();
+}
+
 TEST_F(YearEnd, PrinterFaultBeforeTheReport) {
   s.backend().printer_output().fail_after(0, "Device unavailable");
   option("s", {"p"});
