@@ -155,7 +155,6 @@ void start_display() {
   set_colour(palette::normal);
   reports.page_sums = ReportSums{};
   reports.year_sums = ReportSums{};
-  saved_installment_count = 0;
   // A schedule paid off early is shown to its final installment; the menu
   // puts the count back.
   if (display.final_installment != loan_terms.payment_count) {
