@@ -6,8 +6,10 @@
 
 #include "app/start_screen.h"
 #include "app/state.h"
+#include "engine/balloon_payments.h"
 #include "engine/calculation.h"
 #include "engine/quick_scan.h"
+#include "engine/recalculate_range.h"
 #include "engine/schedule.h"
 #include "engine/state.h"
 #include "platform/console.h"
@@ -109,13 +111,6 @@ void refuse_option(char letter) {
   wait_continue();
 }
 
-// The options that a later part of the program supplies are refused with the
-// bell until they exist.
-[[noreturn]] void option_unavailable() {
-  beep();
-  enter_main_menu();
-}
-
 [[noreturn]] void print_option() {
   reports.report_target = "P";
   print_schedule();
@@ -144,8 +139,8 @@ constexpr std::array<MenuOption, 9> MENU_OPTIONS{{
     {'X', false, restart_program},
     {'Q', true, quick_scan},
     {'S', true, show_year_end_summaries},
-    {'R', true, option_unavailable},
-    {'B', true, option_unavailable},
+    {'R', true, recalculate_range},
+    {'B', true, balloon_payments},
     {'D', true, show_schedule},
     {'P', true, print_option},
     {'I', false, input_new_terms},

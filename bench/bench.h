@@ -22,3 +22,5 @@ void bench_print_job(const std::string& binary, int runs);
 void bench_menu_session(int rounds);
 // The engine's arithmetic and the calculation run with its screens.
 void bench_engine(int reps);
+// Option B's entries on a 600-installment schedule, each recalculated.
+void bench_balloon_entries(int uses);
