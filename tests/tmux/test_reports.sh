@@ -5,11 +5,7 @@
 source "$(dirname "$0")/lib.sh" "$@"
 EXPECTED=$(dirname "$0")/reports.prn
 
-start_shell 80 25
-run_kestram8
-wait_for " Depress [ENTER] to start KESTRAM8 "
-send_keys Enter
-wait_for "Please select "
+start_at_menu
 
 # The sample loan, dated so that the printout does not depend on today.
 send_keys i
