@@ -39,14 +39,26 @@ struct Pty {
 };
 
 struct JobFigures {
+  bool last_line_printed = false;
   double seconds = 0;
   std::size_t terminal_bytes = 0;
   long printed_bytes = 0;
   bool ok = false;
 };
 
-// One run of the program: a 50-year monthly loan (600 installments), then
-// option P printing |count| installments ("" for all) on 80 columns.
+bool printed_contains(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  std::string bytes;
+  char buf[8192];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+  std::fclose(f);
+  return bytes.find(text) != std::string::npos;
+}
+
+// One run of the program: the sample loan over 30 years of weekly payments,
+// cut at 600 installments (the 600th pays the rest), then option P printing
+// |count| installments ("" for all) on 80 columns.
 JobFigures run_job(const std::string& binary, const std::string& dir, const std::string& count) {
   JobFigures f;
   const std::string prn = dir + "/kestram8.prn";
@@ -63,7 +75,9 @@ JobFigures run_job(const std::string& binary, const std::string& dir, const std:
   }
   const bool typed = t.answer("to start KESTRAM8", "\r") && t.answer("Please select", "i") &&
                      t.answer("characters in name(s)", "\r") && t.answer("are permitted.", "\r") &&
-                     t.answer("TERM", "50\r") && t.answer("Interest Rate", "\x1bOF") &&
+                     t.answer("TERM", "30\r") && t.answer("Interest Rate", "\r") &&
+                     t.answer("Interest Compounds", "\r") && t.answer("YEARLY Payments", "g") &&
+                     t.answer("LOAN (TRANSACTION) Date is", "\x1bOF") &&
                      t.answer("600 payments,", "\r") && t.answer("is acceptable", "\r") &&
                      t.answer("=Menu", "\r") && t.answer("Please select", "p") &&
                      t.answer("[12,18]", count + "\r") && t.answer("when ready", "\r") &&
@@ -76,6 +90,7 @@ JobFigures run_job(const std::string& binary, const std::string& dir, const std:
       f.terminal_bytes = t.seen.size() - t.mark;
       struct stat st {};
       if (stat(prn.c_str(), &st) == 0) f.printed_bytes = st.st_size;
+      f.last_line_printed = printed_contains(prn, count.empty() ? "\r\n600 " : "\r\n  1 ");
       f.ok = true;
       // E, then ENTER at the exit screen.
       t.answer("Please select", "e");
@@ -104,7 +119,7 @@ void bench_print_job(const std::string& program, int runs) {
   for (int i = 0; i < runs; ++i) {
     const JobFigures all = run_job(binary, dir, "");
     const JobFigures one = run_job(binary, dir, "1");
-    if (!all.ok || !one.ok) {
+    if (!all.ok || !one.ok || !all.last_line_printed || !one.last_line_printed) {
       std::printf("print job: the session did not reach the main menu again\n");
       break;
     }
