@@ -75,4 +75,6 @@ class TerminalBackend : public Backend {
   std::string pending_;
   std::chrono::steady_clock::time_point last_input_{};
   std::vector<DescribedKey> described_keys_;
+  int shown_cursor_row_ = 0;
+  int shown_cursor_col_ = 0;
 };
