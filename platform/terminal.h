@@ -13,9 +13,11 @@
 
 class TerminalBackend : public Backend {
  public:
-  // Takes over the terminal on standard input and output. Throws
-  // std::runtime_error when there is no usable terminal. Only one may exist.
-  TerminalBackend();
+  // Takes over the terminal on standard input and output; printing goes to
+  // the file or device at printer_path, opened at the first printed line.
+  // Throws std::runtime_error when there is no usable terminal. Only one may
+  // exist.
+  explicit TerminalBackend(std::string printer_path = "kestram8.prn");
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -52,7 +54,7 @@ class TerminalBackend : public Backend {
   // dropped while the screen is too small; empty when nothing is for the program.
   std::string take_key(int key);
 
-  FilePrinterPort printer_{"kestram8.prn"};
+  FilePrinterPort printer_;
   bool active_ = false;
   bool utf8_ = false;
   bool can_blink_ = false;
