@@ -1,25 +1,18 @@
 #include "platform/printer.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch.h"
 
 namespace {
 const std::string EIGHTY(80, 'x');
 const std::string CRLF = "\r\n";
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 }  // namespace
 
 // Bytes sent and the head's column after short sequences.
@@ -165,16 +158,7 @@ TEST(LinePrinter, WidthDefaultsToEightyAndResetRestoresIt) {
   EXPECT_EQ(printer.column(), 1);
 }
 
-class FilePrinter : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestram8-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir;
-};
+using FilePrinter = ScratchDirectoryTest;
 
 TEST_F(FilePrinter, AppendsAndHandsOverEachLineAtOnce) {
   const auto path = dir / "printer.prn";
@@ -183,9 +167,9 @@ TEST_F(FilePrinter, AppendsAndHandsOverEachLineAtOnce) {
   LinePrinter printer(port);
   printer.printer_text("half");
   printer.printer_line(" a line");
-  EXPECT_EQ(read_file(path), "earlier run\r\nhalf a line\r\n");
+  EXPECT_EQ(file_bytes(path), "earlier run\r\nhalf a line\r\n");
   printer.printer_text("page\f");
-  EXPECT_EQ(read_file(path), "earlier run\r\nhalf a line\r\npage\f");
+  EXPECT_EQ(file_bytes(path), "earlier run\r\nhalf a line\r\npage\f");
 }
 
 // No file can be opened: no printer. A write that fails: a device fault.
