@@ -2,31 +2,23 @@
 
 #include <string>
 
-#include "engine/rates.h"
+#include "engine/installment.h"
+#include "engine/quick_scan.h"
 #include "engine/schedule.h"
 #include "platform/console.h"
-#include "shell/dates.h"
 #include "shell/line_input.h"
+#include "shell/money.h"
 #include "shell/numbers.h"
 #include "shell/screen_helpers.h"
-#include "shell/state.h"
-#include "terms/fields.h"
+#include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
 
-DueDateCursor due_date_cursor;
 std::int16_t count_to_calculate = 0;
 
 namespace {
-void center_on_row(int row, const std::string& text) {
-  locate(row, centered_column(text));
-  print_text(text);
-}
-
 void prompt_mark_at_row_20() {
   locate(20, 38);
-  set_colour(23, 1);
-  print_text(">  ");
-  set_colour(7, 1);
+  prompt_mark(">  ");
 }
 
 // ENTER alone (or a count of exactly 0) calculates every installment. A
@@ -44,15 +36,6 @@ int ask_count_to_calculate() {
     beep();
   }
 }
-
-void read_date_cursor() {
-  const std::string& d = loan_terms.first_payment_date();
-  DueDateCursor& c = due_date_cursor;
-  c.month = static_cast<std::int16_t>(whole_number(text_value(d.substr(0, 2))));
-  c.day = static_cast<std::int16_t>(whole_number(text_value(d.size() > 3 ? d.substr(3, 2) : "")));
-  c.year = static_cast<std::int16_t>(whole_number(text_value(d.size() > 6 ? d.substr(6, 4) : "")));
-  c.target_day = c.day;
-}
 }  // namespace
 
 void calculate_schedule() {
@@ -63,7 +46,7 @@ void calculate_schedule() {
     return;
   }
   set_viewport(11, 24);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   clear_viewport();
   if (loan_terms.payment_count > MAX_INSTALLMENTS) loan_terms.payment_count = MAX_INSTALLMENTS;
 
@@ -79,65 +62,18 @@ void calculate_schedule() {
   read_date_cursor();
   for (int k = 1; k <= count_to_calculate; ++k) {
     schedule.row(k).amount = loan_terms.regular_payment;
-    compute_installment(k, true);
+    charge_installment_cost(k);
+    // The first cost is shown for confirmation before anything depends on it.
+    if (k == 1) confirm_first_cost();
+    complete_installment(k);
   }
 
   const float kept_count = loan_terms.payment_count;
   loan_terms.payment_count = static_cast<float>(count_to_calculate);
   settle_final_payment();
+  quick_scan_unless_suppressed();
   loan_terms.payment_count = kept_count;
   schedule.schedule_ready = true;
-}
-
-void compute_installment(int k, bool confirm) {
-  Installment& previous = schedule.row(k - 1);
-  Installment& r = schedule.row(k);
-  r.cost = period_cost(previous.balance);
-  if (confirm && k == 1) confirm_first_cost();
-  r.cost_to_date = previous.cost_to_date + r.cost;
-  r.principal_paid = r.amount - r.cost;
-  r.principal_to_date = previous.principal_to_date + r.principal_paid;
-  r.balance = previous.balance - r.principal_paid;
-  step_due_date(k);
-}
-
-void step_due_date(int k) {
-  DueDateCursor& c = due_date_cursor;
-  c.day = c.target_day;
-  if (c.day > 27) {
-    if (c.month == 2) {
-      const int february = is_leap_year(c.year) ? 29 : 28;
-      if (c.day > february) c.day = static_cast<std::int16_t>(february);
-    } else if (c.day > 30) {
-      c.day = static_cast<std::int16_t>(days_in_month(c.month));
-    }
-  }
-  Installment& r = schedule.row(k);
-  r.due_month = c.month;
-  r.due_day = c.day;
-  r.due_year = c.year;
-
-  const double p = loan_terms.payment_count_per_year;
-  if (p >= 26) {
-    const int step = p == 52 ? 7 : (p == 365 ? 1 : 14);
-    c.day = static_cast<std::int16_t>(c.day + step);
-    const int length = month_length(c.month, c.year);
-    if (c.day > length) {
-      c.day = static_cast<std::int16_t>(c.day - length);
-      if (++c.month > 12) {
-        c.month = 1;
-        ++c.year;
-      }
-    }
-    c.target_day = c.day;
-  } else {
-    const int step = p == 6 ? 2 : p == 4 ? 3 : p == 2 ? 6 : p == 1 ? 12 : 1;
-    c.month = static_cast<std::int16_t>(c.month + step);
-    if (c.month > 12) {
-      c.month = static_cast<std::int16_t>(c.month - 12);
-      ++c.year;
-    }
-  }
 }
 
 void confirm_first_cost() {
@@ -145,7 +81,7 @@ void confirm_first_cost() {
   for (;;) {
     cost_text = money_text_two_decimals(cost_text);
     set_viewport(12, 25);
-    set_colour(7, 1);
+    set_colour(palette::normal);
     clear_viewport();
     center_on_row(14, "The first payment Interest cost is " + cost_text);
     center_on_row(16, "If " + cost_text + " is acceptable then depress [ENTER], or");

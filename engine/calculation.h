@@ -1,18 +1,8 @@
-// The calculation run and the per-installment arithmetic it shares with the
-// reworking options.
+// The calculation run: it asks how many installments to work out, confirms
+// the first cost and ends in the quick-scan.
 #pragma once
 
 #include <cstdint>
-
-struct DueDateCursor {
-  std::int16_t month = 0;
-  std::int16_t day = 0;
-  std::int16_t year = 0;
-  // The day of the month that month-based frequencies aim at.
-  std::int16_t target_day = 0;
-};
-
-extern DueDateCursor due_date_cursor;
 
 // How many installments the run in progress computes.
 extern std::int16_t count_to_calculate;
@@ -21,6 +11,4 @@ extern std::int16_t count_to_calculate;
 // main menu) or returns when the quick-scan is suppressed. Figures without
 // value (loan_figures_valid) calculate nothing: a bell, and it returns.
 void calculate_schedule();
-void compute_installment(int k, bool confirm);
-void step_due_date(int k);
 void confirm_first_cost();

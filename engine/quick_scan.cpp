@@ -19,23 +19,23 @@ constexpr unsigned char VERTICAL_LINE = 179;
 void show_marker(int j) {
   switch (classify(j)) {
     case InstallmentKind::balloon:
-      set_colour(7, 4);
+      set_colour(palette::bar);
       print_text("B");
       break;
     case InstallmentKind::regular:
-      set_colour(7, 1);
+      set_colour(palette::normal);
       print_text(j % 5 == 0 ? std::string(1, static_cast<char>(VERTICAL_LINE)) : "x");
       break;
     case InstallmentKind::zero_paid:
-      set_colour(7, 4);
+      set_colour(palette::bar);
       print_text("n");
       break;
     case InstallmentKind::low_payment:
-      set_colour(7, 4);
+      set_colour(palette::bar);
       print_text("l");
       break;
   }
-  set_colour(7, 1);
+  set_colour(palette::normal);
 }
 
 void show_grid(int count) {
@@ -71,36 +71,26 @@ void show_legend() {
                                  {"=Menu ", false}};
   locate(23, 1);
   for (const Piece& p : legend) {
-    set_colour(7, p.highlighted ? 4 : 1);
+    set_colour(p.highlighted ? palette::bar : palette::normal);
     print_text(p.text);
   }
-  set_colour(7, 1);
-}
-
-// The final installment is the first with a balance of exactly 0. Terms
-// changed since the last calculation may leave none: the last row is shown
-// then, as stored.
-int final_installment(int count) {
-  for (int k = 1; k <= count; ++k) {
-    if (schedule.row(k).balance == 0) return k;
-  }
-  return count;
+  set_colour(palette::normal);
 }
 
 // Terms without a single payment leave the row under the heading empty.
 void show_final_payment(int count) {
-  set_colour(0, 7);
+  set_colour(palette::value);
   locate(24, 1);
   print_line("Final Payment   Amount      Cost------>Total   Principal------>Total     Balance");
   if (count >= 1) {
-    const int k = final_installment(count);
+    const int k = schedule.final_installment(count);
     const Installment& r = schedule.row(k);
     locate(25, 1);
     print_text(format_picture(
         format_installment_row(k),
         {k, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance}));
   }
-  set_colour(7, 1);
+  set_colour(palette::normal);
 }
 }  // namespace
 
@@ -122,4 +112,8 @@ void quick_scan() {
     line_input(1);
   } while (last_key() != "\r");
   enter_main_menu();
+}
+
+void quick_scan_unless_suppressed() {
+  if (!schedule.quick_scan_suppressed) quick_scan();
 }

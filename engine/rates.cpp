@@ -1,88 +1,9 @@
 #include "engine/rates.h"
 
-#include <array>
 #include <cmath>
-#include <string_view>
 
 #include "shell/money.h"
-#include "shell/numbers.h"
 #include "terms/loan_terms.h"
-
-namespace {
-struct PeriodLength {
-  double count_per_year;
-  float months;  // single precision: day periods are days over a 30.1-day month
-  std::string_view compounding_word;
-  std::string_view payment_word;
-};
-
-constexpr std::array<PeriodLength, 8> MONTHS_PER_PERIOD{{
-    {12, 1.0f, "monthly", "monthly"},
-    {6, 2.0f, "bi-monthly", "bi-monthly"},
-    {4, 3.0f, "quarterly", "quarterly"},
-    {2, 6.0f, "semi-annual", "semi-annually"},
-    {1, 12.0f, "annual", "annually"},
-    {26, 0.4651162624359131f, "bi-weekly", "bi-weekly"},
-    {52, 0.23255813121795654f, "weekly", "weekly"},
-    {365, 0.033222589641809464f, "daily", "daily"},
-}};
-
-// The day periods are these single-precision numbers exactly, not 14/30.1,
-// 7/30.1 and 1/30.1 in double precision.
-static_assert(static_cast<double>(MONTHS_PER_PERIOD[5].months) == 0.4651162624359131);
-static_assert(static_cast<double>(MONTHS_PER_PERIOD[6].months) == 0.23255813121795654);
-static_assert(static_cast<double>(MONTHS_PER_PERIOD[7].months) == 0.033222589641809464);
-
-const PeriodLength* months_per_period(double count) {
-  for (const auto& p : MONTHS_PER_PERIOD) {
-    if (p.count_per_year == count) return &p;
-  }
-  return nullptr;
-}
-
-// (1 + j/m)^x - 1. A nominal rate so far below zero that one compounding
-// period would take the whole balance or more has no such root: the rate is
-// then -1, all of the balance, so that it stays a negative number.
-double rate_per_payment_period(double j, double m, double x) {
-  const double base = 1 + j / m;
-  if (base <= 0) return -1;
-  return std::pow(base, x) - 1;
-}
-
-// The level annuity payment that repays the principal in n periods at rate r;
-// without interest the principal is simply shared out.
-double level_payment(double principal, double r, double n) {
-  if (r == 0) return round_cents(principal / n);
-  return round_cents(principal / (1 - std::pow(1 + r, -n)) * r);
-}
-}  // namespace
-
-void derive_loan_figures() {
-  LoanTerms& t = loan_terms;
-  t.principal = text_value(t.loan_amount());
-  t.years = static_cast<float>(text_value(t.term_years()));
-  const double j = text_value(t.nominal_rate()) / 100;
-  t.compound_count = text_value(t.compounds_per_year());
-  t.payment_count_per_year = text_value(t.payments_per_year());
-
-  const PeriodLength* kc = months_per_period(t.compound_count);
-  t.compounding_word = kc ? std::string(kc->compounding_word) : "";
-  // 1 + 2^-26: a product whose fractional part is 0.9 or more rounds the
-  // count up; any other is cut.
-  t.payment_count = static_cast<float>(std::floor(
-      (static_cast<double>(t.years) * t.payment_count_per_year * 10 + 1.0000000149011612) / 10));
-  const PeriodLength* kp = months_per_period(t.payment_count_per_year);
-  t.payment_word = kp ? std::string(kp->payment_word) : "";
-
-  // Compounding periods in one payment period.
-  const double x = (kp && kc) ? static_cast<double>(kp->months) / kc->months : 0;
-  t.periodic_rate = rate_per_payment_period(j, t.compound_count, x);
-  t.regular_payment = 0;
-  if (loan_figures_valid()) {
-    t.regular_payment = level_payment(t.principal, t.periodic_rate, t.payment_count);
-  }
-  t.payment_text = number_text(t.regular_payment);
-}
 
 // r x balance through logarithms with the base 2.7182819, which sits a little
 // above e: the cents agree with the program's own figures only this way.
@@ -91,13 +12,4 @@ double period_cost(double balance) {
   const double r = loan_terms.periodic_rate;
   if (!(r > 0) || !(balance > 0)) return 0;
   return round_cents(std::pow(2.7182819, std::log(r) + std::log(balance)));
-}
-
-// The payment and every cost stay below principal x (1 + r), so a finite
-// bound means finite figures throughout the schedule.
-bool loan_figures_valid() {
-  const LoanTerms& t = loan_terms;
-  return t.principal > 0 && t.payment_count >= 1 && t.periodic_rate >= 0 &&
-         std::isfinite(t.principal * (1 + t.periodic_rate)) && !t.payment_word.empty() &&
-         !t.compounding_word.empty();
 }

@@ -1,16 +1,6 @@
-// From the loan's texts to the figures that drive every schedule.
+// The interest arithmetic of one installment.
 #pragma once
-
-// Sets principal, years, compound_count, payment_count_per_year,
-// payment_count, periodic_rate, regular_payment, payment_text, payment_word
-// and compounding_word of loan_terms from its texts.
-void derive_loan_figures();
 
 // The interest cost of one installment after the given balance, in cents;
 // 0 for an interest-free loan and for a balance of 0 or below.
 double period_cost(double balance);
-
-// True when the derived figures can drive a schedule: an amount above 0, at
-// least one payment, a rate of 0 or more, known frequencies and figures that
-// stay finite. Otherwise derive_loan_figures leaves the payment at 0.
-bool loan_figures_valid();

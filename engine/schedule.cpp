@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/quick_scan.h"
 #include "shell/dates.h"
 #include "shell/numbers.h"
 #include "terms/loan_terms.h"
@@ -28,6 +27,17 @@ int last_installment() {
 Installment& Schedule::row(int k) {
   if (k < 0 || k >= SCHEDULE_ROWS) outside_schedule(k);
   return rows[static_cast<std::size_t>(k)];
+}
+
+const Installment& Schedule::row(int k) const {
+  return const_cast<Schedule*>(this)->row(k);
+}
+
+int Schedule::final_installment(int count) const {
+  for (int k = 1; k <= count; ++k) {
+    if (row(k).balance == 0) return k;
+  }
+  return count;
 }
 
 std::string format_installment_row(int k) {
@@ -74,5 +84,4 @@ void settle_final_payment() {
   Installment& last = schedule.row(last_installment());
   if (last.balance != 0) absorb_balance(last);
   schedule.recalculated_since_menu = true;
-  if (!schedule.quick_scan_suppressed) quick_scan();
 }

@@ -31,6 +31,10 @@ struct Schedule {
 
   // Row k, 0 to 601; any other k is a failure, never a read outside the table.
   Installment& row(int k);
+  const Installment& row(int k) const;
+  // The first of installments 1 to count with a balance of exactly 0. Terms
+  // changed since the last calculation may leave none: then count itself.
+  int final_installment(int count) const;
 };
 
 extern Schedule schedule;
@@ -41,5 +45,6 @@ InstallmentKind classify(int k);
 // Close the schedule after a recalculation that stopped at row k.
 void settle_schedule(int k);
 // Close the schedule at row payment_count. A payment_count outside 1 to 600
-// has no row to close: std::out_of_range, with the schedule untouched.
+// has no row to close: std::out_of_range, with the schedule untouched. Shows
+// nothing: the run that settled the schedule decides what follows.
 void settle_final_payment();

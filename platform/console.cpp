@@ -1,36 +1,26 @@
 #include "platform/console.h"
 
-#include <memory>
 #include <stdexcept>
 
 namespace {
-struct Console {
-  Backend* backend = nullptr;
-  TextScreen screen;
-  std::unique_ptr<LinePrinter> printer;
-};
-Console console;
-
-Console& active() {
-  if (console.backend == nullptr) throw std::logic_error("no back end installed");
-  return console;
-}
+Backend* installed = nullptr;
 }  // namespace
 
 void use_backend(Backend& b) {
-  console.backend = &b;
-  console.screen = TextScreen();
-  console.printer = std::make_unique<LinePrinter>(b.printer_port());
+  installed = &b;
+  b.screen_ = TextScreen();
+  b.printer_ = std::make_unique<LinePrinter>(b.printer_port());
 }
 
 Backend& backend() {
-  return *active().backend;
+  if (installed == nullptr) throw std::logic_error("no back end installed");
+  return *installed;
 }
 TextScreen& screen() {
-  return active().screen;
+  return backend().screen();
 }
 LinePrinter& printer() {
-  return *active().printer;
+  return backend().printer();
 }
 
 void locate(int row, int col) {

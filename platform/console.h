@@ -3,6 +3,7 @@
 // reach the outside world through the installed Backend.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,17 @@ class Backend {
   // The date as MM-DD-YYYY.
   virtual std::string today() = 0;
   virtual PrinterPort& printer_port() = 0;
+
+  // The screen and printer models the program draws on through this back end;
+  // use_backend gives it fresh ones.
+  TextScreen& screen() { return screen_; }
+  const TextScreen& screen() const { return screen_; }
+  LinePrinter& printer() { return *printer_; }
+
+ private:
+  friend void use_backend(Backend& backend);
+  TextScreen screen_;
+  std::unique_ptr<LinePrinter> printer_;
 };
 
 // Installs the back end the operations below use, with a fresh screen and printer.

@@ -10,10 +10,20 @@
 
 class HeadlessBackend : public Backend {
  public:
+  // A queued key, and how many read_key polls find nothing before it.
+  struct ScriptedKey {
+    std::string key;
+    int polls_before = 0;
+  };
+
   explicit HeadlessBackend(std::string date = "03-07-1992") : date_(std::move(date)) {}
 
   // Queue keys: each text is one key (a character or NUL plus scan code).
-  void press(const std::string& key) { keys_.push_back(key); }
+  void press(const std::string& key) { keys_.push_back({key, 0}); }
+  // Queue a key that read_key gives only at its (polls + 1)th call from when
+  // the key reaches the front: the calls before find no key waiting. wait_key
+  // takes it at once.
+  void press_after_polls(const std::string& key, int polls) { keys_.push_back({key, polls}); }
   // Queue every character of a text as its own key.
   void type(std::string_view text);
   std::size_t keys_left() const { return keys_.size(); }
@@ -34,7 +44,7 @@ class HeadlessBackend : public Backend {
   MemoryPrinterPort& printer_output() { return printer_; }
 
  private:
-  std::deque<std::string> keys_;
+  std::deque<ScriptedKey> keys_;
   std::string date_;
   MemoryPrinterPort printer_;
   PrinterPort* chosen_printer_ = nullptr;

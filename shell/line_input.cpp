@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "shell/palette.h"
 #include "shell/signals.h"
 
 LineInputResult line_input_result;
@@ -12,16 +13,17 @@ LineInputResult line_input_result;
 namespace {
 struct NavigationKey {
   const std::string& key;
-  int request;
+  nav::Request request;
 };
 
-int navigation_request(const std::string& key) {
-  static const NavigationKey keys[] = {{KEY_UP, -2},  {KEY_DOWN, 2}, {KEY_PGUP, -2},
-                                       {KEY_PGDN, 2}, {KEY_END, 10}, {KEY_HOME, -10}};
+nav::Request navigation_request(const std::string& key) {
+  static const NavigationKey keys[] = {{key::UP, nav::previous},   {key::DOWN, nav::next},
+                                       {key::PGUP, nav::previous}, {key::PGDN, nav::next},
+                                       {key::END, nav::last},      {key::HOME, nav::first}};
   for (const auto& k : keys) {
     if (key == k.key) return k.request;
   }
-  return 0;
+  return nav::none;
 }
 
 // Allowances of a numeric entry: one sign, one point and one comma.
@@ -46,10 +48,10 @@ void take_back_last(LineInputResult& r, Allowances& allow) {
   const int row = cursor_row();
   const int col = screen().move_pending() ? cursor_col() : cursor_col() - 1;
   locate(row, col);
-  set_colour(23, 1);
+  set_colour(palette::blinking);
   print_text(std::string_view(&removed, 1));
   locate(row, col);
-  set_colour(7, 1);
+  set_colour(palette::normal);
 }
 }  // namespace
 
@@ -63,12 +65,12 @@ void line_input(int max_length) {
 
   for (;;) {
     const std::string key = wait_key();
-    if (const int nav = navigation_request(key); nav != 0) {
-      r.nav_request = nav;
+    if (const nav::Request request = navigation_request(key); request != nav::none) {
+      r.nav_request = request;
       r.last_key = key;
       return;
     }
-    if (key == KEY_ESC) enter_main_menu();
+    if (key == key::ESC) enter_main_menu();
     if (key.size() != 1) continue;  // other extended keys
     const char c = key[0];
 

@@ -3,11 +3,21 @@
 
 #include <string>
 
+// What a navigation key asks of the screen that reads the entry.
+namespace nav {
+enum Request : int {
+  none = 0,       // ENTER
+  previous = -2,  // Up, PgUp
+  next = 2,       // Down, PgDn
+  first = -10,    // Home
+  last = 10,      // End
+};
+}  // namespace nav
+
 struct LineInputResult {
   std::string entry_text;
   std::string last_key;
-  // 0 for ENTER; -2 Up/PgUp, 2 Down/PgDn, -10 Home, 10 End.
-  int nav_request = 0;
+  nav::Request nav_request = nav::none;
 };
 
 extern LineInputResult line_input_result;
@@ -24,7 +34,7 @@ inline const std::string& entry_text() {
 inline const std::string& last_key() {
   return line_input_result.last_key;
 }
-inline int nav_request() {
+inline nav::Request nav_request() {
   return line_input_result.nav_request;
 }
 // True when ENTER ended an entry in which nothing was typed.

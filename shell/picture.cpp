@@ -135,3 +135,13 @@ std::string format_picture(std::string_view picture, std::initializer_list<Pictu
   }
   return out;
 }
+
+// The payment's picture grows with its size.
+std::string_view payment_picture(double payment) {
+  if (payment >= 100000) return " ######.## ";
+  if (payment >= 10000) return " #####.## ";
+  if (payment >= 1000) return " ####.## ";
+  if (payment >= 100) return " ###.## ";
+  if (payment >= 10) return " ##.## ";
+  return " #.## ";
+}

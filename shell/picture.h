@@ -30,3 +30,7 @@ class PictureValue {
 // first field left without a value; a number too wide for its field is shown
 // whole after a "%".
 std::string format_picture(std::string_view picture, std::initializer_list<PictureValue> values);
+
+// The picture of a payment, " #.## " to " ######.## ": it grows with the
+// payment's size.
+std::string_view payment_picture(double payment);

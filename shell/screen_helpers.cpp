@@ -18,6 +18,21 @@ void center_message(std::string_view s) {
   print_text(s);
 }
 
+void center_on_row(int row, std::string_view s) {
+  locate(row, centered_column(s));
+  print_text(s);
+}
+
+void prompt_mark(std::string_view mark) {
+  set_colour(palette::blinking);
+  print_text(mark);
+  set_colour(palette::normal);
+}
+
+void set_colour(ColourPair pair) {
+  set_colour(pair.fg, pair.bg);
+}
+
 void wait_continue() {
   for (;;) {
     center_message("Depress [ESC/ENTER] to continue.");
@@ -39,14 +54,13 @@ void clear_bottom_rows() {
 }
 
 void title_bar(int row, std::string_view text) {
-  paint_bar(row, 7, 4);
-  locate(row, centered_column(text));
-  print_text(text);
-  set_colour(7, 1);
+  paint_bar(row, palette::bar);
+  center_on_row(row, text);
+  set_colour(palette::normal);
 }
 
-void paint_bar(int row, int fg, int bg) {
-  set_colour(fg, bg);
+void paint_bar(int row, ColourPair colour) {
+  set_colour(colour);
   locate(row, 1);
   print_text(shell.blank_line);
   locate(row, 1);

@@ -1,8 +1,10 @@
-// Small screen helpers shared by every screen: centring, the wait for ENTER,
-// the quick-scan ruler and blanking the two bottom rows.
+// Small screen helpers shared by every screen: centring, the prompt mark,
+// the wait for ENTER, the quick-scan ruler and blanking the two bottom rows.
 #pragma once
 
 #include <string_view>
+
+#include "shell/palette.h"
 
 // 40 - length / 2, unrounded.
 double center_column(std::string_view s);
@@ -10,11 +12,15 @@ double center_column(std::string_view s);
 int centered_column(std::string_view s);
 // tab_to the centred column and print s with no line end.
 void center_message(std::string_view s);
+// s centred on the given row, with no line end.
+void center_on_row(int row, std::string_view s);
+// The blinking prompt mark (">" unless told) at the cursor; back to normal.
+void prompt_mark(std::string_view mark = ">");
 // "Depress [ESC/ENTER] to continue." until ENTER; ESC enters the main menu.
 void wait_continue();
 void ruler_line(int row, int col);
 void clear_bottom_rows();
 // A full-width bar in colour fg on bg on the given row, cursor left at column 1.
-void paint_bar(int row, int fg, int bg);
+void paint_bar(int row, ColourPair colour);
 // A white-on-red bar across the row with text centred on it; back to 7 on 1.
 void title_bar(int row, std::string_view text);

@@ -7,6 +7,7 @@
 #include "platform/keys.h"
 #include "shell/dates.h"
 #include "shell/line_input.h"
+#include "shell/money.h"
 #include "shell/numbers.h"
 #include "shell/screen_helpers.h"
 #include "shell/state.h"
@@ -62,6 +63,11 @@ bool is_frequency_field(int n) {
   return n == COMPOUNDS_PER_YEAR || n == PAYMENTS_PER_YEAR;
 }
 
+// The payments field reads the table with A and E exchanged.
+FrequencyOrder letter_order(int n) {
+  return n == PAYMENTS_PER_YEAR ? FrequencyOrder::payment_order : FrequencyOrder::stored;
+}
+
 // Letters offered by a frequency field: A to H for compounding, A to G for
 // payments (a daily payment cannot be chosen).
 int offered_rows(int n) {
@@ -76,25 +82,23 @@ void message_on_row(int row, std::string_view text) {
 
 void frequency_list(int n) {
   set_viewport(13, 24);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   clear_viewport();
   set_viewport(13, 25);
   message_on_row(14, n == COMPOUNDS_PER_YEAR
                          ? "Select the number of YEARLY Interest Compounds from A to H only"
                          : "Select the number of YEARLY Payments from A to G only");
-  // The exchanged letter order holds until the payments field is left.
-  if (n == PAYMENTS_PER_YEAR) frequency_table.use_payment_order();
   const double now = text_value(loan_terms.field(n).text);
   for (int k = 1; k <= offered_rows(n); ++k) {
-    const FrequencyEntry& entry = frequency_table.row(k);
+    const FrequencyEntry& entry = frequency_table.row(k, letter_order(n));
     const int row = k + 15;
     if (entry.count == now) {
       locate(row, 14);
-      set_colour(7, 0);
+      set_colour(palette::entry);
       print_text(" Now > ");
     }
     locate(row, 22);
-    set_colour(7, 1);
+    set_colour(palette::normal);
     const int dots = 40 - static_cast<int>(entry.name.size()) - 3;
     print_text("[" + std::string(1, static_cast<char>('A' + k - 1)) + "]" +
                std::string(dots > 0 ? dots : 0, '.') + std::string(entry.name));
@@ -121,14 +125,13 @@ FieldOutcome refuse() {
 FieldOutcome accept_frequency(int n) {
   const std::string& key = last_key();
   // ENTER, Up, Down and End keep the text; the walk follows nav_request.
-  const bool keep = key == KEY_ENTER || key == KEY_UP || key == KEY_DOWN || key == KEY_END;
+  const bool keep = key == key::ENTER || key == key::UP || key == key::DOWN || key == key::END;
   if (!keep) {
     const std::string letter = upper_case(key);
     const int k = letter.size() == 1 ? letter[0] - 'A' + 1 : 0;
     if (k < 1 || k > offered_rows(n)) return refuse();
-    loan_terms.field(n).text = count_text(frequency_table.row(k).count);
+    loan_terms.field(n).text = count_text(frequency_table.row(k, letter_order(n)).count);
   }
-  frequency_table.use_stored_order();
   return FieldOutcome::settled;
 }
 
@@ -160,19 +163,19 @@ FieldOutcome accept_term() {
 // the text it had.
 FieldOutcome wrong_date() {
   set_viewport(13, 25);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   for (int row = 23; row <= 25; ++row) {
     locate(row, 1);
     print_text(shell.blank_line);
   }
   locate(20, 25);
-  set_colour(23, 0);
+  set_colour(palette::warning);
   print_text(" WRONG DATE -- press ENTER ");
-  set_colour(7, 1);
+  set_colour(palette::normal);
   beep();
   do {
     line_input(1);
-  } while (last_key() != KEY_ENTER);
+  } while (last_key() != key::ENTER);
   return FieldOutcome::wrong_date;
 }
 
@@ -197,16 +200,6 @@ int whole_value(std::string_view s) {
   return static_cast<int>(whole_number(text_value(s)));
 }
 
-// Two decimals after the point: appended when missing or single; with |cut|
-// further decimals are dropped.
-std::string two_decimals(std::string s, bool cut) {
-  const auto point = s.find('.');
-  if (point == std::string::npos) return s + ".00";
-  const std::size_t decimals = s.size() - point - 1;
-  if (decimals == 1) return s + "0";
-  if (cut && decimals > 2) s.resize(point + 3);
-  return s;
-}
 }  // namespace
 
 void field_prompt(int n) {
@@ -243,14 +236,6 @@ FieldOutcome accept_field(int n) {
   if (entry_taken()) field.text = entry_text();
   if (n == LOAN_AMOUNT) field.text = normalise_amount_text(field.text);
   return FieldOutcome::settled;
-}
-
-std::string normalise_amount_text(std::string s) {
-  return two_decimals(std::move(s), false);
-}
-
-std::string money_text_two_decimals(std::string s) {
-  return two_decimals(std::move(s), true);
 }
 
 std::optional<std::string> date_from_entry(std::string_view entry) {

@@ -17,12 +17,6 @@ void field_prompt(int n);
 // Decides what becomes of the entry line_input has just left for field n.
 FieldOutcome accept_field(int n);
 
-// An amount with no decimals gets ".00", with one decimal a "0"; anything
-// else (more decimals, a bare point at the end) stays as typed.
-std::string normalise_amount_text(std::string s);
-// As normalise_amount_text, but further decimals are cut to two.
-std::string money_text_two_decimals(std::string s);
-
 // The stored MM-DD-YYYY form of a typed date (MMDDYY, MM-DD-YY or
 // MM-DD-YYYY, any separators in the short forms), or nothing when the entry
 // is no valid date.

@@ -46,10 +46,9 @@ const TermsField& LoanTerms::field(int n) const {
   return const_cast<LoanTerms*>(this)->field(n);
 }
 
-const FrequencyEntry& FrequencyTable::row(int k) const {
+const FrequencyEntry& FrequencyTable::row(int k, FrequencyOrder order) const {
   if (k < 1 || k > 8) throw std::out_of_range("no such frequency row");
-  // Payment order exchanges rows A and E.
-  if (payment_order && (k == 1 || k == 5)) k = 6 - k;
+  if (order == FrequencyOrder::payment_order && (k == 1 || k == 5)) k = 6 - k;
   return rows[static_cast<std::size_t>(k - 1)];
 }
 
@@ -61,5 +60,5 @@ void load_sample_loan() {
 }
 
 void load_frequency_table() {
-  frequency_table = FrequencyTable{FREQUENCIES, false};
+  frequency_table = FrequencyTable{FREQUENCIES};
 }

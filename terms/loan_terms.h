@@ -62,16 +62,16 @@ struct FrequencyEntry {
   double count = 0;
 };
 
-// Eight frequencies, letters A to H in the stored order. While the payments
-// field is edited the table is read in payment order: A and E exchanged.
+// The letter order a frequency list is read in: the payments field exchanges
+// A and E.
+enum class FrequencyOrder { stored, payment_order };
+
+// Eight frequencies, letters A to H in the stored order.
 struct FrequencyTable {
   std::array<FrequencyEntry, 8> rows{};
-  bool payment_order = false;
 
-  // Row by letter, A = 1, in the order in force.
-  const FrequencyEntry& row(int k) const;
-  void use_payment_order() { payment_order = true; }
-  void use_stored_order() { payment_order = false; }
+  // Row by letter, A = 1, in the given order.
+  const FrequencyEntry& row(int k, FrequencyOrder order = FrequencyOrder::stored) const;
 };
 
 extern FrequencyTable frequency_table;

@@ -5,26 +5,17 @@
 #include <string>
 #include <string_view>
 
-#include "engine/rates.h"
 #include "platform/console.h"
 #include "shell/numbers.h"
+#include "shell/palette.h"
 #include "shell/picture.h"
+#include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
 
 namespace {
 constexpr int BOX_LEFT = 45;
 constexpr int BOX_RIGHT = 78;
 constexpr std::size_t BOX_WIDTH = BOX_RIGHT - BOX_LEFT + 1;
-
-// The payment's picture grows with its size.
-std::string_view payment_picture(double payment) {
-  if (payment >= 100000) return " ######.## ";
-  if (payment >= 10000) return " #####.## ";
-  if (payment >= 1000) return " ####.## ";
-  if (payment >= 100) return " ###.## ";
-  if (payment >= 10) return " ##.## ";
-  return " #.## ";
-}
 
 // The value under the picture. When it would not leave |room| columns free it
 // is shown after the "%" in exponent form, so the box keeps its width and the
@@ -73,7 +64,7 @@ void show_current_terms() {
   derive_loan_figures();
   const LoanTerms& t = loan_terms;
   const bool has_value = loan_figures_valid();
-  set_colour(7, 1);
+  set_colour(palette::normal);
   box_line(4, "  /------ Current Terms -------\\");
   box_line(5, " " + count_in_list(t.payment_count) + "payments");
 

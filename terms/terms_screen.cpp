@@ -2,62 +2,62 @@
 
 #include <string>
 
-#include "engine/calculation.h"
-#include "engine/rates.h"
 #include "platform/console.h"
 #include "shell/line_input.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
 #include "shell/state.h"
 #include "terms/fields.h"
+#include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
+#include "terms/state.h"
 #include "terms/summary.h"
 
 TermsScreenState terms_state;
 
 void show_terms_fields() {
   set_viewport(1, 25);
-  paint_bar(1, 7, 4);
+  paint_bar(1, palette::bar);
   locate(1, centered_column(shell.title_lines[0]));
   print_line(shell.title_lines[0]);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   terms_state.summary_pending = true;
   for (int n = 1; n <= FIELD_COUNT; ++n) {
     const TermsField& f = loan_terms.field(n);
     locate(n + 1, 1);
-    set_colour(1, 3);
+    set_colour(palette::label);
     const int dots = 30 - static_cast<int>(f.label.size());
     print_text("  " + std::string(f.label) + std::string(dots > 0 ? dots : 0, '.'));
-    set_colour(0, 7);
+    set_colour(palette::value);
     const int blanks = 47 - static_cast<int>(f.text.size());
     print_text(" " + f.text + std::string(blanks > 0 ? blanks : 0, ' '));
   }
   if (!terms_state.sample_flag) {
     locate(5, 50);
-    set_colour(7, 4);
+    set_colour(palette::bar);
     print_text(" Sample Data ");
     terms_state.sample_flag = true;
   }
-  set_colour(7, 1);
+  set_colour(palette::normal);
 }
 
 namespace {
 // Rows 1 to 10 are drawn with the whole screen as the region; the prompts
 // below them set their own.
-void at_field_row(int row, int col, int fg, int bg) {
+void at_field_row(int row, int col, ColourPair colour) {
   set_viewport(1, 25);
   locate(row, col);
-  set_colour(fg, bg);
+  set_colour(colour);
 }
 
 void enter_hint_bar() {
-  paint_bar(24, 7, 4);
+  paint_bar(24, palette::bar);
   locate(24, 16);
   print_text(" Depress  ENTER  after typing to make the change.");
   locate(24, 25);
-  set_colour(7, 0);
+  set_colour(palette::entry);
   print_text(" ENTER ");
-  set_colour(7, 1);
+  set_colour(palette::normal);
 }
 
 void help_bar() {
@@ -70,7 +70,7 @@ void help_bar() {
 // left behind but never reach the summary box.
 void redisplay_field(int n) {
   const std::string& text = loan_terms.field(n).text;
-  at_field_row(n + 1, 34, 0, 7);
+  at_field_row(n + 1, 34, palette::value);
   int blanks = 10;
   if (n == BORROWER_NAMES || n == LENDER_NAME) {
     blanks = 78 - 33 - static_cast<int>(text.size());
@@ -85,23 +85,22 @@ void redisplay_field(int n) {
 bool edit_field(int n) {
   const int row = n + 1;
   const TermsField& field = loan_terms.field(n);
-  at_field_row(row, 34, 7, 0);
+  at_field_row(row, 34, palette::entry);
   print_text(field.text);
   field_prompt(n);
   if (n != COMPOUNDS_PER_YEAR && n != PAYMENTS_PER_YEAR) enter_hint_bar();
   help_bar();
   for (;;) {
-    at_field_row(row, 33, 23, 1);
-    print_text(">");
-    set_colour(7, 1);
+    at_field_row(row, 33, palette::normal);
+    prompt_mark();
     terms_state.previous_text = field.text;
     if (terms_state.summary_pending) {
       show_current_terms();
       terms_state.summary_pending = false;
     }
-    at_field_row(row, 34, 7, 1);
+    at_field_row(row, 34, palette::normal);
     line_input(field.input_spec);
-    at_field_row(row, 33, 0, 7);
+    at_field_row(row, 33, palette::value);
     print_text(" ");
     switch (accept_field(n)) {
       case FieldOutcome::refused:
@@ -114,7 +113,7 @@ bool edit_field(int n) {
   }
 }
 
-[[noreturn]] void field_loop() {
+TermsRequest field_loop() {
   int& n = terms_state.current_field;
   n = 1;
   for (;;) {
@@ -122,27 +121,24 @@ bool edit_field(int n) {
     redisplay_field(n);
     show_current_terms();
     switch (nav_request()) {
-      case 0:
-      case 2:
+      case nav::none:
+      case nav::next:
         n = n % FIELD_COUNT + 1;
         break;
-      case -2:
+      case nav::previous:
         n = n == 1 ? FIELD_COUNT : n - 1;
         break;
-      case -10:
+      case nav::first:
         n = 1;
         break;
-      case 10:
-        line_input_result.nav_request = 0;
+      case nav::last:
+        line_input_result.nav_request = nav::none;
         if (!loan_figures_valid()) {
           // No schedule can be worked out from these terms: the same field again.
           beep();
           break;
         }
-        calculate_schedule();
-        enter_main_menu();
-      default:
-        break;
+        return TermsRequest::calculate;
     }
   }
 }
@@ -152,26 +148,30 @@ void field_prompt_header(std::string_view head, std::string_view tail) {
   const std::string& text = loan_terms.field(terms_state.current_field).text;
   const std::string whole = std::string(head) + text + std::string(tail);
   set_viewport(13, 23);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   clear_viewport();
   set_viewport(13, 25);
   locate(14, centered_column(whole));
   print_text(head);
-  set_colour(7, 0);
+  set_colour(palette::entry);
   print_text(" " + text + " ");
-  set_colour(7, 1);
+  set_colour(palette::normal);
   print_line(tail);
 }
 
-void terms_screen() {
-  // The payments field's letter order never outlives that field.
-  frequency_table.use_stored_order();
+TermsRequest terms_screen() {
   show_terms_fields();
-  if (shell.first_showing) {
-    shell.first_showing = false;
+  if (terms_state.first_showing) {
+    terms_state.first_showing = false;
     enter_main_menu();
   }
   const std::string_view header = "--- Option \"I\"......Input terms of a new mortgage ---";
   title_bar(11, header);
-  field_loop();
+  return field_loop();
+}
+
+void reset_terms_state() {
+  loan_terms = LoanTerms{};
+  frequency_table = FrequencyTable{};
+  terms_state = TermsScreenState{};
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 
 struct TermsScreenState {
+  // While set, the terms entry screen only draws itself and enters the menu.
+  bool first_showing = false;
   int current_field = 1;
   // The summary is drawn once before the first field's input of a visit.
   bool summary_pending = false;
@@ -17,8 +19,12 @@ struct TermsScreenState {
 
 extern TermsScreenState terms_state;
 
-// Entered by start-up and by option I; ends by entering the main menu.
-[[noreturn]] void terms_screen();
+// What the terms screen asks of the hub when it ends without ESC.
+enum class TermsRequest { calculate };
+
+// Entered by start-up and by option I. Its first showing enters the main
+// menu; END with terms that can be calculated returns calculate.
+TermsRequest terms_screen();
 // Rows 1 to 10: the title bar and the nine fields.
 void show_terms_fields();
 // The first prompt line of the field being edited: head, " text ", tail.

@@ -122,7 +122,7 @@ TEST_F(EngineTest, LongLoanIsCutAt600Installments) {
 
 TEST_F(EngineTest, TypedCountShortensTheSchedule) {
   enter_terms(SAMPLE_LOAN);
-  run_calculation({"12", KEY_ENTER, KEY_ENTER});
+  run_calculation({"12", key::ENTER, key::ENTER});
   EXPECT_EQ(loan_terms.payment_count, 12.0f);
   for (int k = 1; k < 12; ++k) EXPECT_EQ(schedule.row(k).amount, 131.40) << k;
   expect_rows_chained(12);
@@ -139,7 +139,7 @@ TEST_F(EngineTest, TypedCountShortensTheSchedule) {
 // A count of exactly 0 means all of them, like ENTER alone.
 TEST_F(EngineTest, CountTypedAsZeroCalculatesAll) {
   enter_terms(SAMPLE_LOAN);
-  run_calculation({"0", KEY_ENTER, KEY_ENTER});
+  run_calculation({"0", key::ENTER, key::ENTER});
   EXPECT_EQ(s.bells(), 0);
   EXPECT_EQ(loan_terms.payment_count, 36.0f);
   EXPECT_EQ(schedule.row(36).balance, 0.0);
@@ -161,7 +161,7 @@ class CountRefusal : public EngineTest, public testing::WithParamInterface<Refus
 
 TEST_P(CountRefusal, BellAndTheSamePromptAgain) {
   enter_terms(SAMPLE_LOAN);
-  run_calculation({GetParam().typed, KEY_ENTER});
+  run_calculation({GetParam().typed, key::ENTER});
   EXPECT_EQ(s.bells(), 1);
   EXPECT_EQ(s.row(14, 12, 55), "The mortgage calls for 36 monthly paymentsto be repaid.");
   EXPECT_EQ(s.row(20, 38, 1), ">");
@@ -173,7 +173,7 @@ TEST_P(CountRefusal, BellAndTheSamePromptAgain) {
 // After the refusal a sound count is taken at the same prompt.
 TEST_P(CountRefusal, NextCountIsTaken) {
   enter_terms(SAMPLE_LOAN);
-  run_calculation({GetParam().typed, KEY_ENTER, "10", KEY_ENTER, KEY_ENTER});
+  run_calculation({GetParam().typed, key::ENTER, "10", key::ENTER, key::ENTER});
   EXPECT_EQ(s.bells(), 1);
   EXPECT_EQ(loan_terms.payment_count, 10.0f);
   EXPECT_EQ(schedule.row(10).balance, 0.0);
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, CountRefusal, testing::ValuesIn(REFUSED_COUNTS)
 
 TEST_F(EngineTest, FirstCostPromptScreen) {
   enter_terms(SAMPLE_LOAN);
-  run_calculation({KEY_ENTER});
+  run_calculation({key::ENTER});
   EXPECT_EQ(s.row(14, 20, 41), "The first payment Interest cost is  37.45");
   EXPECT_EQ(s.row(16, 16, 48), "If  37.45 is acceptable then depress [ENTER], or");
   EXPECT_EQ(s.row(18, 20, 41), "type the [CORRECTED INTEREST] cost below.");
@@ -198,7 +198,7 @@ TEST_F(EngineTest, FirstCostPromptScreen) {
 
 TEST_F(EngineTest, CorrectedFirstCostIsConfirmedWithTwoDecimals) {
   enter_terms(SAMPLE_LOAN);
-  run_calculation({KEY_ENTER, "40", KEY_ENTER});
+  run_calculation({key::ENTER, "40", key::ENTER});
   EXPECT_EQ(s.row(14, 20, 40), "The first payment Interest cost is 40.00");
   EXPECT_EQ(s.row(16, 16, 47), "If 40.00 is acceptable then depress [ENTER], or");
   EXPECT_EQ(schedule.row(1).cost, 40.0);
@@ -206,7 +206,7 @@ TEST_F(EngineTest, CorrectedFirstCostIsConfirmedWithTwoDecimals) {
 
 TEST_F(EngineTest, CorrectedFirstCostCarriesThroughTheSchedule) {
   enter_terms(SAMPLE_LOAN);
-  run_calculation({KEY_ENTER, "40", KEY_ENTER, KEY_ENTER});
+  run_calculation({key::ENTER, "40", key::ENTER, key::ENTER});
   EXPECT_EQ(s.bells(), 0);
   const Installment& first = schedule.row(1);
   EXPECT_EQ(first.cost, 40.0);
@@ -236,7 +236,7 @@ class FirstCostCorrection : public EngineTest, public testing::WithParamInterfac
 TEST_P(FirstCostCorrection, RefusedOnlyWhenInstallmentOneRepaysAll) {
   const FirstCostCase& c = GetParam();
   enter_terms(SAMPLE_LOAN);
-  run_calculation({KEY_ENTER, c.typed, KEY_ENTER});
+  run_calculation({key::ENTER, c.typed, key::ENTER});
   EXPECT_EQ(s.bells(), c.refused ? 1 : 0);
   if (c.refused) {
     EXPECT_EQ(schedule.row(1).cost, 37.45);
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Costs, FirstCostCorrection, testing::ValuesIn(FIRST_COS
 
 TEST_F(EngineTest, RefusedFirstCostThenAcceptedRunsToTheEnd) {
   enter_terms(SAMPLE_LOAN);
-  run_calculation({KEY_ENTER, "-3868.6", KEY_ENTER, KEY_ENTER, KEY_ENTER});
+  run_calculation({key::ENTER, "-3868.6", key::ENTER, key::ENTER, key::ENTER});
   EXPECT_EQ(s.bells(), 1);
   EXPECT_EQ(schedule.row(1).cost, 37.45);
   EXPECT_EQ(schedule.row(36).balance, 0.0);
@@ -266,7 +266,7 @@ TEST_F(EngineTest, OneInstallmentScheduleTakesAnyFirstCost) {
     SCOPED_TRACE(typed);
     enter_terms(SAMPLE_LOAN);
     const int bells = s.bells();
-    run_calculation({"1", KEY_ENTER, typed, KEY_ENTER, KEY_ENTER});
+    run_calculation({"1", key::ENTER, typed, key::ENTER, key::ENTER});
     EXPECT_EQ(s.bells(), bells);
     const Installment& only = schedule.row(1);
     EXPECT_EQ(only.cost, text_value(typed));
@@ -288,7 +288,7 @@ TEST_F(EngineTest, RunRefusesFiguresWithoutValue) {
     const int bells = s.bells();
     enter_terms(t);
     const float count = loan_terms.payment_count;
-    EXPECT_EQ(run_calculation({KEY_ENTER, KEY_ENTER}).end, ProgramEnd::input_closed);
+    EXPECT_EQ(run_calculation({key::ENTER, key::ENTER}).end, ProgramEnd::input_closed);
     EXPECT_EQ(s.bells(), bells + 1);
     EXPECT_EQ(loan_terms.payment_count, count);
     EXPECT_EQ(schedule.row(0).balance, 4000.0);
@@ -380,7 +380,7 @@ TEST_F(EngineTest, RunWithoutTheQuickScanRestoresTheCount) {
   const Installment older = schedule.row(20);
   schedule.quick_scan_suppressed = true;
   schedule.schedule_ready = false;
-  run_calculation({"12", KEY_ENTER, KEY_ENTER});
+  run_calculation({"12", key::ENTER, key::ENTER});
   EXPECT_EQ(loan_terms.payment_count, 36.0f);
   EXPECT_TRUE(schedule.schedule_ready);
   EXPECT_EQ(schedule.row(12).balance, 0.0);

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "engine/calculation.h"
+#include "engine/installment.h"
 #include "engine/rates.h"
 #include "engine/schedule.h"
+#include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
 #include "tests/support/session.h"
 
@@ -59,7 +61,7 @@ class EngineTest : public testing::Test {
   // Every installment, the first cost as computed: ends in the quick-scan.
   void calculate_all(const LoanTexts& t) {
     enter_terms(t);
-    const ProgramOutcome out = run_calculation({KEY_ENTER, KEY_ENTER});
+    const ProgramOutcome out = run_calculation({key::ENTER, key::ENTER});
     ASSERT_EQ(out.end, ProgramEnd::input_closed) << out.failure_text << s.dump();
   }
 

@@ -69,7 +69,7 @@ class QuickScanGrid : public EngineTest, public testing::WithParamInterface<Grid
 
 TEST_P(QuickScanGrid, LineEndsAndStarts) {
   enter_terms({"4000.00", "10", "11.50", "2", "12"});
-  run_calculation({GetParam().typed_count, KEY_ENTER, KEY_ENTER});
+  run_calculation({GetParam().typed_count, key::ENTER, key::ENTER});
   EXPECT_EQ(s.row(13, 1, 72), GetParam().line_0) << s.dump();
   EXPECT_EQ(s.row(14, 1, 72), GetParam().line_1) << s.dump();
   EXPECT_EQ(s.row(15), blanks(80));
@@ -131,17 +131,17 @@ TEST_F(EngineTest, QuickScanWithoutPaymentsShowsNoRow) {
 TEST_F(EngineTest, QuickScanWaitsForEnterAlone) {
   calculate_all(SAMPLE_LOAN);
   const std::string picture = s.dump();
-  s.keys({"a", "7", KEY_UP, KEY_HOME, KEY_BACKSPACE});
+  s.keys({"a", "7", key::UP, key::HOME, key::BACKSPACE});
   s.run_routine([] { quick_scan(); });
   EXPECT_EQ(s.dump(), picture);
-  s.keys({KEY_ENTER});
+  s.keys({key::ENTER});
   s.run_routine([] { quick_scan(); });
   EXPECT_EQ(s.row(13, 12, 57), " I..........................INPUT terms of a NEW Mortgage");
 }
 
 TEST_F(EngineTest, QuickScanLeftWithEsc) {
   calculate_all(SAMPLE_LOAN);
-  s.keys({KEY_ESC});
+  s.keys({key::ESC});
   s.run_routine([] { quick_scan(); });
   EXPECT_EQ(s.row(13, 12, 57), " I..........................INPUT terms of a NEW Mortgage");
 }

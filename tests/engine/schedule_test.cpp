@@ -54,7 +54,6 @@ class SettleTest : public EngineTest {
     EngineTest::SetUp();
     enter_terms(SAMPLE_LOAN);
     loan_terms.payment_count = 5;
-    schedule.quick_scan_suppressed = true;
     // Installments of 30 with no interest on 100 owed.
     double balance = 100;
     for (int k = 1; k <= 5; ++k) {
@@ -128,7 +127,7 @@ TEST_F(EngineTest, FailureOutsideTheScheduleIsReported) {
   s.run_routine([] { settle_final_payment(); });
   EXPECT_EQ(s.row(14, 20, 40), "Installment 1560 is outside the schedule") << s.dump();
   EXPECT_EQ(schedule.row(36).balance, 0.0);
-  s.keys({KEY_ENTER});
+  s.keys({key::ENTER});
   EXPECT_EQ(s.run_routine([] { settle_final_payment(); }).end, ProgramEnd::input_closed);
   EXPECT_EQ(s.row(13, 12, 57), " I..........................INPUT terms of a NEW Mortgage");
 }

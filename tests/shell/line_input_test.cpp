@@ -85,8 +85,8 @@ void expect_cases(const std::vector<Case>& cases) {
   }
 }
 
-const std::string ENTER = KEY_ENTER;
-const std::string BS = KEY_BACKSPACE;
+const std::string ENTER = key::ENTER;
+const std::string BS = key::BACKSPACE;
 const std::string CR = "\r";
 }  // namespace
 
@@ -174,7 +174,7 @@ TEST(LineInput, EntriesEndedByEnter) {
        0},
       {"extended keys other than the six are ignored",
        -3,
-       {KEY_LEFT, KEY_RIGHT, KEY_INSERT, KEY_DELETE, KEY_F1, "5", ENTER},
+       {key::LEFT, key::RIGHT, key::INSERT, key::DELETE, key::F1, "5", ENTER},
        true,
        "5",
        CR,
@@ -297,19 +297,19 @@ TEST(LineInput, NavigationKeys) {
   expect_cases({
       {"Up keeps the entry on the screen",
        -7,
-       {"12", KEY_UP},
+       {"12", key::UP},
        true,
        "12",
-       KEY_UP,
+       key::UP,
        -2,
        "12..........",
        "nnrrrrrrrrrr",
        0},
-      {"PgUp", 5, {KEY_PGUP}, true, "", KEY_PGUP, -2, "............", "rrrrrrrrrrrr", 0},
-      {"Down", 5, {KEY_DOWN}, true, "", KEY_DOWN, 2, "............", "rrrrrrrrrrrr", 0},
-      {"PgDn", -5, {KEY_PGDN}, true, "", KEY_PGDN, 2, "............", "rrrrrrrrrrrr", 0},
-      {"Home", 1, {KEY_HOME}, true, "", KEY_HOME, -10, "............", "rrrrrrrrrrrr", 0},
-      {"End", 8, {"ab", KEY_END}, true, "ab", KEY_END, 10, "ab..........", "nnrrrrrrrrrr", 0},
+      {"PgUp", 5, {key::PGUP}, true, "", key::PGUP, -2, "............", "rrrrrrrrrrrr", 0},
+      {"Down", 5, {key::DOWN}, true, "", key::DOWN, 2, "............", "rrrrrrrrrrrr", 0},
+      {"PgDn", -5, {key::PGDN}, true, "", key::PGDN, 2, "............", "rrrrrrrrrrrr", 0},
+      {"Home", 1, {key::HOME}, true, "", key::HOME, -10, "............", "rrrrrrrrrrrr", 0},
+      {"End", 8, {"ab", key::END}, true, "ab", key::END, 10, "ab..........", "nnrrrrrrrrrr", 0},
   });
 }
 
@@ -378,7 +378,7 @@ TEST(LineInput, EscapeAbandonsTheCallerForTheMainMenu) {
     std::initializer_list<std::string> keys;
   };
   for (const Case& c :
-       {Case{-7, {"1", KEY_ESC}}, Case{5, {"ab", BS, KEY_ESC}}, Case{1, {KEY_ESC}}}) {
+       {Case{-7, {"1", key::ESC}}, Case{5, {"ab", BS, key::ESC}}, Case{1, {key::ESC}}}) {
     const Outcome out = enter(c.max_length, c.keys);
     EXPECT_FALSE(out.returned) << c.max_length;
     EXPECT_NE(out.menu_row.find("Please select"), std::string::npos) << c.max_length;
@@ -388,7 +388,7 @@ TEST(LineInput, EscapeAbandonsTheCallerForTheMainMenu) {
 TEST(LineInput, ResultsAreResetOnEveryCall) {
   Session s;
   s.prepare();
-  s.keys({"12", KEY_UP, "7"});
+  s.keys({"12", key::UP, "7"});
   LineInputResult second;
   s.run_routine([&] {
     locate(ROW, COL);

@@ -1,8 +1,7 @@
 #include "tests/support/session.h"
 
-#include "shell/start_up.h"
-#include "shell/state.h"
-#include "terms/loan_terms.h"
+#include "app/start_up.h"
+#include "app/state.h"
 
 Session& Session::keys(std::initializer_list<std::string> keys) {
   for (const std::string& k : keys) {
@@ -18,15 +17,8 @@ Session& Session::keys(std::initializer_list<std::string> keys) {
 void Session::prepare() {
   use_backend(backend_);
   reset_program_state();
-  shell.blank_line = std::string(SCREEN_COLS, ' ');
-  load_sample_loan();
-  load_frequency_table();
-  loan_terms.loan_date() = backend_.today();
-  loan_terms.lender_name() = "Bramblewick Loans Inc.";
-  loan_terms.first_payment_date() = first_payment_date_after(loan_terms.loan_date());
-  shell.start_loan_date = loan_terms.loan_date();
-  shell.start_first_payment_date = loan_terms.first_payment_date();
-  shell.start_screen_shown = true;
+  load_start_values();
+  app.start_screen_shown = true;
 }
 
 std::string Session::row(int r, int col, int len) const {

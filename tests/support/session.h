@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/program.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
-#include "shell/program.h"
 
 class Session {
  public:
@@ -32,6 +32,8 @@ class Session {
   // loan loaded as start-up loads it, for tests that call routines directly.
   void prepare();
 
+  // This session's own screen (its back end's), not whichever is installed.
+  const TextScreen& screen() const { return backend_.screen(); }
   std::string row(int r, int col = 1, int len = 80) const;
   // The row without trailing blanks.
   std::string row_trimmed(int r) const;
@@ -45,7 +47,6 @@ class Session {
   std::string dump() const;
 
  private:
-  static const TextScreen& screen() { return ::screen(); }
   HeadlessBackend backend_;
   ProgramOutcome outcome_;
 };

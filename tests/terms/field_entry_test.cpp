@@ -31,15 +31,15 @@ TEST_P(FieldEntry, StoresTheConvertedTextOrKeepsTheOldOne) {
   EXPECT_EQ(s.bells(), c.bells);
 }
 
-const std::string KEEP = KEY_ENTER;
+const std::string KEEP = key::ENTER;
 
 INSTANTIATE_TEST_SUITE_P(
     Names, FieldEntry,
     ::testing::Values(
         EntryCase{"BorrowerTyped", 1, {"Anna Smith", KEEP}, "Anna Smith", 0},
         EntryCase{"BorrowerEnterAloneKeeps", 1, {KEEP}, "Oskar Brendelmeyer", 0},
-        EntryCase{"BorrowerLeftWithDownDiscarded", 1, {"Zed", KEY_DOWN}, "Oskar Brendelmeyer", 0},
-        EntryCase{"BorrowerBackspace", 1, {"Abc", KEY_BACKSPACE, "d", KEEP}, "Abd", 0},
+        EntryCase{"BorrowerLeftWithDownDiscarded", 1, {"Zed", key::DOWN}, "Oskar Brendelmeyer", 0},
+        EntryCase{"BorrowerBackspace", 1, {"Abc", key::BACKSPACE, "d", KEEP}, "Abd", 0},
         EntryCase{"LenderThirtyFirstKeyRefused",
                   9,
                   {std::string(31, 'L'), KEEP},
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"ThreeDecimalsAsTyped", 2, {"4000.125", KEEP}, "4000.125", 0},
                       EntryCase{"BarePointAsTyped", 2, {"4000.", KEEP}, "4000.", 0},
                       EntryCase{"LettersNotTaken", 2, {"12ab5", KEEP}, "125.00", 0},
-                      EntryCase{"LeftWithUpDiscarded", 2, {"25", KEY_UP}, "4000.00", 0}));
+                      EntryCase{"LeftWithUpDiscarded", 2, {"25", key::UP}, "4000.00", 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     Term, FieldEntry,
@@ -64,14 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"MoreThanAYearOfMonths", 3, {"4,49", KEEP}, " 8.083334", 0},
                       EntryCase{
                           "OverFiftyRefusedThenAskedAgain", 3, {"51", KEEP, "5", KEEP}, "5", 1},
-                      EntryCase{"OverFiftyLeftWithDownRefused", 3, {"75", KEY_DOWN}, "3.0", 1},
-                      EntryCase{"OverFiftyLeftWithEndRefused", 3, {"75", KEY_END}, "3.0", 1},
+                      EntryCase{"OverFiftyLeftWithDownRefused", 3, {"75", key::DOWN}, "3.0", 1},
+                      EntryCase{"OverFiftyLeftWithEndRefused", 3, {"75", key::END}, "3.0", 1},
                       EntryCase{"FiftyYearsAndMonthsTaken", 3, {"50,6", KEEP}, " 50.5", 0},
                       EntryCase{"SixHundredMonthsTaken", 3, {"600*", KEEP}, " 50", 0},
                       EntryCase{"NineHundredMonthsTaken", 3, {"900*", KEEP}, " 75", 0},
                       EntryCase{"MonthsWithCommaRefused", 3, {"3,6*", KEEP}, "3.0", 1},
                       EntryCase{"LettersAsTyped", 3, {"abc", KEEP}, "abc", 0},
-                      EntryCase{"MonthsLeftWithUpDiscarded", 3, {"180*", KEY_UP}, "3.0", 0}));
+                      EntryCase{"MonthsLeftWithUpDiscarded", 3, {"180*", key::UP}, "3.0", 0}));
 
 INSTANTIATE_TEST_SUITE_P(Rate, FieldEntry,
                          ::testing::Values(EntryCase{"AsTyped", 4, {"11.875", KEEP}, "11.875", 0},
@@ -79,17 +79,21 @@ INSTANTIATE_TEST_SUITE_P(Rate, FieldEntry,
 
 INSTANTIATE_TEST_SUITE_P(
     Frequencies, FieldEntry,
-    ::testing::Values(
-        EntryCase{"CompoundingLowerH", 5, {"h"}, "365", 0},
-        EntryCase{"CompoundingE", 5, {"E"}, "12", 0}, EntryCase{"CompoundingA", 5, {"a"}, "2", 0},
-        EntryCase{"CompoundingEnterKeeps", 5, {KEEP}, "2", 0},
-        EntryCase{"CompoundingUpKeeps", 5, {KEY_UP}, "2", 0},
-        EntryCase{
-            "CompoundingRefusals", 5, {"i", "1", "-", KEY_HOME, KEY_PGUP, KEY_PGDN, "c"}, "4", 6},
-        EntryCase{"PaymentsLowerE", 6, {"e"}, "2", 0}, EntryCase{"PaymentsA", 6, {"A"}, "12", 0},
-        EntryCase{"PaymentsG", 6, {"g"}, "52", 0},
-        EntryCase{"PaymentsDailyRefused", 6, {"h", "f"}, "26", 1},
-        EntryCase{"PaymentsEndKeeps", 6, {KEY_END}, "12", 0}));
+    ::testing::Values(EntryCase{"CompoundingLowerH", 5, {"h"}, "365", 0},
+                      EntryCase{"CompoundingE", 5, {"E"}, "12", 0},
+                      EntryCase{"CompoundingA", 5, {"a"}, "2", 0},
+                      EntryCase{"CompoundingEnterKeeps", 5, {KEEP}, "2", 0},
+                      EntryCase{"CompoundingUpKeeps", 5, {key::UP}, "2", 0},
+                      EntryCase{"CompoundingRefusals",
+                                5,
+                                {"i", "1", "-", key::HOME, key::PGUP, key::PGDN, "c"},
+                                "4",
+                                6},
+                      EntryCase{"PaymentsLowerE", 6, {"e"}, "2", 0},
+                      EntryCase{"PaymentsA", 6, {"A"}, "12", 0},
+                      EntryCase{"PaymentsG", 6, {"g"}, "52", 0},
+                      EntryCase{"PaymentsDailyRefused", 6, {"h", "f"}, "26", 1},
+                      EntryCase{"PaymentsEndKeeps", 6, {key::END}, "12", 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, FieldEntry,
@@ -106,5 +110,5 @@ INSTANTIATE_TEST_SUITE_P(
                   {"02-29-1991", KEEP, "x", KEEP, "022992", KEEP},
                   "02-29-1992",
                   1},
-        EntryCase{"LeftWithDownUntested", 7, {"99-99-9999", KEY_DOWN}, "03-07-1992", 0}));
+        EntryCase{"LeftWithDownUntested", 7, {"99-99-9999", key::DOWN}, "03-07-1992", 0}));
 }  // namespace

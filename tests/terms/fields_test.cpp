@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/money.h"
+
 namespace {
 struct AmountCase {
   const char* typed;

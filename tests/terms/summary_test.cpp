@@ -47,7 +47,7 @@ void expect_box_in_place(const Session& s) {
 
 TEST(CurrentTerms, DrawnBeforeTheFirstEntryButNotAtStartUp) {
   Session start;
-  start.keys({KEY_ENTER}).run();
+  start.keys({key::ENTER}).run();
   EXPECT_EQ(start.row(4, BOX_COL, BOX_WIDTH), std::string(BOX_WIDTH, ' '));
   EXPECT_TRUE(start.colour_at(4, BOX_COL) == VALUE);
 
@@ -80,7 +80,8 @@ TEST_P(CurrentTermsLine, FollowsTheTerms) {
   expect_box_in_place(s);
 }
 
-const std::vector<std::string> TO_PAYMENTS = {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN};
+const std::vector<std::string> TO_PAYMENTS = {key::DOWN, key::DOWN, key::DOWN, key::DOWN,
+                                              key::DOWN};
 
 std::vector<std::string> then(std::vector<std::string> keys, std::vector<std::string> more) {
   keys.insert(keys.end(), more.begin(), more.end());
@@ -94,15 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"BiWeeklyCount", then(TO_PAYMENTS, {"f"}), 5, "  78 payments"},
         BoxCase{"AnnualRateNotAnnually", then(TO_PAYMENTS, {"b"}), 7, "  annual rate 11.830625% "},
         BoxCase{"SemiAnnualRate", then(TO_PAYMENTS, {"e"}), 7, "  semi-annual rate  5.750000% "},
-        BoxCase{"MonthsTermCount", {KEY_DOWN, KEY_DOWN, "180*", KEY_ENTER}, 5, "  180 payments"},
+        BoxCase{"MonthsTermCount", {key::DOWN, key::DOWN, "180*", key::ENTER}, 5, "  180 payments"},
         BoxCase{"MonthlyCompounding",
-                {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, "e"},
+                {key::DOWN, key::DOWN, key::DOWN, key::DOWN, "e"},
                 8,
                 "  monthly interest compounds"},
-        BoxCase{"FourDigitPayment", {KEY_DOWN, "40000", KEY_ENTER}, 6, "  1313.98 monthly"},
-        BoxCase{"SixDigitPayment", {KEY_DOWN, "9999999", KEY_ENTER}, 6, "  328495.36 monthly"},
+        BoxCase{"FourDigitPayment", {key::DOWN, "40000", key::ENTER}, 6, "  1313.98 monthly"},
+        BoxCase{"SixDigitPayment", {key::DOWN, "9999999", key::ENTER}, 6, "  328495.36 monthly"},
         BoxCase{"PaymentWiderThanThePicture",
-                {KEY_DOWN, "99999999", KEY_ENTER},
+                {key::DOWN, "99999999", key::ENTER},
                 6,
                 "  %3284953.89 monthly"}));
 
@@ -111,28 +112,32 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     NoValue, CurrentTermsLine,
     ::testing::Values(
-        BoxCase{"ZeroAmount", {KEY_DOWN, "0", KEY_ENTER}, 6, "  0.00 monthly"},
-        BoxCase{"ZeroAmountCount", {KEY_DOWN, "0", KEY_ENTER}, 5, "  36 payments"},
-        BoxCase{"NegativeAmount", {KEY_DOWN, "-4000", KEY_ENTER}, 6, "  0.00 monthly"},
-        BoxCase{"LettersForTerm", {KEY_DOWN, KEY_DOWN, "abc", KEY_ENTER}, 5, "  0 payments"},
-        BoxCase{
-            "LettersForTermPayment", {KEY_DOWN, KEY_DOWN, "abc", KEY_ENTER}, 6, "  0.00 monthly"},
-        BoxCase{
-            "NegativeRate", {KEY_DOWN, KEY_DOWN, KEY_DOWN, "-5", KEY_ENTER}, 6, "  0.00 monthly"},
+        BoxCase{"ZeroAmount", {key::DOWN, "0", key::ENTER}, 6, "  0.00 monthly"},
+        BoxCase{"ZeroAmountCount", {key::DOWN, "0", key::ENTER}, 5, "  36 payments"},
+        BoxCase{"NegativeAmount", {key::DOWN, "-4000", key::ENTER}, 6, "  0.00 monthly"},
+        BoxCase{"LettersForTerm", {key::DOWN, key::DOWN, "abc", key::ENTER}, 5, "  0 payments"},
+        BoxCase{"LettersForTermPayment",
+                {key::DOWN, key::DOWN, "abc", key::ENTER},
+                6,
+                "  0.00 monthly"},
+        BoxCase{"NegativeRate",
+                {key::DOWN, key::DOWN, key::DOWN, "-5", key::ENTER},
+                6,
+                "  0.00 monthly"},
         BoxCase{"RateTakingTheWholeBalance",
-                {KEY_DOWN, KEY_DOWN, KEY_DOWN, "-999", KEY_ENTER},
+                {key::DOWN, key::DOWN, key::DOWN, "-999", key::ENTER},
                 6,
                 "  0.00 monthly"}));
 
 TEST(CurrentTerms, EditingOnlyTheLenderRedrawsTheSameLines) {
   Session s;
-  press(open_field(s, 9), {"Acme Savings", KEY_ENTER}).run();
+  press(open_field(s, 9), {"Acme Savings", key::ENTER}).run();
   EXPECT_EQ(box(s), SAMPLE_BOX);
 }
 
 TEST(CurrentTerms, ZeroRateShowsNoBrokenFigure) {
   Session s;
-  press(open_field(s, 4), {"0", KEY_ENTER}).run();
+  press(open_field(s, 4), {"0", key::ENTER}).run();
   EXPECT_EQ(s.row(5, BOX_COL, BOX_WIDTH), padded("  36 payments"));
   EXPECT_EQ(s.row(7, BOX_COL, BOX_WIDTH), padded("  monthly rate  0.000000% "));
   expect_box_in_place(s);
@@ -142,12 +147,13 @@ TEST(CurrentTerms, ZeroRateShowsNoBrokenFigure) {
 // beyond the widest picture, which are shown after "%" in exponent form.
 TEST(CurrentTerms, OutsizedFiguresKeepTheBoxInItsColumns) {
   Session count;
-  press(open_field(count, 3), {"9999999*", KEY_ENTER}).run();
+  press(open_field(count, 3), {"9999999*", key::ENTER}).run();
   EXPECT_EQ(count.row(5, BOX_COL, BOX_WIDTH), padded("  9999998 payments"));
   expect_box_in_place(count);
 
   Session huge;
-  press(open_field(huge, 2), {"9999999999", KEY_ENTER, KEY_ENTER, "9999999", KEY_ENTER, "g", "b"})
+  press(open_field(huge, 2),
+        {"9999999999", key::ENTER, key::ENTER, "9999999", key::ENTER, "g", "b"})
       .run();
   EXPECT_EQ(huge.row(6, BOX_COL, BOX_WIDTH), padded("  %2.923353E+179 annually"));
   EXPECT_EQ(huge.row(7, BOX_COL, BOX_WIDTH), padded("  annual rate %2.923353E+171% "));
@@ -155,7 +161,7 @@ TEST(CurrentTerms, OutsizedFiguresKeepTheBoxInItsColumns) {
 
   // Daily compounding paid yearly overflows: the figures have no value.
   Session overflow;
-  press(open_field(overflow, 4), {"9999999", KEY_ENTER, "h", "b"}).run();
+  press(open_field(overflow, 4), {"9999999", key::ENTER, "h", "b"}).run();
   EXPECT_EQ(overflow.row(6, BOX_COL, BOX_WIDTH), padded("  0.00 annually"));
   expect_box_in_place(overflow);
 }

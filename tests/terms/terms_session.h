@@ -17,8 +17,8 @@ inline constexpr std::pair<int, int> VALUE{0, 7};
 
 // Past the start screen, option I, then Down until field n is asked.
 inline Session& open_field(Session& s, int n) {
-  s.keys({KEY_ENTER, "i"});
-  for (int k = 1; k < n; ++k) s.keys({KEY_DOWN});
+  s.keys({key::ENTER, "i"});
+  for (int k = 1; k < n; ++k) s.keys({key::DOWN});
   return s;
 }
 

@@ -1,17 +1,20 @@
-#include "shell/menu.h"
+#include "app/menu.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "app/start_screen.h"
+#include "app/state.h"
+#include "engine/calculation.h"
 #include "engine/quick_scan.h"
 #include "engine/schedule.h"
+#include "engine/state.h"
 #include "platform/console.h"
 #include "shell/line_input.h"
 #include "shell/numbers.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
-#include "shell/start_screen.h"
 #include "shell/state.h"
 #include "terms/loan_terms.h"
 #include "terms/terms_screen.h"
@@ -36,8 +39,6 @@ constexpr std::array<MenuEntry, 10> MENU_LIST{{
     {"X", ""},
 }};
 
-constexpr std::string_view MENU_LETTERS = "XQSRBDPIE";
-
 struct OptionName {
   char letter;
   const char* name;
@@ -52,28 +53,22 @@ constexpr std::array<OptionName, 6> OPTION_NAMES{{
 }};
 
 void draw_menu() {
-  if (shell.saved_installment_count != 0) {
-    loan_terms.payment_count = static_cast<float>(shell.saved_installment_count);
-    shell.saved_installment_count = 0;
-  }
-  // The payments field's letter order is in force only while that field is
-  // edited; ESC from inside it lands here.
-  frequency_table.use_stored_order();
-  set_colour(7, 1);
+  restore_payment_count();
+  set_colour(palette::normal);
   set_viewport(11, 25);
   clear_viewport();
   locate(11, 1);
-  set_colour(7, 4);
+  set_colour(palette::bar);
   print_line(shell.blank_line);
   const std::string_view header =
       " --- Main Options ....... Press [ESC] anytime to return here! --- ";
   locate(11, centered_column(header));
   print_line(header);
 
-  shell.report_target.clear();
-  shell.menu_choice.clear();
+  app.report_target.clear();
+  app.menu_choice.clear();
   schedule.recalculated_since_menu = false;
-  set_colour(7, 1);
+  set_colour(palette::normal);
   print_line("");
 
   for (const MenuEntry& entry : MENU_LIST) {
@@ -86,9 +81,7 @@ void draw_menu() {
       const int row = cursor_row();
       const int col = cursor_col();
       locate(row, 5);
-      set_colour(23, 1);
-      print_text("First >");
-      set_colour(7, 1);
+      prompt_mark("First >");
       locate(row, col);
     }
     if (text.find("END") != std::string::npos) break;
@@ -96,33 +89,19 @@ void draw_menu() {
   print_line("");
   print_line("");
   center_message("Please select ");
-  set_colour(23, 1);
-  print_text(">");
-  set_colour(7, 1);
-}
-
-char read_choice() {
-  for (;;) {
-    line_input(1);
-    shell.menu_choice = upper_case(last_key());
-    if (shell.menu_choice.size() == 1 &&
-        MENU_LETTERS.find(shell.menu_choice[0]) != std::string_view::npos) {
-      return shell.menu_choice[0];
-    }
-  }
+  prompt_mark();
 }
 
 void refuse_option(char letter) {
   beep();
-  set_colour(7, 4);
+  set_colour(palette::bar);
   const std::string refusal =
       std::string("  Selection \"") + letter + "\" (" + option_name(letter) + ") is invalid!  ";
   locate(14, centered_column(refusal));
   print_line(refusal);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   const std::string first = "FIRST: Use Option \"I\" to INPUT new Mortgage terms";
-  locate(16, centered_column(first));
-  print_text(first);
+  center_on_row(16, first);
   wait_continue();
 }
 
@@ -133,24 +112,67 @@ void refuse_option(char letter) {
   enter_main_menu();
 }
 
-[[noreturn]] void dispatch_schedule_option(char letter) {
+[[noreturn]] void print_option() {
+  app.report_target = "P";
+  option_unavailable();
+}
+
+void input_new_terms() {
+  loan_terms.loan_date() = app.start_loan_date;
+  loan_terms.first_payment_date() = app.start_first_payment_date;
+  run_terms_screen();
+}
+
+[[noreturn]] void end_from_menu() {
+  start_exit_screen();
+  end_program();
+}
+
+struct MenuOption {
+  char letter;
+  // Refused until a schedule has been calculated.
+  bool needs_schedule;
+  void (*run)();
+};
+
+// The one dispatch table: every letter the menu accepts and what it runs.
+constexpr std::array<MenuOption, 9> MENU_OPTIONS{{
+    {'X', false, restart_program},
+    {'Q', true, quick_scan},
+    {'S', true, option_unavailable},
+    {'R', true, option_unavailable},
+    {'B', true, option_unavailable},
+    {'D', true, option_unavailable},
+    {'P', true, print_option},
+    {'I', false, input_new_terms},
+    {'E', false, end_from_menu},
+}};
+
+const MenuOption* menu_option(const std::string& choice) {
+  if (choice.size() != 1) return nullptr;
+  for (const MenuOption& option : MENU_OPTIONS) {
+    if (option.letter == choice[0]) return &option;
+  }
+  return nullptr;
+}
+
+const MenuOption& read_choice() {
+  for (;;) {
+    line_input(1);
+    app.menu_choice = upper_case(last_key());
+    if (const MenuOption* option = menu_option(app.menu_choice)) return *option;
+  }
+}
+
+void run_schedule_option(const MenuOption& option) {
   clear_viewport();
   locate(14, 1);
   if (!schedule.schedule_ready) {
-    refuse_option(letter);
+    refuse_option(option.letter);
     enter_main_menu();
   }
-  shell.summary_mode.clear();
-  switch (letter) {
-    case 'Q':
-      quick_scan();
-    case 'P':
-      shell.report_target = "P";
-      option_unavailable();
-    default:
-      option_unavailable();
-  }
-  enter_main_menu();
+  app.summary_mode.clear();
+  option.run();
 }
 }  // namespace
 
@@ -161,20 +183,18 @@ const char* option_name(char letter) {
   return "";
 }
 
+void run_terms_screen() {
+  if (terms_screen() == TermsRequest::calculate) calculate_schedule();
+  enter_main_menu();
+}
+
 void main_menu() {
   draw_menu();
-  const char choice = read_choice();
-  switch (choice) {
-    case 'X':
-      restart_program();
-    case 'I':
-      loan_terms.loan_date() = shell.start_loan_date;
-      loan_terms.first_payment_date() = shell.start_first_payment_date;
-      terms_screen();
-    case 'E':
-      start_exit_screen();
-      end_program();
-    default:
-      dispatch_schedule_option(choice);
+  const MenuOption& option = read_choice();
+  if (option.needs_schedule) {
+    run_schedule_option(option);
+  } else {
+    option.run();
   }
+  enter_main_menu();
 }

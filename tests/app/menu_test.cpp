@@ -28,7 +28,7 @@ const MenuLine MENU_LINES[] = {
 
 // The menu as start-up leaves it: the start screen's ENTER, then the keys.
 Session& at_menu(Session& s, std::initializer_list<std::string> keys) {
-  s.keys({KEY_ENTER});
+  s.keys({key::ENTER});
   s.keys(keys);
   s.run();
   return s;
@@ -106,12 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MainMenu, RefusalWaitRepeatsOnOtherKeysAndReturnsOnEnterOrEsc) {
   Session s;
-  at_menu(s, {"D", "x", KEY_DOWN});
+  at_menu(s, {"D", "x", key::DOWN});
   // Each key other than ENTER shows the message again on the next row.
   EXPECT_EQ(s.row(18, 24, 32), "Depress [ESC/ENTER] to continue.");
   EXPECT_EQ(s.row(19, 24, 32), "Depress [ESC/ENTER] to continue.");
 
-  for (const std::string& key : {KEY_ENTER, KEY_ESC}) {
+  for (const std::string& key : {key::ENTER, key::ESC}) {
     Session back;
     at_menu(back, {"D", key});
     EXPECT_EQ(back.row(23, 33, 15), "Please select >") << back.dump();
@@ -125,7 +125,7 @@ TEST(MainMenu, RefusedKeysAtThePromptChangeNothingButTheColumn) {
   EXPECT_EQ(screen().cursor_col(), 49);  // Z is echoed as a blank
   at_menu(s, {});
   Session quiet;
-  at_menu(quiet, {KEY_ENTER, KEY_UP, KEY_DOWN, KEY_HOME, KEY_PGDN, "1"});
+  at_menu(quiet, {key::ENTER, key::UP, key::DOWN, key::HOME, key::PGDN, "1"});
   EXPECT_EQ(screen().cursor_row(), 23);
   EXPECT_EQ(screen().cursor_col(), 49);  // only the "1" moved it
   EXPECT_EQ(quiet.bells(), 0);
@@ -134,18 +134,18 @@ TEST(MainMenu, RefusedKeysAtThePromptChangeNothingButTheColumn) {
 
 TEST(MainMenu, EscAtThePromptRedrawsTheMenu) {
   Session s;
-  at_menu(s, {"Z", "Z", KEY_ESC});
+  at_menu(s, {"Z", "Z", key::ESC});
   EXPECT_EQ(screen().cursor_col(), 48);
   EXPECT_EQ(s.row(21, 10, 59), MENU_LINES[7].text);
 }
 
 TEST(MainMenu, RestartLetterShowsTheStartScreenAndResetsEverything) {
   Session s;
-  s.keys({KEY_ENTER, "x"}).run();
+  s.keys({key::ENTER, "x"}).run();
   EXPECT_EQ(s.row(23, 22, 35), " Depress [ENTER] to start KESTRAM8 ") << s.dump();
 
   Session again("12-31-1993");
-  again.keys({KEY_ENTER, "X", KEY_ENTER}).run();
+  again.keys({key::ENTER, "X", key::ENTER}).run();
   EXPECT_FALSE(schedule.schedule_ready);
   EXPECT_EQ(again.row(8, 34, 10), "12-31-1993");
   EXPECT_EQ(again.row(9, 34, 10), "01-31-1994");
@@ -154,13 +154,13 @@ TEST(MainMenu, RestartLetterShowsTheStartScreenAndResetsEverything) {
 
 TEST(MainMenu, EndShowsTheExitScreenAndEnterEndsTheProgram) {
   Session s;
-  s.keys({KEY_ENTER, "e", KEY_ESC, "q", KEY_UP}).run();
+  s.keys({key::ENTER, "e", key::ESC, "q", key::UP}).run();
   EXPECT_EQ(s.outcome().end, ProgramEnd::input_closed);
   EXPECT_EQ(s.row(23, 24, 32), " Press [ENTER] to return to DOS ") << s.dump();
   EXPECT_TRUE(s.colour_at(23, 24) == BAR);
 
   Session ends;
-  ends.keys({KEY_ENTER, "E", KEY_ENTER}).run();
+  ends.keys({key::ENTER, "E", key::ENTER}).run();
   EXPECT_EQ(ends.outcome().end, ProgramEnd::exit_screen);
   for (int r = 1; r <= 24; ++r) EXPECT_EQ(ends.row_trimmed(r), "") << r;
 }

@@ -6,3 +6,7 @@
 
 // The option names the refusal message uses, by letter.
 const char* option_name(char letter);
+
+// The terms screen (start-up's first showing and option I); END there runs
+// the calculation. Enters the main menu.
+[[noreturn]] void run_terms_screen();

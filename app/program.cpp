@@ -1,13 +1,12 @@
-#include "shell/program.h"
+#include "app/program.h"
 
 #include <exception>
 #include <string>
 
-#include "shell/menu.h"
+#include "app/menu.h"
+#include "app/start_up.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
-#include "shell/start_up.h"
-#include "shell/state.h"
 
 namespace {
 std::string failure_text(std::exception_ptr failure) {
@@ -24,14 +23,12 @@ std::string failure_text(std::exception_ptr failure) {
 // terms and the schedule stay as they were.
 void show_failure(const std::string& text) {
   set_viewport(11, 25);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   clear_viewport();
   title_bar(11, " --- The last operation failed --- ");
-  locate(14, centered_column(text));
-  print_text(text);
+  center_on_row(14, text);
   const std::string hint = "Press any key to return to the main menu.";
-  locate(16, centered_column(hint));
-  print_text(hint);
+  center_on_row(16, hint);
   wait_key();
 }
 

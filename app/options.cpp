@@ -1,4 +1,4 @@
-#include "shell/options.h"
+#include "app/options.h"
 
 #ifndef KESTRAM8_VERSION
 #error "the build defines KESTRAM8_VERSION"

@@ -55,7 +55,7 @@ TEST(TermsScreen, OptionIDrawsTheFrameAndAsksTheFirstField) {
 
 TEST(TermsScreen, SampleTagOnlyAtTheFirstDrawing) {
   Session s;
-  s.keys({KEY_ENTER}).run();
+  s.keys({key::ENTER}).run();
   EXPECT_EQ(s.row(5, 50, 13), " Sample Data ");
   for (int c = 50; c <= 62; ++c) EXPECT_TRUE(s.colour_at(5, c) == BAR) << c;
   // Later drawings of the rows leave the value cell as it is.
@@ -147,14 +147,14 @@ TEST(TermsScreen, FrequencyFieldsListTheirLettersWithoutTheEnterHint) {
 
 TEST(TermsScreen, EnterThroughAllNineFieldsComesBackToTheFirstAndChangesNothing) {
   Session before;
-  before.keys({KEY_ENTER}).run();
+  before.keys({key::ENTER}).run();
   std::vector<std::string> texts;
   for (int n = 1; n <= FIELD_COUNT; ++n) texts.push_back(loan_terms.field(n).text);
 
   for (int presses = 0; presses <= FIELD_COUNT; ++presses) {
     Session s;
     open_field(s, 1);
-    for (int k = 0; k < presses; ++k) s.keys({KEY_ENTER});
+    for (int k = 0; k < presses; ++k) s.keys({key::ENTER});
     s.run();
     EXPECT_EQ(marked_field(s), presses % FIELD_COUNT + 1) << presses;
     if (presses == FIELD_COUNT) {
@@ -177,16 +177,16 @@ struct NavCase {
 
 TEST(TermsScreen, NavigationKeysChooseTheNextField) {
   const NavCase cases[] = {
-      {"up from the first wraps to the last", 1, {KEY_UP}, 9, 0},
-      {"pgup goes back", 4, {KEY_PGUP}, 3, 0},
-      {"down from the last wraps to the first", 9, {KEY_DOWN}, 1, 0},
-      {"pgdn goes on", 2, {KEY_PGDN}, 3, 0},
-      {"home goes to the first", 4, {KEY_HOME}, 1, 0},
-      {"home from the lender", 9, {"Acme", KEY_HOME}, 1, 0},
-      {"home refused in compounding", 5, {KEY_HOME}, 5, 1},
-      {"home refused in payments", 6, {KEY_HOME}, 6, 1},
-      {"up from payments", 6, {KEY_UP}, 5, 0},
-      {"refused term is asked again", 3, {"99", KEY_DOWN}, 3, 1},
+      {"up from the first wraps to the last", 1, {key::UP}, 9, 0},
+      {"pgup goes back", 4, {key::PGUP}, 3, 0},
+      {"down from the last wraps to the first", 9, {key::DOWN}, 1, 0},
+      {"pgdn goes on", 2, {key::PGDN}, 3, 0},
+      {"home goes to the first", 4, {key::HOME}, 1, 0},
+      {"home from the lender", 9, {"Acme", key::HOME}, 1, 0},
+      {"home refused in compounding", 5, {key::HOME}, 5, 1},
+      {"home refused in payments", 6, {key::HOME}, 6, 1},
+      {"up from payments", 6, {key::UP}, 5, 0},
+      {"refused term is asked again", 3, {"99", key::DOWN}, 3, 1},
   };
   for (const NavCase& c : cases) {
     Session s;
@@ -195,13 +195,13 @@ TEST(TermsScreen, NavigationKeysChooseTheNextField) {
     EXPECT_EQ(s.bells(), c.bells) << c.name;
   }
   Session lender;
-  press(open_field(lender, 9), {"Acme", KEY_HOME}).run();
+  press(open_field(lender, 9), {"Acme", key::HOME}).run();
   EXPECT_EQ(loan_terms.lender_name(), "Bramblewick Loans Inc.");
 }
 
 TEST(TermsScreen, SettledFieldIsRedisplayedWithoutReachingTheBox) {
   Session s;
-  press(open_field(s, 1), {std::string(45, 'N'), KEY_ENTER, "4000", KEY_ENTER, "12", KEY_ENTER})
+  press(open_field(s, 1), {std::string(45, 'N'), key::ENTER, "4000", key::ENTER, "12", key::ENTER})
       .run();
   // A 45-character name ends in column 78, with nothing after it.
   EXPECT_EQ(s.row(2, 33, 48), " " + std::string(45, 'N') + "  ");
@@ -217,7 +217,7 @@ TEST(TermsScreen, SettledFieldIsRedisplayedWithoutReachingTheBox) {
 
 TEST(TermsScreen, ShorterNameReplacesTheOldOneCompletely) {
   Session s;
-  press(open_field(s, 1), {"Bo", KEY_ENTER}).run();
+  press(open_field(s, 1), {"Bo", key::ENTER}).run();
   EXPECT_EQ(s.row(2, 33, 48), " Bo" + std::string(45, ' '));
   EXPECT_EQ(loan_terms.borrower_names(), "Bo");
 }
@@ -225,7 +225,7 @@ TEST(TermsScreen, ShorterNameReplacesTheOldOneCompletely) {
 TEST(TermsScreen, EndStartsTheCalculationFromAnyField) {
   for (int from : {1, 4, 6}) {
     Session s;
-    press(open_field(s, from), {"8", KEY_END}).run();
+    press(open_field(s, from), {"8", key::END}).run();
     EXPECT_EQ(s.row(14, 12, 55), "The mortgage calls for 36 monthly paymentsto be repaid.")
         << from << "\n"
         << s.dump();
@@ -247,7 +247,7 @@ TEST(TermsScreen, EndIsRefusedWhenTheTermsGiveNoPayment) {
   };
   for (const EndCase& c : cases) {
     Session s;
-    press(open_field(s, c.field), {c.typed, KEY_ENTER, KEY_END}).run();
+    press(open_field(s, c.field), {c.typed, key::ENTER, key::END}).run();
     const int next = c.field + 1;
     EXPECT_EQ(s.bells(), 1) << c.name;
     EXPECT_EQ(marked_field(s), next) << c.name << "\n" << s.dump();
@@ -257,49 +257,49 @@ TEST(TermsScreen, EndIsRefusedWhenTheTermsGiveNoPayment) {
   }
   // A rate so high that the arithmetic overflows gives no payment either.
   Session overflow;
-  press(open_field(overflow, 4), {"9999999", KEY_ENTER, "h", "b", KEY_END}).run();
+  press(open_field(overflow, 4), {"9999999", key::ENTER, "h", "b", key::END}).run();
   EXPECT_EQ(overflow.bells(), 1);
   EXPECT_EQ(marked_field(overflow), 7);
   EXPECT_FALSE(schedule.schedule_ready);
 
   // Mended terms let End through.
   Session s;
-  press(open_field(s, 2), {"0", KEY_ENTER, KEY_END, KEY_UP, "4000", KEY_ENTER, KEY_END}).run();
+  press(open_field(s, 2), {"0", key::ENTER, key::END, key::UP, "4000", key::ENTER, key::END}).run();
   EXPECT_EQ(s.row(14, 12, 55), "The mortgage calls for 36 monthly paymentsto be repaid.");
 }
 
 TEST(TermsScreen, EscInThePaymentsFieldRestoresTheStoredLetterOrder) {
   Session s;
   open_field(s, 6);
-  s.keys({KEY_ESC, "i"});
-  for (int k = 1; k < 5; ++k) s.keys({KEY_DOWN});
+  s.keys({key::ESC, "i"});
+  for (int k = 1; k < 5; ++k) s.keys({key::DOWN});
   s.run();
   EXPECT_EQ(marked_field(s), 5);
   EXPECT_EQ(s.row(16, 22, 40), "[A].............Semi-annually (2 a year)");
-  EXPECT_FALSE(frequency_table.payment_order);
+  EXPECT_EQ(frequency_table.row(1).count, 2.0);  // A reads Semi-annually again
   // The compounding letters follow the stored order too.
   Session t;
   open_field(t, 6);
-  t.keys({KEY_ESC, "i", KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, "a"}).run();
+  t.keys({key::ESC, "i", key::DOWN, key::DOWN, key::DOWN, key::DOWN, "a"}).run();
   EXPECT_EQ(loan_terms.compounds_per_year(), "2");
 }
 
 TEST(TermsScreen, LeavingThePaymentsFieldRestoresTheStoredLetterOrder) {
   Session s;
-  press(open_field(s, 6), {"h", KEY_UP}).run();
+  press(open_field(s, 6), {"h", key::UP}).run();
   EXPECT_EQ(marked_field(s), 5);
   EXPECT_EQ(s.row(16, 22, 40), "[A].............Semi-annually (2 a year)");
-  EXPECT_FALSE(frequency_table.payment_order);
+  EXPECT_EQ(frequency_table.row(1).count, 2.0);  // A reads Semi-annually again
 }
 
 TEST(TermsScreen, OptionIPutsTheStartUpDatesBack) {
   Session s;
-  press(open_field(s, 7), {"122591", KEY_ENTER, "010192", KEY_ENTER, KEY_ESC}).run();
+  press(open_field(s, 7), {"122591", key::ENTER, "010192", key::ENTER, key::ESC}).run();
   EXPECT_EQ(loan_terms.loan_date(), "12-25-1991");
   EXPECT_EQ(loan_terms.first_payment_date(), "01-01-1992");
   Session t;
   press(open_field(t, 7),
-        {"122591", KEY_ENTER, "010192", KEY_ENTER, "Acme", KEY_ENTER, KEY_ESC, "i"})
+        {"122591", key::ENTER, "010192", key::ENTER, "Acme", key::ENTER, key::ESC, "i"})
       .run();
   EXPECT_EQ(loan_terms.loan_date(), "03-07-1992");
   EXPECT_EQ(loan_terms.first_payment_date(), "04-07-1992");
@@ -310,7 +310,7 @@ TEST(TermsScreen, OptionIPutsTheStartUpDatesBack) {
 
 TEST(TermsScreen, WrongDateBlinksItsMessageAndStartsTheFieldAgain) {
   Session s;
-  press(open_field(s, 7), {"13-01-1991", KEY_ENTER, "x", KEY_DOWN}).run();
+  press(open_field(s, 7), {"13-01-1991", key::ENTER, "x", key::DOWN}).run();
   EXPECT_EQ(s.row(20, 25, 27), " WRONG DATE -- press ENTER ");
   for (int c = 25; c <= 51; ++c) EXPECT_TRUE(s.colour_at(20, c) == WRONG_DATE) << c;
   for (int r = 23; r <= 25; ++r) {
@@ -322,7 +322,7 @@ TEST(TermsScreen, WrongDateBlinksItsMessageAndStartsTheFieldAgain) {
 
   // ENTER acknowledges: the same field again, prompt and bars redrawn.
   Session t;
-  press(open_field(t, 7), {"13-01-1991", KEY_ENTER, KEY_ENTER}).run();
+  press(open_field(t, 7), {"13-01-1991", key::ENTER, key::ENTER}).run();
   EXPECT_EQ(marked_field(t), 7);
   EXPECT_EQ(t.row(14, 14, 55), "The LOAN (TRANSACTION) Date is now set to  03-07-1992 .");
   EXPECT_EQ(t.row_trimmed(20), "");
@@ -334,7 +334,7 @@ TEST(TermsScreen, WrongDateBlinksItsMessageAndStartsTheFieldAgain) {
 
 TEST(TermsScreen, EscDuringTheWrongDateWaitKeepsTheOldDate) {
   Session s;
-  press(open_field(s, 8), {"02-30-1992", KEY_ENTER, KEY_ESC}).run();
+  press(open_field(s, 8), {"02-30-1992", key::ENTER, key::ESC}).run();
   EXPECT_EQ(loan_terms.first_payment_date(), "04-07-1992");
   EXPECT_EQ(s.row(23, 33, 15), "Please select >");
 }

@@ -1,10 +1,12 @@
-#include "shell/start_up.h"
+#include "app/start_up.h"
 
-#include "engine/schedule.h"
+#include "app/menu.h"
+#include "app/start_screen.h"
+#include "app/state.h"
 #include "platform/console.h"
 #include "shell/dates.h"
 #include "shell/numbers.h"
-#include "shell/start_screen.h"
+#include "shell/palette.h"
 #include "shell/state.h"
 #include "terms/loan_terms.h"
 #include "terms/terms_screen.h"
@@ -37,23 +39,26 @@ std::string first_payment_date_after(const std::string& date) {
   return two_digits(month) + "-" + two_digits(day) + "-" + year_text;
 }
 
+void load_start_values() {
+  shell.blank_line = std::string(SCREEN_COLS, ' ');
+  load_sample_loan();
+  load_frequency_table();
+  loan_terms.loan_date() = today();
+  app.start_loan_date = loan_terms.loan_date();
+  loan_terms.lender_name() = "Bramblewick Loans Inc.";
+  loan_terms.first_payment_date() = first_payment_date_after(loan_terms.loan_date());
+  app.start_first_payment_date = loan_terms.first_payment_date();
+}
+
 void start_up() {
-  set_colour(7, 1);
+  set_colour(palette::normal);
   set_viewport(1, SCREEN_ROWS);
   clear_viewport();
   reset_program_state();
   shell.blank_line = std::string(SCREEN_COLS, ' ');
-  shell.first_showing = true;
-  schedule.schedule_ready = false;
+  terms_state.first_showing = true;
   build_title_lines();
   start_exit_screen();
-
-  load_sample_loan();
-  load_frequency_table();
-  loan_terms.loan_date() = today();
-  shell.start_loan_date = loan_terms.loan_date();
-  loan_terms.lender_name() = "Bramblewick Loans Inc.";
-  loan_terms.first_payment_date() = first_payment_date_after(loan_terms.loan_date());
-  shell.start_first_payment_date = loan_terms.first_payment_date();
-  terms_screen();
+  load_start_values();
+  run_terms_screen();
 }

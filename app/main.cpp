@@ -5,9 +5,9 @@
 #include <iostream>
 #include <span>
 
+#include "app/options.h"
+#include "app/program.h"
 #include "platform/terminal.h"
-#include "shell/options.h"
-#include "shell/program.h"
 
 namespace {
 // Ended by a signal: the shell's usual 128 + signal number; input that went

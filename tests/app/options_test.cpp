@@ -1,5 +1,5 @@
 // The command line as main reads it, and where printing goes.
-#include "shell/options.h"
+#include "app/options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
-#include "shell/start_screen.h"
+#include "app/start_screen.h"
 
 #include <string>
 
+#include "app/state.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "shell/screen_helpers.h"
@@ -57,23 +58,23 @@ void draw_frame() {
 
 void start_exit_screen() {
   set_viewport(1, 24);
-  set_colour(7, 1);
+  set_colour(palette::normal);
   clear_viewport();
   show_title_lines();
   draw_frame();
 
-  const std::string prompt = shell.start_screen_shown ? " Press [ENTER] to return to DOS "
-                                                      : " Depress [ENTER] to start KESTRAM8 ";
+  const std::string prompt = app.start_screen_shown ? " Press [ENTER] to return to DOS "
+                                                    : " Depress [ENTER] to start KESTRAM8 ";
   locate(23, centered_column(prompt));
-  set_colour(7, 4);
+  set_colour(palette::bar);
   print_line(prompt);
-  set_colour(7, 1);
+  set_colour(palette::normal);
 
   // Only ENTER leaves this screen; ESC and every other key do nothing.
-  while (wait_key() != KEY_ENTER) {
+  while (wait_key() != key::ENTER) {
   }
-  if (!shell.start_screen_shown) {
-    shell.start_screen_shown = true;
+  if (!app.start_screen_shown) {
+    app.start_screen_shown = true;
     return;
   }
   clear_viewport();

@@ -1,12 +1,13 @@
 // Start-up: the framed start screen, the sample loan and the first payment date.
-#include "shell/start_up.h"
+#include "app/start_up.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "app/start_screen.h"
+#include "app/state.h"
 #include "engine/schedule.h"
-#include "shell/start_screen.h"
 #include "shell/state.h"
 #include "terms/loan_terms.h"
 #include "tests/support/session.h"
@@ -36,7 +37,7 @@ int centered_column_for_test(const std::string& t) {
 
 TEST(StartScreen, FramesTheTitleLinesAndPromptsForEnter) {
   Session s;
-  s.keys({KEY_ESC, "x", KEY_UP, " "}).run();  // ignored keys
+  s.keys({key::ESC, "x", key::UP, " "}).run();  // ignored keys
   EXPECT_EQ(s.bells(), 0);
   for (int r = 1; r <= 24; ++r) {
     for (int c = 1; c <= 80; ++c) {
@@ -65,7 +66,7 @@ TEST(StartScreen, FramesTheTitleLinesAndPromptsForEnter) {
 TEST(StartScreen, FrameIsDrawnOverTitleLinesAndRow25IsLeftAlone) {
   Session s;
   s.prepare();
-  shell.start_screen_shown = false;
+  app.start_screen_shown = false;
   shell.title_lines.fill("");
   shell.title_lines[0] = std::string(80, 'T');
   shell.title_lines[3] = std::string(78, 'U');
@@ -87,7 +88,7 @@ TEST(StartScreen, FrameIsDrawnOverTitleLinesAndRow25IsLeftAlone) {
 
 TEST(StartUp, EnterShowsTheSampleLoanAboveTheMenu) {
   Session s;
-  s.keys({KEY_ENTER}).run();
+  s.keys({key::ENTER}).run();
   EXPECT_EQ(s.row(1, centered_column_for_test(shell.title_lines[0]),
                   static_cast<int>(shell.title_lines[0].size())),
             shell.title_lines[0]);
@@ -117,8 +118,8 @@ TEST(StartUp, EnterShowsTheSampleLoanAboveTheMenu) {
   EXPECT_TRUE(s.colour_at(5, 50) == BAR);
   EXPECT_TRUE(s.colour_at(5, 62) == BAR);
   EXPECT_TRUE(s.colour_at(5, 63) == std::pair(0, 7));
-  EXPECT_EQ(shell.start_loan_date, "03-07-1992");
-  EXPECT_EQ(shell.start_first_payment_date, "04-07-1992");
+  EXPECT_EQ(app.start_loan_date, "03-07-1992");
+  EXPECT_EQ(app.start_first_payment_date, "04-07-1992");
   EXPECT_FALSE(schedule.schedule_ready);
   // The derived figures wait for the terms screen.
   EXPECT_EQ(loan_terms.payment_count, 0);
@@ -135,7 +136,7 @@ TEST(StartUp, FirstPaymentDateIsOneMonthLaterCutToTheMonthsLength) {
   for (const auto& [today, first] : cases) {
     EXPECT_EQ(first_payment_date_after(today), first) << today;
     Session s(today);
-    s.keys({KEY_ENTER}).run();
+    s.keys({key::ENTER}).run();
     EXPECT_EQ(loan_terms.first_payment_date(), first) << today;
     EXPECT_EQ(loan_terms.loan_date(), today);
   }

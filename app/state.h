@@ -1,0 +1,21 @@
+// The state of the hub and start-up, and the one list of every folder's
+// reset.
+#pragma once
+
+#include <string>
+
+struct AppState {
+  std::string start_loan_date;
+  std::string start_first_payment_date;
+  // False until the start screen has been shown once; then it is the exit screen.
+  bool start_screen_shown = false;
+  // Menu state.
+  std::string menu_choice;
+  std::string report_target;
+  std::string summary_mode;
+};
+
+extern AppState app;
+
+// Every folder's state back to its start-up value.
+void reset_program_state();

@@ -1,0 +1,16 @@
+// The benchmarks of `make bench`: each topic has its own file with one entry
+// point, called from main in bench/main.cpp.
+#pragma once
+
+#include <string>
+
+// CPU time of this process and a monotonic wall clock, in seconds.
+double cpu_seconds();
+double wall_seconds();
+
+// Start-up to first frame and peak memory of the real binary on a pty.
+void bench_real_binary(const std::string& binary, int runs);
+// CPU per key of a long menu session on the headless back end.
+void bench_menu_session(int rounds);
+// The engine's arithmetic and the calculation run with its screens.
+void bench_engine(int reps);

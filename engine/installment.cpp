@@ -1,0 +1,78 @@
+#include "engine/installment.h"
+
+#include <string>
+
+#include "engine/rates.h"
+#include "engine/schedule.h"
+#include "shell/dates.h"
+#include "shell/numbers.h"
+#include "terms/loan_terms.h"
+
+DueDateCursor due_date_cursor;
+
+void read_date_cursor() {
+  const std::string& d = loan_terms.first_payment_date();
+  DueDateCursor& c = due_date_cursor;
+  c.month = static_cast<std::int16_t>(whole_number(text_value(d.substr(0, 2))));
+  c.day = static_cast<std::int16_t>(whole_number(text_value(d.size() > 3 ? d.substr(3, 2) : "")));
+  c.year = static_cast<std::int16_t>(whole_number(text_value(d.size() > 6 ? d.substr(6, 4) : "")));
+  c.target_day = c.day;
+}
+
+void charge_installment_cost(int k) {
+  schedule.row(k).cost = period_cost(schedule.row(k - 1).balance);
+}
+
+void complete_installment(int k) {
+  const Installment& previous = schedule.row(k - 1);
+  Installment& r = schedule.row(k);
+  r.cost_to_date = previous.cost_to_date + r.cost;
+  r.principal_paid = r.amount - r.cost;
+  r.principal_to_date = previous.principal_to_date + r.principal_paid;
+  r.balance = previous.balance - r.principal_paid;
+  step_due_date(k);
+}
+
+void compute_installment(int k) {
+  charge_installment_cost(k);
+  complete_installment(k);
+}
+
+void step_due_date(int k) {
+  DueDateCursor& c = due_date_cursor;
+  c.day = c.target_day;
+  if (c.day > 27) {
+    if (c.month == 2) {
+      const int february = is_leap_year(c.year) ? 29 : 28;
+      if (c.day > february) c.day = static_cast<std::int16_t>(february);
+    } else if (c.day > 30) {
+      c.day = static_cast<std::int16_t>(days_in_month(c.month));
+    }
+  }
+  Installment& r = schedule.row(k);
+  r.due_month = c.month;
+  r.due_day = c.day;
+  r.due_year = c.year;
+
+  const double p = loan_terms.payment_count_per_year;
+  if (p >= 26) {
+    const int step = p == 52 ? 7 : (p == 365 ? 1 : 14);
+    c.day = static_cast<std::int16_t>(c.day + step);
+    const int length = month_length(c.month, c.year);
+    if (c.day > length) {
+      c.day = static_cast<std::int16_t>(c.day - length);
+      if (++c.month > 12) {
+        c.month = 1;
+        ++c.year;
+      }
+    }
+    c.target_day = c.day;
+  } else {
+    const int step = p == 6 ? 2 : p == 4 ? 3 : p == 2 ? 6 : p == 1 ? 12 : 1;
+    c.month = static_cast<std::int16_t>(c.month + step);
+    if (c.month > 12) {
+      c.month = static_cast<std::int16_t>(c.month - 12);
+      ++c.year;
+    }
+  }
+}
