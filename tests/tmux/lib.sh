@@ -4,7 +4,7 @@
 #
 #   source "$(dirname "$0")/lib.sh" "$1"    # $1: the kestram8 binary
 #   start_shell [cols rows]
-#   run_kestram8                             # started from the pane's shell
+#   run_kestram8 [NAME=value...] [-- ARG...]  # started from the pane's shell
 #   wait_for " Depress [ENTER] to start KESTRAM8 "
 #   send_keys Enter
 #
@@ -78,7 +78,7 @@ printf 'PID_FILE=%q STATUS_FILE=%q MODES_FILE=%q KESTRAM8=%q\n' \
   "$PID_FILE" "$STATUS_FILE" "$MODES_FILE" "$KESTRAM8" >"$SCRATCH/kestram8.sh"
 cat >>"$SCRATCH/kestram8.sh" <<'EOF'
 ulimit -c 0
-bash -c 'echo $$ >"$1"; exec "$2"' kestram8 "$PID_FILE" "$KESTRAM8"
+bash -c 'echo $$ >"$1"; exec "$2" "${@:3}"' kestram8 "$PID_FILE" "$KESTRAM8" "$@"
 status=$?
 stty -a | tr ' ;' '\n\n' | grep -xE -e '-?(isig|icanon|echo)' | tr '\n' ' ' >"$MODES_FILE"
 echo "$status" >"$STATUS_FILE"
@@ -110,12 +110,23 @@ type_command() {
   tm send-keys -t "$PANE" Enter
 }
 
-# run_kestram8 [NAME=value...]: starts the binary from the pane's shell, with
-# those variables in its environment, and waits until it is running.
+# run_kestram8 [NAME=value...] [-- ARGUMENT...]: starts the binary from the
+# pane's shell, with those variables in its environment and those arguments
+# on its command line, and waits until it is running.
 run_kestram8() {
+  local -a vars=() args=()
+  while (($#)); do
+    if [[ $1 == -- ]]; then
+      shift
+      args=("$@")
+      break
+    fi
+    vars+=("$1")
+    shift
+  done
   rm -f "$PID_FILE" "$STATUS_FILE" "$MODES_FILE"
   # A clear screen first, so nothing of an earlier run is read as this one's.
-  type_command "clear; env $* bash $SCRATCH/kestram8.sh"
+  type_command "clear; env ${vars[*]} bash $SCRATCH/kestram8.sh${args[*]+$(printf ' %q' "${args[@]}")}"
   poll_until 20 "kestram8 to start" test -s "$PID_FILE"
 }
 
