@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <utility>
+
 #ifndef KESTRAM8_VERSION
 #error "the build defines KESTRAM8_VERSION"
 #endif
