@@ -25,7 +25,7 @@ void print_a_job() {
   printer_text("\f");
 }
 
-class PrinterChoice : public ScratchDirectoryTest {
+class PrinterChoice : public testing::Test {
  protected:
   // The program with printing sent to path: one job run under its loop
   // with a schedule in place, then the keys.
@@ -40,6 +40,7 @@ class PrinterChoice : public ScratchDirectoryTest {
     s.run_routine(print_a_job);
   }
 
+  ScratchDirectory dir;
   std::unique_ptr<FilePrinterPort> port;
   Session s;
 };
@@ -59,7 +60,7 @@ TEST_F(PrinterChoice, AJobIsAppendedToTheChosenFile) {
 }
 
 TEST_F(PrinterChoice, APathThatCannotBeOpenedIsThePrinterFailure) {
-  const std::filesystem::path paths[] = {dir / "no such directory" / "loan.prn", dir};
+  const std::filesystem::path paths[] = {dir / "no such directory" / "loan.prn", dir.path()};
   for (const auto& path : paths) {
     print_job_to(path, {});
     // The failure is shown; a key would go back to the main menu.

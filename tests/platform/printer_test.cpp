@@ -158,7 +158,10 @@ TEST(LinePrinter, WidthDefaultsToEightyAndResetRestoresIt) {
   EXPECT_EQ(printer.column(), 1);
 }
 
-using FilePrinter = ScratchDirectoryTest;
+class FilePrinter : public testing::Test {
+ protected:
+  ScratchDirectory dir;
+};
 
 TEST_F(FilePrinter, AppendsAndHandsOverEachLineAtOnce) {
   const auto path = dir / "printer.prn";
