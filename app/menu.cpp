@@ -6,8 +6,10 @@
 
 #include "app/start_screen.h"
 #include "app/state.h"
+#include "engine/balloon_payments.h"
 #include "engine/calculation.h"
 #include "engine/quick_scan.h"
+#include "engine/recalculate_range.h"
 #include "engine/schedule.h"
 #include "engine/state.h"
 #include "platform/console.h"
@@ -140,8 +142,8 @@ constexpr std::array<MenuOption, 9> MENU_OPTIONS{{
     {'X', false, restart_program},
     {'Q', true, quick_scan},
     {'S', true, option_unavailable},
-    {'R', true, option_unavailable},
-    {'B', true, option_unavailable},
+    {'R', true, recalculate_range},
+    {'B', true, balloon_payments},
     {'D', true, option_unavailable},
     {'P', true, print_option},
     {'I', false, input_new_terms},

@@ -14,3 +14,5 @@ void bench_real_binary(const std::string& binary, int runs);
 void bench_menu_session(int rounds);
 // The engine's arithmetic and the calculation run with its screens.
 void bench_engine(int reps);
+// Option B's entries on a 600-installment schedule, each recalculated.
+void bench_balloon_entries(int uses);

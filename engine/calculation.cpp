@@ -10,6 +10,7 @@
 #include "shell/money.h"
 #include "shell/numbers.h"
 #include "shell/screen_helpers.h"
+#include "shell/signals.h"
 #include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
 
@@ -58,15 +59,14 @@ void calculate_schedule() {
   center_on_row(18, "or type the [NUMBER of PAYMENTS] required below.");
   count_to_calculate = static_cast<std::int16_t>(ask_count_to_calculate());
 
+  const Schedule kept = schedule;
   schedule.row(0).balance = text_value(loan_terms.loan_amount());
   read_date_cursor();
-  for (int k = 1; k <= count_to_calculate; ++k) {
-    schedule.row(k).amount = loan_terms.regular_payment;
-    charge_installment_cost(k);
-    // The first cost is shown for confirmation before anything depends on it.
-    if (k == 1) confirm_first_cost();
-    complete_installment(k);
-  }
+  // The installment that repays the loan is the last; nothing after it is
+  // charged.
+  const int repaid =
+      recalculate_until_repaid(1, count_to_calculate, loan_terms.regular_payment, true, kept);
+  if (repaid <= count_to_calculate) count_to_calculate = static_cast<std::int16_t>(repaid);
 
   const float kept_count = loan_terms.payment_count;
   loan_terms.payment_count = static_cast<float>(count_to_calculate);
@@ -74,6 +74,25 @@ void calculate_schedule() {
   quick_scan_unless_suppressed();
   loan_terms.payment_count = kept_count;
   schedule.schedule_ready = true;
+}
+
+int recalculate_until_repaid(int first, int last, std::optional<double> amount, bool confirm,
+                             const Schedule& kept) {
+  const int k = compute_until_repaid(first, last, amount, confirm ? confirm_first_cost : nullptr);
+  if (k == 0) stop_beyond_money_limit(kept);
+  return k;
+}
+
+void stop_beyond_money_limit(const Schedule& kept) {
+  schedule = kept;
+  set_viewport(12, 24);
+  set_colour(palette::normal);
+  clear_viewport();
+  center_on_row(14, "The balance would grow too large to be held to the cent.");
+  center_on_row(16, "The schedule is left as it was.");
+  locate(18, 1);
+  wait_continue();
+  enter_main_menu();
 }
 
 void confirm_first_cost() {

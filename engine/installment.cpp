@@ -76,3 +76,22 @@ void step_due_date(int k) {
     }
   }
 }
+
+void cursor_from_row(int f) {
+  const Installment& r = schedule.row(f);
+  due_date_cursor = DueDateCursor{r.due_month, r.due_day, r.due_year, r.due_day};
+}
+
+int compute_until_repaid(int first, int last, std::optional<double> amount,
+                         void (*after_first_cost)()) {
+  for (int k = first; k <= last; ++k) {
+    Installment& r = schedule.row(k);
+    if (amount) r.amount = *amount;
+    charge_installment_cost(k);
+    if (k == 1 && after_first_cost) after_first_cost();
+    complete_installment(k);
+    if (!installment_within_limit(r)) return 0;
+    if (r.balance <= 0) return k;
+  }
+  return last + 1;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 struct DueDateCursor {
   std::int16_t month = 0;
@@ -24,3 +25,17 @@ void complete_installment(int k);
 // Both steps: row k from its amount.
 void compute_installment(int k);
 void step_due_date(int k);
+// The cursor at the date stored in row f, aiming at its day: a
+// recalculation keeps the dates the schedule already has.
+void cursor_from_row(int f);
+
+// Installments first to last computed, each paying |amount| or, without
+// one, what its row already holds, until one leaves a balance of 0 or below:
+// the number of that installment, or last + 1 when none did (or there was
+// none to compute). 0 when a row's figures would reach beyond what can be
+// held to the cent (MONEY_LIMIT); the rows computed until then stay as they
+// are, for the caller to put back. When installment 1 is among them,
+// |after_first_cost| (if any) runs once its cost is charged, before anything
+// depends on it.
+int compute_until_repaid(int first, int last, std::optional<double> amount,
+                         void (*after_first_cost)() = nullptr);

@@ -83,12 +83,8 @@ void show_final_payment(int count) {
   locate(24, 1);
   print_line("Final Payment   Amount      Cost------>Total   Principal------>Total     Balance");
   if (count >= 1) {
-    const int k = schedule.final_installment(count);
-    const Installment& r = schedule.row(k);
     locate(25, 1);
-    print_text(format_picture(
-        format_installment_row(k),
-        {k, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance}));
+    print_within_row(installment_row_text(schedule.final_installment(count)));
   }
   set_colour(palette::normal);
 }

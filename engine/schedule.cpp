@@ -4,7 +4,9 @@
 #include <string>
 
 #include "shell/dates.h"
+#include "shell/money.h"
 #include "shell/numbers.h"
+#include "shell/picture.h"
 #include "terms/loan_terms.h"
 
 Schedule schedule;
@@ -48,6 +50,13 @@ std::string format_installment_row(int k) {
          "#######.## ######.## ########.## ########.## ########.## ########.##";
 }
 
+std::string installment_row_text(int k) {
+  const Installment& r = schedule.row(k);
+  return format_picture(
+      format_installment_row(k),
+      {k, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance});
+}
+
 // The regular payment is read back from its text, which holds every digit of it.
 InstallmentKind classify(int k) {
   const double amount = schedule.row(k).amount;
@@ -56,6 +65,14 @@ InstallmentKind classify(int k) {
   if (amount == regular) return InstallmentKind::regular;
   if (amount == 0) return InstallmentKind::zero_paid;
   return InstallmentKind::low_payment;
+}
+
+bool installment_within_limit(const Installment& r) {
+  for (double x :
+       {r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance}) {
+    if (!within_money_limit(x)) return false;
+  }
+  return true;
 }
 
 namespace {

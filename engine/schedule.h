@@ -41,7 +41,12 @@ extern Schedule schedule;
 
 // The 80-column picture of row k, for format_picture with k and the six amounts.
 std::string format_installment_row(int k);
+// Row k laid into that picture: 80 columns, more when a figure is wider
+// than its field.
+std::string installment_row_text(int k);
 InstallmentKind classify(int k);
+// Every money field of the row can be held to the cent (MONEY_LIMIT).
+bool installment_within_limit(const Installment& r);
 // Close the schedule after a recalculation that stopped at row k.
 void settle_schedule(int k);
 // Close the schedule at row payment_count. A payment_count outside 1 to 600

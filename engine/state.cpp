@@ -1,7 +1,9 @@
 #include "engine/state.h"
 
+#include "engine/balloon_payments.h"
 #include "engine/calculation.h"
 #include "engine/installment.h"
+#include "engine/recalculate_range.h"
 #include "engine/schedule.h"
 #include "terms/loan_terms.h"
 
@@ -23,4 +25,6 @@ void reset_engine_state() {
   due_date_cursor = DueDateCursor{};
   count_to_calculate = 0;
   saved_installment_count = 0;
+  reset_range_state();
+  reset_balloon_state();
 }

@@ -34,3 +34,7 @@ std::string normalise_amount_text(std::string s) {
 std::string money_text_two_decimals(std::string s) {
   return two_decimals(std::move(s), true);
 }
+
+bool within_money_limit(double x) {
+  return std::fabs(x) < MONEY_LIMIT;
+}

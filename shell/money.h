@@ -11,3 +11,8 @@ double round_cents(double x);
 std::string normalise_amount_text(std::string s);
 // As normalise_amount_text, but further decimals are cut to two.
 std::string money_text_two_decimals(std::string s);
+
+// Beyond 2^53 cents a double no longer holds every cent: about 9.007e13.
+inline constexpr double MONEY_LIMIT = 9007199254740992.0 / 100;
+// A finite amount whose magnitude stays below MONEY_LIMIT.
+bool within_money_limit(double x);

@@ -53,6 +53,11 @@ void clear_bottom_rows() {
   locate(24, 1);
 }
 
+void print_within_row(std::string_view s) {
+  const int room = screen().move_pending() ? 0 : SCREEN_COLS + 1 - cursor_col();
+  print_text(s.substr(0, static_cast<std::size_t>(room > 0 ? room : 0)));
+}
+
 void title_bar(int row, std::string_view text) {
   paint_bar(row, palette::bar);
   center_on_row(row, text);

@@ -20,6 +20,9 @@ void prompt_mark(std::string_view mark = ">");
 void wait_continue();
 void ruler_line(int row, int col);
 void clear_bottom_rows();
+// print_text cut at column 80: the text never runs on to the next row, so the
+// last row of a region never scrolls it.
+void print_within_row(std::string_view s);
 // A full-width bar in colour fg on bg on the given row, cursor left at column 1.
 void paint_bar(int row, ColourPair colour);
 // A white-on-red bar across the row with text centred on it; back to 7 on 1.

@@ -84,11 +84,13 @@ void derive_loan_figures() {
   t.payment_text = number_text(t.regular_payment);
 }
 
-// The payment and every cost stay below principal x (1 + r), so a finite
-// bound means finite figures throughout the schedule.
+// The first installment owes at most principal x (1 + r); that and the
+// payment must be held to the cent. A balance that grows later is stopped by
+// the run that grows it.
 bool loan_figures_valid() {
   const LoanTerms& t = loan_terms;
   return t.principal > 0 && t.payment_count >= 1 && t.periodic_rate >= 0 &&
-         std::isfinite(t.principal * (1 + t.periodic_rate)) && !t.payment_word.empty() &&
-         !t.compounding_word.empty();
+         !t.payment_word.empty() && !t.compounding_word.empty() &&
+         within_money_limit(t.principal * (1 + t.periodic_rate)) &&
+         within_money_limit(level_payment(t.principal, t.periodic_rate, t.payment_count));
 }

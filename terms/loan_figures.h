@@ -7,6 +7,7 @@
 void derive_loan_figures();
 
 // True when the derived figures can drive a schedule: an amount above 0, at
-// least one payment, a rate of 0 or more, known frequencies and figures that
-// stay finite. Otherwise derive_loan_figures leaves the payment at 0.
+// least one payment, a rate of 0 or more, known frequencies, and a payment
+// and first balance that can be held to the cent (MONEY_LIMIT). Otherwise
+// derive_loan_figures leaves the payment at 0.
 bool loan_figures_valid();

@@ -261,6 +261,13 @@ TEST(TermsScreen, EndIsRefusedWhenTheTermsGiveNoPayment) {
   EXPECT_EQ(overflow.bells(), 1);
   EXPECT_EQ(marked_field(overflow), 7);
   EXPECT_FALSE(schedule.schedule_ready);
+  // So does daily compounding at 99999%: a payment beyond the cents.
+  Session beyond;
+  press(open_field(beyond, 4), {"99999", key::ENTER, "h", key::END}).run();
+  EXPECT_EQ(beyond.bells(), 1);
+  EXPECT_EQ(beyond.row(5, 45, 14), "  36 payments ");
+  EXPECT_EQ(beyond.row(6, 45, 14), "  0.00 monthly");
+  EXPECT_FALSE(schedule.schedule_ready);
 
   // Mended terms let End through.
   Session s;

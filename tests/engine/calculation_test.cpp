@@ -3,6 +3,7 @@
 
 #include "shell/money.h"
 #include "shell/numbers.h"
+#include "shell/picture.h"
 #include "tests/engine/engine_support.h"
 
 namespace {
@@ -22,7 +23,12 @@ void expect_rows_chained(int last) {
     SCOPED_TRACE(k);
     EXPECT_EQ(r.cost, round_cents(r.cost));
     EXPECT_EQ(r.cost_to_date, p.cost_to_date + r.cost);
-    EXPECT_EQ(r.principal_paid, r.amount - r.cost);
+    // The last row's payment and principal take in its remainder separately.
+    if (k < last) {
+      EXPECT_EQ(r.principal_paid, r.amount - r.cost);
+    } else {
+      EXPECT_NEAR(r.principal_paid, r.amount - r.cost, 1e-9);
+    }
     EXPECT_NEAR(r.principal_to_date, p.principal_to_date + r.principal_paid, 1e-9);
     // The last row's balance is settled to 0.
     if (k < last) {
@@ -390,23 +396,91 @@ TEST_F(EngineTest, RunWithoutTheQuickScanRestoresTheCount) {
   EXPECT_EQ(s.row(13, 12, 57), " I..........................INPUT terms of a NEW Mortgage");
 }
 
-// A payment rounded up to a whole cent repays a very small loan early: the
-// later installments are charged nothing on a balance of 0 or below, and
-// the last one gives back what was overpaid.
-TEST_F(EngineTest, SmallLoanRepaidEarlyStaysFinite) {
-  calculate_all({"0.20", "3.0", "11.50", "2", "12"});
-  ASSERT_EQ(loan_terms.regular_payment, 0.01);
-  for (int k = 1; k <= 36; ++k) {
-    const Installment& r = schedule.row(k);
-    EXPECT_TRUE(std::isfinite(r.cost) && std::isfinite(r.balance)) << k;
-    if (schedule.row(k - 1).balance <= 0) {
-      EXPECT_EQ(r.cost, 0.0) << k;
-    }
+struct EarlyPayoff {
+  const char* name;
+  LoanTexts terms;
+  const char* first_cost;  // typed at the first-cost prompt; "" keeps it
+  int final_k;             // the installment that repays the loan
+  double final_amount;     // what it pays, to the cent
+};
+PRINTS_AS_ITS_NAME(EarlyPayoff)
+
+// A payment rounded up to the cent, or a first cost typed low, repays the
+// loan before its term: the run stops there, that installment pays only what
+// was owed, and the schedule ends with it.
+const std::vector<EarlyPayoff> EARLY_PAYOFFS = {
+    {"fifty_years_rounded_up", {"4000.00", "50", "11.50", "2", "12"}, "", 598, 2.73},
+    {"exactly_zero_one_early", {"0.15", "0.5", "11.50", "2", "12"}, "", 5, 0.03},
+    {"small_loan_rounded_up", {"0.20", "3.0", "11.50", "2", "12"}, "", 20, 0.01},
+    {"first_cost_typed_as_zero", {"4000.00", "3.0", "567", "2", "12"}, "0", 8, 179.27},
+};
+
+class RepaidEarly : public EngineTest, public testing::WithParamInterface<EarlyPayoff> {};
+
+TEST_P(RepaidEarly, RunStopsAtThePayoff) {
+  const EarlyPayoff& c = GetParam();
+  enter_terms(c.terms);
+  const float term_count = loan_terms.payment_count;
+  if (*c.first_cost) {
+    run_calculation({key::ENTER, c.first_cost, key::ENTER, key::ENTER});
+  } else {
+    run_calculation({key::ENTER, key::ENTER});
   }
-  EXPECT_LE(schedule.row(30).balance, 0);
-  EXPECT_EQ(schedule.row(36).balance, 0.0);
-  EXPECT_NEAR(schedule.row(36).principal_to_date, 0.20, 1e-12);
-  EXPECT_LT(schedule.row(36).amount, 0);
+  const int k = static_cast<int>(loan_terms.payment_count);
+  EXPECT_EQ(k, c.final_k);
+  EXPECT_LT(k, term_count);
+  expect_rows_chained(k);
+  for (int i = 1; i < k; ++i) EXPECT_GT(schedule.row(i).balance, 0) << i;
+  const Installment& last = schedule.row(k);
+  EXPECT_EQ(last.balance, 0.0);
+  EXPECT_GT(last.amount, 0);
+  EXPECT_EQ(round_cents(last.amount), c.final_amount) << last.amount;
+  EXPECT_NEAR(last.principal_to_date, text_value(c.terms.amount), 1e-6);
+  // Nothing after the payoff was charged: those rows are as start-up left them.
+  EXPECT_EQ(schedule.row(k + 1).amount, 0.0);
+  EXPECT_EQ(schedule.row(k + 1).cost, 0.0);
+  // The quick-scan ends with it too.
+  EXPECT_EQ(s.row(25, 1, 4), format_picture("### ", {k})) << s.dump();
 }
 
+INSTANTIATE_TEST_SUITE_P(Loans, RepaidEarly, testing::ValuesIn(EARLY_PAYOFFS),
+                         case_name<EarlyPayoff>);
+
+}  // namespace
+
+namespace {
+// Rows 0 to 601 and the flags, field by field.
+void expect_same_schedule(const Schedule& kept) {
+  for (int k = 0; k < SCHEDULE_ROWS; ++k) {
+    const Installment& a = kept.rows[static_cast<std::size_t>(k)];
+    const Installment& b = schedule.row(k);
+    ASSERT_TRUE(a.amount == b.amount && a.cost == b.cost && a.cost_to_date == b.cost_to_date &&
+                a.principal_paid == b.principal_paid &&
+                a.principal_to_date == b.principal_to_date && a.balance == b.balance &&
+                a.due_month == b.due_month && a.due_day == b.due_day && a.due_year == b.due_year)
+        << "row " << k;
+  }
+  EXPECT_EQ(schedule.schedule_ready, kept.schedule_ready);
+  EXPECT_EQ(schedule.quick_scan_suppressed, kept.quick_scan_suppressed);
+}
+
+// 2500% compounded daily and paid monthly: each cost exceeds the payment and
+// the balance grows past what can be held to the cent by installment 20.
+TEST_F(EngineTest, RunThatWouldGrowBeyondTheCentsLeavesTheSchedule) {
+  calculate_all(SAMPLE_LOAN);
+  const Schedule kept = schedule;
+  enter_terms({"4000.00", "3.0", "2500", "365", "12"});
+  ASSERT_TRUE(loan_figures_valid());
+  run_calculation({key::ENTER, key::ENTER});
+  EXPECT_EQ(s.row_trimmed(14),
+            std::string(11, ' ') + "The balance would grow too large to be held to the cent.");
+  EXPECT_EQ(s.row(16, 24, 31), "The schedule is left as it was.");
+  EXPECT_EQ(s.row(18, 24, 32), "Depress [ESC/ENTER] to continue.");
+  expect_same_schedule(kept);
+  EXPECT_EQ(loan_terms.payment_count, 36.0f);
+
+  run_calculation({key::ENTER, key::ENTER, key::ENTER});
+  EXPECT_EQ(s.row(13, 12, 57), " I..........................INPUT terms of a NEW Mortgage");
+  expect_same_schedule(kept);
+}
 }  // namespace

@@ -48,6 +48,15 @@ std::string case_name(const testing::TestParamInfo<Case>& info) {
     *os << c.name;                                                 \
   }
 
+// Rows after the final installment k up to count are emptied: they pay
+// nothing and owe nothing.
+inline void expect_emptied_after(int k, int count) {
+  for (int i = k + 1; i <= count; ++i) {
+    EXPECT_EQ(schedule.row(i).amount, 0.0) << i;
+    EXPECT_EQ(schedule.row(i).balance, 0.0) << i;
+  }
+}
+
 class EngineTest : public testing::Test {
  protected:
   void SetUp() override { s.prepare(); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shell/picture.h"
 #include "tests/engine/engine_support.h"
 
 namespace {
@@ -146,4 +147,24 @@ TEST_F(EngineTest, QuickScanLeftWithEsc) {
   EXPECT_EQ(s.row(13, 12, 57), " I..........................INPUT terms of a NEW Mortgage");
 }
 
+}  // namespace
+
+namespace {
+// Figures wider than their fields make the final row longer than the screen:
+// it is cut at column 80 and the screen never scrolls.
+TEST_F(EngineTest, WideFinalRowIsCutAtTheLastColumn) {
+  for (const LoanTexts& t : std::vector<LoanTexts>{{"9999999999", "3.0", "11.50", "2", "12"},
+                                                   {"9999999999", "30", "25", "2", "26"}}) {
+    SCOPED_TRACE(t.years);
+    calculate_all(t);
+    const int k = static_cast<int>(loan_terms.payment_count);
+    const std::string full = installment_row_text(k);
+    ASSERT_GT(full.size(), 80u);
+    EXPECT_EQ(s.row(25), full.substr(0, 80));
+    EXPECT_EQ(s.row(11, 8, 63),
+              "--- Option \"Q\"..........Quick-scan Payment Schedule/History ---");
+    EXPECT_EQ(s.row(24, 1, 13), "Final Payment");
+    EXPECT_EQ(s.row(12, 9, 5), "----+");
+  }
+}
 }  // namespace

@@ -179,6 +179,9 @@ const std::vector<WithoutValueCase> WITHOUT_VALUE = {
     {"negative_amount", {"-4000", "3.0", "11.50", "2", "12"}},
     {"no_interest_and_no_payment", {"4000.00", "0", "0", "2", "12"}},
     {"unknown_frequency", {"4000.00", "3.0", "11.50", "0", "12"}},
+    // A payment or first balance beyond what a double holds to the cent.
+    {"payment_beyond_the_cents", {"4000.00", "3.0", "99999", "365", "12"}},
+    {"yearly_payment_beyond_the_cents", {"4000.00", "3.0", "51999", "12", "1"}},
 };
 
 class FiguresWithoutValue : public EngineTest,

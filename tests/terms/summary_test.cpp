@@ -143,8 +143,8 @@ TEST(CurrentTerms, ZeroRateShowsNoBrokenFigure) {
   expect_box_in_place(s);
 }
 
-// Absurd terms: a payment count beyond a 16-bit whole number, and figures far
-// beyond the widest picture, which are shown after "%" in exponent form.
+// Absurd terms: a payment count beyond a 16-bit whole number, and a rate far
+// beyond the widest picture, which is shown after "%" in exponent form.
 TEST(CurrentTerms, OutsizedFiguresKeepTheBoxInItsColumns) {
   Session count;
   press(open_field(count, 3), {"9999999*", key::ENTER}).run();
@@ -155,7 +155,8 @@ TEST(CurrentTerms, OutsizedFiguresKeepTheBoxInItsColumns) {
   press(open_field(huge, 2),
         {"9999999999", key::ENTER, key::ENTER, "9999999", key::ENTER, "g", "b"})
       .run();
-  EXPECT_EQ(huge.row(6, BOX_COL, BOX_WIDTH), padded("  %2.923353E+179 annually"));
+  // A payment beyond what can be held to the cent has no value.
+  EXPECT_EQ(huge.row(6, BOX_COL, BOX_WIDTH), padded("  0.00 annually"));
   EXPECT_EQ(huge.row(7, BOX_COL, BOX_WIDTH), padded("  annual rate %2.923353E+171% "));
   expect_box_in_place(huge);
 

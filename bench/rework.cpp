@@ -1,0 +1,63 @@
+#include <cstdio>
+#include <string>
+
+#include "app/program.h"
+#include "app/start_up.h"
+#include "app/state.h"
+#include "bench/bench.h"
+#include "engine/balloon_payments.h"
+#include "engine/calculation.h"
+#include "engine/schedule.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "shell/numbers.h"
+#include "terms/loan_figures.h"
+#include "terms/loan_terms.h"
+
+// Option B on a schedule of 600 installments: 40 entries in one use, zero
+// payments at installments 2 to 41, each followed by the recalculation of
+// every later installment and the redrawn bottom rows; the 40th ends the
+// option in the quick-scan.
+void bench_balloon_entries(int uses) {
+  HeadlessBackend b;
+  use_backend(b);
+  reset_program_state();
+  load_start_values();
+  loan_terms.loan_amount() = "100000.00";
+  loan_terms.term_years() = "30";
+  loan_terms.nominal_rate() = "10";
+  loan_terms.compounds_per_year() = "12";
+  loan_terms.payments_per_year() = "52";  // 1560 payments, cut at 600
+  derive_loan_figures();
+  b.press(key::ENTER);
+  b.press(key::ENTER);
+  run_program_from(
+      b, [] { calculate_schedule(); }, true);
+  if (whole_number(loan_terms.payment_count) != MAX_INSTALLMENTS) {
+    std::printf("option B: the schedule is not 600 installments long\n");
+    return;
+  }
+
+  double cpu = 0;
+  int entries = 0;
+  for (int u = 0; u < uses; ++u) {
+    for (int e = 0; e < MAX_BALLOON_ENTRIES; ++e) {
+      b.type(std::to_string(2 + e));
+      b.press(key::ENTER);
+      b.press("0");
+      b.press(key::ENTER);
+    }
+    b.press(key::ENTER);  // leaves the closing quick-scan
+    const double t0 = cpu_seconds();
+    run_program_from(
+        b, [] { balloon_payments(); }, true);
+    cpu += cpu_seconds() - t0;
+    entries += MAX_BALLOON_ENTRIES;
+    if (schedule.row(41).amount != 0 || schedule.quick_scan_suppressed) {
+      std::printf("option B: the entries were not all taken\n");
+      return;
+    }
+  }
+  std::printf("option B on 600 installments: %d entries in %d uses, %.1f us CPU per entry\n",
+              entries, uses, cpu * 1e6 / entries);
+}

@@ -1,0 +1,189 @@
+#include "engine/balloon_payments.h"
+
+#include <string>
+
+#include "engine/calculation.h"
+#include "engine/installment.h"
+#include "engine/quick_scan.h"
+#include "platform/console.h"
+#include "shell/line_input.h"
+#include "shell/money.h"
+#include "shell/numbers.h"
+#include "shell/picture.h"
+#include "shell/screen_helpers.h"
+#include "shell/signals.h"
+#include "terms/loan_terms.h"
+
+BalloonState balloon_state;
+
+void reset_balloon_state() {
+  balloon_state = BalloonState{};
+}
+
+namespace {
+int last_installment() {
+  return static_cast<int>(whole_number(loan_terms.payment_count));
+}
+
+// The first installment with a balance of exactly 0; payment_count + 1 when
+// there is none.
+int final_installment_or_after() {
+  const int last = last_installment();
+  for (int k = 1; k <= last; ++k) {
+    if (schedule.row(k).balance == 0) return k;
+  }
+  return last + 1;
+}
+
+// Where entry e (1 to 40) stands: four blocks of ten, side by side.
+struct EntryPlace {
+  int row;
+  int installment_col;
+  int amount_col;
+};
+
+EntryPlace entry_place(int e) {
+  const int block = e <= 10 ? 0 : e <= 20 ? 1 : e <= 30 ? 2 : 3;
+  return {12 + e - 10 * block, 5 + 18 * block, 10 + 18 * block};
+}
+
+// Rows 11, 12, 23, 24 and 25 around the list of entries.
+void show_frame() {
+  set_viewport(11, 25);
+  title_bar(11, "--- Option \"B\".....Balloon, Reduced and Zero payments ---");
+  title_bar(23, "Press [ENTER] alone at \"Inst.\" to end input");
+  show_row_at_bottom(final_installment_or_after(), "Final Payment");
+  locate(12, 1);
+  const char* const heading = "    \\   \\  \\     \\";
+  print_text(format_picture(
+      std::string(heading) + heading + heading + heading,
+      {"Inst.", " Amount", "Inst.", " Amount", "Inst.", " Amount", "Inst.", " Amount"}));
+}
+
+// Leaving with ENTER alone: the quick-scan when anything was recalculated,
+// which lets later calculation runs show theirs again.
+[[noreturn]] void end_balloon_payments() {
+  if (schedule.recalculated_since_menu) {
+    schedule.quick_scan_suppressed = false;
+    quick_scan();
+  }
+  enter_main_menu();
+}
+
+// The installment of the entry; a number outside the schedule is refused
+// with the bell and asked again at the same place.
+int ask_installment(const EntryPlace& at) {
+  for (;;) {
+    locate(at.row, at.installment_col);
+    prompt_mark(">   ");
+    locate(at.row, at.installment_col + 1);
+    line_input(-3);
+    const long n = whole_number(text_value(entry_text()));
+    if (n == 0) end_balloon_payments();
+    if (n >= 1 && n <= last_installment()) return static_cast<int>(n);
+    beep();
+  }
+}
+
+// A or T, upper-cased; every other key is ignored.
+char ask_add_or_total() {
+  const std::string text = money_text_two_decimals(number_text(balloon_state.amount));
+  paint_bar(23, palette::bar);
+  center_on_row(
+      23, "Depress [A] to add $" + text + ", or [T] to make $" + text + " the total paid here.");
+  set_colour(palette::normal);
+  for (;;) {
+    line_input(1);
+    const std::string key = upper_case(last_key());
+    if (key == "A" || key == "T") return key[0];
+  }
+}
+
+// Installment n pays its new amount; its cost stays as charged and its
+// balance is rounded to the cent.
+void change_installment(int n, char choice) {
+  const Installment& previous = schedule.row(n - 1);
+  Installment& r = schedule.row(n);
+  if (choice == 'T') r.amount = 0;
+  r.amount += balloon_state.amount;
+  r.principal_paid = r.amount - r.cost;
+  r.principal_to_date = previous.principal_to_date + r.principal_paid;
+  r.balance = round_cents(previous.balance - r.principal_paid);
+}
+
+// One entry: the installment, its amount, A or T, and the recalculation.
+void balloon_entry() {
+  const EntryPlace at = entry_place(balloon_state.entry_count);
+  const int n = ask_installment(at);
+  balloon_state.installment = static_cast<std::int16_t>(n);
+  locate(at.row, at.installment_col);
+  set_colour(palette::normal);
+  print_text(format_picture("### ", {n}));
+  show_row_at_bottom(n, "Instal./Date ");
+
+  set_viewport(10, 25);
+  locate(at.row, at.amount_col + 2);
+  prompt_mark();
+  locate(at.row, at.amount_col + 3);
+  line_input(-9);
+  balloon_state.amount = round_cents(text_value(entry_text()));
+  char choice = 'T';
+  if (entry_text() != "0") {
+    // Nothing to pay (ENTER alone, 0.00, 0.001) abandons the entry.
+    if (balloon_state.amount == 0) enter_main_menu();
+    choice = ask_add_or_total();
+  }
+
+  // The typed text may run past the picture: its area is blanked first.
+  locate(at.row, at.amount_col);
+  print_text(std::string(12, ' '));
+  locate(at.row, at.amount_col);
+  print_text(format_picture("######.##", {balloon_state.amount}));
+  ++balloon_state.entry_count;
+  paint_bar(23, palette::normal);
+  center_on_row(23, "Wait!");
+
+  const Schedule kept = schedule;
+  change_installment(n, choice);
+  if (!installment_within_limit(schedule.row(n))) stop_beyond_money_limit(kept);
+  if (schedule.row(n).balance <= 0) {
+    // Paid off here: the overshoot comes off, the later rows are emptied.
+    settle_schedule(n);
+  } else {
+    recalculate_from(n + 1, kept);
+  }
+}
+}  // namespace
+
+void balloon_payments() {
+  set_colour(palette::normal);
+  clear_viewport();
+  // As in the calculation run, a schedule never runs past its table.
+  if (loan_terms.payment_count > MAX_INSTALLMENTS) loan_terms.payment_count = MAX_INSTALLMENTS;
+  balloon_state.entry_count = 1;
+  // The recalculations below stay on this screen.
+  schedule.quick_scan_suppressed = true;
+  for (;;) {
+    show_frame();
+    // The list holds 40 entries: after the last the option ends as ENTER
+    // alone would.
+    if (balloon_state.entry_count > MAX_BALLOON_ENTRIES) end_balloon_payments();
+    balloon_entry();
+  }
+}
+
+void recalculate_from(int f, const Schedule& kept) {
+  schedule.row(0).balance = text_value(loan_terms.loan_amount());
+  cursor_from_row(f);
+  settle_schedule(recalculate_until_repaid(f, last_installment(), std::nullopt, false, kept));
+}
+
+void show_row_at_bottom(int k, std::string_view heading) {
+  set_colour(palette::value);
+  clear_bottom_rows();
+  print_text(std::string(heading) +
+             "   Amount      Cost------>Total   Principal------>Total     Balance");
+  locate(25, 1);
+  print_within_row(installment_row_text(k));
+  set_colour(palette::normal);
+}

@@ -1,0 +1,128 @@
+#include "engine/recalculate_range.h"
+
+#include <string_view>
+
+#include "engine/calculation.h"
+#include "engine/installment.h"
+#include "engine/quick_scan.h"
+#include "engine/schedule.h"
+#include "platform/console.h"
+#include "shell/line_input.h"
+#include "shell/money.h"
+#include "shell/numbers.h"
+#include "shell/picture.h"
+#include "shell/screen_helpers.h"
+#include "shell/signals.h"
+#include "terms/loan_terms.h"
+
+RangeState range_state;
+
+void reset_range_state() {
+  range_state = RangeState{};
+}
+
+namespace {
+// The blinking mark at column 38 and the cursor two columns on.
+void prompt_at_column_40(int row) {
+  locate(row, 38);
+  prompt_mark();
+  locate(row, 40);
+}
+
+// The narrowest picture that holds the regular payment.
+std::string_view regular_payment_picture(double a) {
+  if (a < 10) return " #.##";
+  if (a < 100) return " ##.##";
+  if (a < 1000) return " ###.##";
+  if (a < 10000) return " ####.##";
+  if (a < 100000) return " #####.##";
+  return " ######.##";
+}
+
+void show_option_screen() {
+  set_viewport(11, 24);
+  set_colour(palette::normal);
+  clear_viewport();
+  title_bar(11, "--- Option \"R\"........Recalculate a range of payments ---");
+  const double a = text_value(loan_terms.payment_text);
+  const std::string line = "Regular Payments are now " + std::string(regular_payment_picture(a)) +
+                           ", repayable " + loan_terms.payment_word + ".";
+  locate(14, centered_column(line));
+  print_text(format_picture(line, {a}));
+  center_on_row(16,
+                "Type an [ALTERNATE] " + loan_terms.payment_word + " amount, else [N/0] for none.");
+  center_on_row(18, "Depress [ESC/ENTER] to return to the menu.");
+}
+
+// N or 0 for none, an amount that starts with a digit 1 to 9, or any
+// negative amount. A leading point, a leading 0 followed by more, a plus
+// sign or another letter is refused.
+bool alternate_accepted(const std::string& entry) {
+  if (entry == "N" || entry == "0") return true;
+  if (!entry.empty() && entry[0] >= '1' && entry[0] <= '9') return true;
+  return text_value(entry) < 0;
+}
+
+// Asks until an alternate amount is accepted; ENTER alone leaves the option.
+void ask_alternate_amount() {
+  for (;;) {
+    show_option_screen();
+    prompt_at_column_40(20);
+    line_input(9);
+    if (entry_is_keep_signal()) enter_main_menu();
+    const std::string entry = upper_case(entry_text());
+    if (alternate_accepted(entry)) {
+      range_state.alternate_amount = text_value(entry);
+      range_state.alternate_text =
+          money_text_two_decimals(number_text(range_state.alternate_amount));
+      return;
+    }
+    beep();
+  }
+}
+
+int first_installment_of(double start) {
+  return start > 1 ? static_cast<int>(whole_number(start)) : 1;
+}
+
+// ENTER alone starts at installment 1. A start outside 1 to payment_count,
+// or one after the installment that repaid the loan (nothing is owed before
+// it to charge interest on), is asked again.
+int ask_start_installment(int last) {
+  for (;;) {
+    prompt_at_column_40(18);
+    line_input(-3);
+    const double start = entry_is_keep_signal() ? 1 : text_value(entry_text());
+    range_state.start_installment = start;
+    if (start > last || start < 1) continue;
+    const int f = first_installment_of(start);
+    if (f > 1 && !(schedule.row(f - 1).balance > 0)) continue;
+    return f;
+  }
+}
+}  // namespace
+
+void recalculate_range() {
+  // As in the calculation run, a schedule never runs past its table.
+  if (loan_terms.payment_count > MAX_INSTALLMENTS) loan_terms.payment_count = MAX_INSTALLMENTS;
+  const int last = static_cast<int>(whole_number(loan_terms.payment_count));
+  ask_alternate_amount();
+
+  set_viewport(12, 24);
+  clear_viewport();
+  center_on_row(14, "Depress [ENTER] to apply $" + range_state.alternate_text + " " +
+                        loan_terms.payment_word + " from payment 1.");
+  center_on_row(16, "Otherwise, type the starting payment number below.");
+  const int f = ask_start_installment(last);
+  clear_viewport();
+  center_on_row(16, "Wait!");
+
+  const Schedule kept = schedule;
+  // The opening row is reset only when the start typed is not above 1.
+  if (!(range_state.start_installment > 1)) {
+    schedule.row(0).balance = text_value(loan_terms.loan_amount());
+  }
+  cursor_from_row(f);
+  settle_schedule(recalculate_until_repaid(f, last, range_state.alternate_amount, true, kept));
+  quick_scan();
+}
