@@ -356,6 +356,12 @@ void TerminalBackend::draw_size_notice() {
 }
 
 void TerminalBackend::show(const TextScreen& s) {
+  // Polling loops ask many times a second: what the terminal already shows
+  // is not sent again, nor refreshed.
+  if (valid_ && !showing_notice_ && s.revision() == drawn_revision_ &&
+      s.cursor_row() == shown_cursor_row_ && s.cursor_col() == shown_cursor_col_ && !too_small()) {
+    return;
+  }
   if (too_small()) {
     if (!valid_ || !showing_notice_) {
       draw_size_notice();
@@ -367,6 +373,8 @@ void TerminalBackend::show(const TextScreen& s) {
       curs_set(1);
     }
     wmove(stdscr, s.cursor_row() - 1, s.cursor_col() - 1);
+    shown_cursor_row_ = s.cursor_row();
+    shown_cursor_col_ = s.cursor_col();
   }
   wrefresh(stdscr);
 }

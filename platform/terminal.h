@@ -65,4 +65,6 @@ class TerminalBackend : public Backend {
   bool valid_ = false;
   bool showing_notice_ = false;
   std::uint64_t drawn_revision_ = 0;
+  int shown_cursor_row_ = 0;
+  int shown_cursor_col_ = 0;
 };

@@ -195,3 +195,19 @@ TEST_F(FilePrinter, FailuresCarryTheDeviceText) {
     }
   }
 }
+
+// The readiness check opens the file without writing to it, and fails as
+// the first write would when it cannot be opened.
+TEST_F(FilePrinter, ReadinessCheckOpensTheFile) {
+  FilePrinterPort ready((dir / "printer.prn").string());
+  ready.check_ready();
+  EXPECT_TRUE(std::filesystem::exists(dir / "printer.prn"));
+  EXPECT_EQ(file_bytes(dir / "printer.prn"), "");
+  FilePrinterPort missing((dir / "no such directory" / "printer.prn").string());
+  try {
+    missing.check_ready();
+    ADD_FAILURE() << "no failure";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_STREQ(failure.what(), "Device unavailable");
+  }
+}

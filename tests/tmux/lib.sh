@@ -289,6 +289,16 @@ expect_ended_with() {
   wait_for "SANE-2"
 }
 
+# start_at_menu: the program started in an 80x25 pane and taken past the
+# start screen to the main menu.
+start_at_menu() {
+  start_shell 80 25
+  run_kestram8
+  wait_for " Depress [ENTER] to start KESTRAM8 "
+  send_keys Enter
+  wait_for "Please select "
+}
+
 # exit_from_menu: E at the main menu, ENTER on the exit screen, and the
 # program has ended normally with the terminal given back.
 exit_from_menu() {
