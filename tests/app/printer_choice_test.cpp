@@ -1,7 +1,7 @@
 // Printing to the file or device the user chose, through the whole program
-// on the headless back end: what is printed lands there, appended line by
-// line, and a path that cannot be opened is the printer failure shown at the
-// first printed line, with the loan kept.
+// on the headless back end: a whole job of option P lands in the chosen
+// file, appended, and a path that cannot be opened is the printer failure,
+// with the loan and its schedule kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,66 +9,49 @@
 #include <memory>
 #include <string>
 
-#include "engine/schedule.h"
-#include "platform/console.h"
-#include "terms/loan_terms.h"
+#include "tests/support/report_tests.h"
 #include "tests/support/scratch.h"
-#include "tests/support/session.h"
 
 namespace {
-// A short job as the reports send one: the pitch, lines, a page end.
-void print_a_job() {
-  printer_text(std::string(1, CONDENSED_OFF));
-  printer_line("Mortgage Schedule");
-  printer_text(std::string(80, '='));
-  printer_line("");
-  printer_text("\f");
-}
-
-class PrinterChoice : public testing::Test {
+class PrinterChoice : public ReportsTest {
  protected:
-  // The program with printing sent to path: one job run under its loop
-  // with a schedule in place, then the keys.
-  void print_job_to(const std::filesystem::path& path, std::initializer_list<std::string> keys) {
+  // From here on the program prints to path, as the terminal back end does
+  // with the path the user chose.
+  void print_to(const std::filesystem::path& path) {
     port = std::make_unique<FilePrinterPort>(path.string());
     s.backend().print_to(*port);
     s.prepare();
-    loan_terms.borrower_names() = "Kept Borrower";
-    schedule.row(1).amount = 131.40;
-    schedule.schedule_ready = true;
-    s.keys(keys);
-    s.run_routine(print_a_job);
   }
 
   ScratchDirectory dir;
   std::unique_ptr<FilePrinterPort> port;
-  Session s;
 };
-
-const std::string JOB =
-    std::string(1, CONDENSED_OFF) + "Mortgage Schedule\r\n" + std::string(80, '=') + "\r\n\f";
 }  // namespace
 
-TEST_F(PrinterChoice, AJobIsAppendedToTheChosenFile) {
+TEST_F(PrinterChoice, AWholeJobIsAppendedToTheChosenFile) {
   const auto path = dir / "loan.prn";
   std::ofstream(path, std::ios::binary) << "an earlier job\f";
-  print_job_to(path, {});
-  EXPECT_EQ(file_bytes(path), "an earlier job\f" + JOB);
+  print_to(path);
+  calculate(SAMPLE_LOAN);
+  const ProgramOutcome out = option("p", {key::ENTER, key::ENTER, key::ENTER});
+  EXPECT_EQ(out.end, ProgramEnd::input_closed) << out.failure_text;
+  EXPECT_EQ(file_bytes(path), "an earlier job\f" + expected_file("reports/sample_whole.prn"));
   EXPECT_TRUE(s.printed().empty());
-  EXPECT_EQ(s.outcome().end, ProgramEnd::input_closed);
   EXPECT_EQ(s.row_trimmed(23), "                                Please select >") << s.dump();
 }
 
 TEST_F(PrinterChoice, APathThatCannotBeOpenedIsThePrinterFailure) {
-  const std::filesystem::path paths[] = {dir / "no such directory" / "loan.prn", dir.path()};
-  for (const auto& path : paths) {
-    print_job_to(path, {});
-    // The failure is shown; a key would go back to the main menu.
+  for (const auto& path : {dir / "no such directory" / "loan.prn", dir.path()}) {
+    print_to(path);
+    calculate(SAMPLE_LOAN);
+    // The choice and the readiness prompt: the printer is found missing.
+    option("p", {key::ENTER, key::ENTER});
     EXPECT_NE(s.dump().find("Device unavailable"), std::string::npos) << path << s.dump();
     EXPECT_NE(s.row(16).find("Press any key to return to the main menu."), std::string::npos);
-    EXPECT_EQ(loan_terms.borrower_names(), "Kept Borrower");
-    EXPECT_EQ(schedule.row(1).amount, 131.40);
-    EXPECT_TRUE(schedule.schedule_ready);
+    // The loan and its schedule are still there for the next option.
+    EXPECT_EQ(loan_terms.borrower_names(), "Oskar Brendelmeyer");
+    option("q", {});
+    EXPECT_EQ(s.row(25, 1, 22), " 36 03/07/95    131.34") << s.dump();
   }
-  EXPECT_FALSE(std::filesystem::exists(paths[0].parent_path()));
+  EXPECT_FALSE(std::filesystem::exists(dir / "no such directory"));
 }

@@ -299,6 +299,30 @@ start_at_menu() {
   wait_for "Please select "
 }
 
+# calculate_dated_sample: from the main menu, the sample loan dated
+# 03-07-1992 with its first payment on 04-07-1992 (so that a printout does
+# not depend on today), calculated whole, and back at the main menu.
+calculate_dated_sample() {
+  send_keys i
+  wait_for "You may type up to 45 characters in name(s)."
+  send_keys Down Down Down Down Down Down
+  wait_for "The LOAN (TRANSACTION) Date is now set to"
+  send_keys -l "030792"
+  send_keys Enter
+  wait_for "The FIRST PAYMENT Date is now set to"
+  send_keys -l "040792"
+  send_keys Enter
+  wait_for "The Lending Institution is listed as"
+  send_keys End
+  wait_for "paymentsto be repaid."
+  send_keys Enter
+  wait_for "is acceptable then depress [ENTER]"
+  send_keys Enter
+  wait_for "Final Payment   Amount"
+  send_keys Enter
+  wait_for "Please select "
+}
+
 # exit_from_menu: E at the main menu, ENTER on the exit screen, and the
 # program has ended normally with the terminal given back.
 exit_from_menu() {
