@@ -2,7 +2,10 @@
 // on the headless back end: a whole job of option P lands in the chosen
 // file, appended, and a path that cannot be opened is the printer failure,
 // with the loan and its schedule kept.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,6 +41,24 @@ TEST_F(PrinterChoice, AWholeJobIsAppendedToTheChosenFile) {
   EXPECT_EQ(file_bytes(path), "an earlier job\f" + expected_file("reports/sample_whole.prn"));
   EXPECT_TRUE(s.printed().empty());
   EXPECT_EQ(s.row_trimmed(23), "                                Please select >") << s.dump();
+}
+
+// A device rather than a file: a named pipe, held open for reading as a
+// printer holds its port, receives exactly the job's bytes. The job (a few
+// kilobytes) fits the pipe, so it is read once the job is done.
+TEST_F(PrinterChoice, AWholeJobReachesAPrinterDevice) {
+  const auto path = dir / "lp0";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  const int device = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(device, 0);
+  print_to(path);
+  calculate(SAMPLE_LOAN);
+  option("p", {key::ENTER, key::ENTER, key::ENTER});
+  std::string received;
+  char block[4096];
+  for (ssize_t n; (n = read(device, block, sizeof block)) > 0;) received.append(block, n);
+  close(device);
+  EXPECT_EQ(received, expected_file("reports/sample_whole.prn"));
 }
 
 TEST_F(PrinterChoice, APathThatCannotBeOpenedIsThePrinterFailure) {
