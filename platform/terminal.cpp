@@ -28,6 +28,7 @@
 #include <ctime>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -247,7 +248,7 @@ std::vector<std::string> wrap_words(const std::string& text, std::size_t width) 
 }
 }  // namespace
 
-TerminalBackend::TerminalBackend() {
+TerminalBackend::TerminalBackend(std::string printer_path) : printer_(std::move(printer_path)) {
   if (current != nullptr) throw std::logic_error("the terminal is already in use");
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw std::runtime_error("standard input and output must be a terminal");

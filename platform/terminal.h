@@ -16,11 +16,12 @@
 
 class TerminalBackend : public Backend {
  public:
-  // Takes over the terminal on standard input and output. Throws
-  // std::runtime_error, with the terminal untouched, when there is no usable
-  // terminal (none at all, or a type that cannot address the cursor or clear
-  // the screen). Only one may exist.
-  TerminalBackend();
+  // Takes over the terminal on standard input and output; printing goes to
+  // the file or device at printer_path, opened at the first printed line.
+  // Throws std::runtime_error, with the terminal untouched, when there is no
+  // usable terminal (none at all, or a type that cannot address the cursor or
+  // clear the screen). Only one may exist.
+  explicit TerminalBackend(std::string printer_path = "kestram8.prn");
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -59,7 +60,7 @@ class TerminalBackend : public Backend {
   // colours or when the terminal has no pairs left.
   short colour_pair(short fg, short bg, bool plain);
 
-  FilePrinterPort printer_{"kestram8.prn"};
+  FilePrinterPort printer_;
   bool active_ = false;
   bool utf8_ = false;
   bool can_blink_ = false;

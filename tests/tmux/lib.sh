@@ -4,7 +4,7 @@
 #
 #   source "$(dirname "$0")/lib.sh" "$1"    # $1: the kestram8 binary
 #   start_shell [cols rows]
-#   run_kestram8                             # started from the pane's shell
+#   run_kestram8 [NAME=value...] [-- ARG...]  # started from the pane's shell
 #   wait_for " Depress [ENTER] to start KESTRAM8 "
 #   send_keys Enter
 #
@@ -90,12 +90,12 @@ stty -g >"$MODES_FILE.before"
 # Ctrl-C and Ctrl-\ are for the binary; the launcher stays to record them.
 trap '' INT QUIT TSTP
 perl -MPOSIX=:sys_wait_h -e '
-  my ($pid_file, $binary) = @ARGV;
+  my ($pid_file, $binary, @args) = @ARGV;
   my $pid = fork() // die "fork: $!";
   if ($pid == 0) {
     $SIG{$_} = "DEFAULT" for qw(INT QUIT TSTP);
     open(my $f, ">", $pid_file) or die; print $f "$$\n"; close $f;
-    exec($binary) or die "exec: $!";
+    exec($binary, @args) or die "exec: $!";
   }
   for (;;) {
     my $r = waitpid($pid, WUNTRACED);
@@ -103,7 +103,7 @@ perl -MPOSIX=:sys_wait_h -e '
     my $s = ${^CHILD_ERROR_NATIVE};
     if (WIFSTOPPED($s)) { kill "STOP", getppid(), $$; next; }
     exit(WIFSIGNALED($s) ? 128 + WTERMSIG($s) : WEXITSTATUS($s));
-  }' "$PID_FILE" "$KESTRAM8"
+  }' "$PID_FILE" "$KESTRAM8" "$@"
 status=$?
 stty -g >"$MODES_FILE.after"
 stty -a | tr ' ;' '\n\n' | grep -xE -e '-?(isig|icanon|iexten|echo|ixon)' | tr '\n' ' ' >"$MODES_FILE"
@@ -136,12 +136,23 @@ type_command() {
   tm send-keys -t "$PANE" Enter
 }
 
-# run_kestram8 [NAME=value...]: starts the binary from the pane's shell, with
-# those variables in its environment, and waits until it is running.
+# run_kestram8 [NAME=value...] [-- ARGUMENT...]: starts the binary from the
+# pane's shell, with those variables in its environment and those arguments
+# on its command line, and waits until it is running.
 run_kestram8() {
+  local -a vars=() args=()
+  while (($#)); do
+    if [[ $1 == -- ]]; then
+      shift
+      args=("$@")
+      break
+    fi
+    vars+=("$1")
+    shift
+  done
   rm -f "$PID_FILE" "$STATUS_FILE" "$MODES_FILE" "$MODES_FILE".*
   # A clear screen first, so nothing of an earlier run is read as this one's.
-  type_command "clear; env $* bash $SCRATCH/kestram8.sh"
+  type_command "clear; env ${vars[*]} bash $SCRATCH/kestram8.sh${args[*]+$(printf ' %q' "${args[@]}")}"
   poll_until 20 "kestram8 to start" test -s "$PID_FILE"
 }
 
@@ -313,6 +324,30 @@ start_at_menu() {
   start_shell 80 25
   run_kestram8
   wait_for " Depress [ENTER] to start KESTRAM8 "
+  send_keys Enter
+  wait_for "Please select "
+}
+
+# calculate_dated_sample: from the main menu, the sample loan dated
+# 03-07-1992 with its first payment on 04-07-1992 (so that a printout does
+# not depend on today), calculated whole, and back at the main menu.
+calculate_dated_sample() {
+  send_keys i
+  wait_for "You may type up to 45 characters in name(s)."
+  send_keys Down Down Down Down Down Down
+  wait_for "The LOAN (TRANSACTION) Date is now set to"
+  send_keys -l "030792"
+  send_keys Enter
+  wait_for "The FIRST PAYMENT Date is now set to"
+  send_keys -l "040792"
+  send_keys Enter
+  wait_for "The Lending Institution is listed as"
+  send_keys End
+  wait_for "paymentsto be repaid."
+  send_keys Enter
+  wait_for "is acceptable then depress [ENTER]"
+  send_keys Enter
+  wait_for "Final Payment   Amount"
   send_keys Enter
   wait_for "Please select "
 }

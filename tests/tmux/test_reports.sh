@@ -8,24 +8,7 @@ EXPECTED=$(dirname "$0")/reports.prn
 start_at_menu
 
 # The sample loan, dated so that the printout does not depend on today.
-send_keys i
-wait_for "You may type up to 45 characters in name(s)."
-send_keys Down Down Down Down Down Down
-wait_for "The LOAN (TRANSACTION) Date is now set to"
-send_keys -l "030792"
-send_keys Enter
-wait_for "The FIRST PAYMENT Date is now set to"
-send_keys -l "040792"
-send_keys Enter
-wait_for "The Lending Institution is listed as"
-send_keys End
-wait_for "paymentsto be repaid."
-send_keys Enter
-wait_for "is acceptable then depress [ENTER]"
-send_keys Enter
-wait_for "Final Payment   Amount"
-send_keys Enter
-wait_for "Please select "
+calculate_dated_sample
 today=$(date +%m-%d-%Y)
 
 # D: twelve-payment summaries. Rows in red on green, the bar in dark grey
