@@ -1,16 +1,26 @@
 # Thin wrapper over CMake: one build tree per purpose.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Where make install puts the program (bin/) and its manual (share/man/man1/);
+# DESTDIR stages the files under another root, for packaging.
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 FUZZ_SECONDS ?= 60
 SOAK_KEYS ?= 1000000
 
-.PHONY: all run test bench fuzz fuzz-seeds soak format clean
+.PHONY: all run test bench fuzz fuzz-seeds soak format clean install uninstall
+
+# The release tree holds the program and the benchmark only, so neither
+# needs GoogleTest; `make test` builds everything, tests included.
+RELEASE = cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKESTRAM8_TESTS=OFF
 
 all:
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+	$(RELEASE)
 	cmake --build build/release -j $(JOBS)
 
-run: all
+run:
+	$(RELEASE)
+	cmake --build build/release -j $(JOBS) --target kestram8
 	./build/release/kestram8
 
 test:
@@ -19,14 +29,14 @@ test:
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 
 bench:
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+	$(RELEASE)
 	cmake --build build/release -j $(JOBS) --target kestram8 kestram8_bench
 	./build/release/kestram8_bench
 
 # Coverage-guided fuzzing of the whole program from the keyboard; new inputs
 # go to build/fuzz/corpus, findings to build/fuzz/findings (non-zero exit).
 fuzz:
-	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAM8_SANITIZE=ON -DKESTRAM8_FUZZ=ON
+	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAM8_SANITIZE=ON -DKESTRAM8_FUZZ=ON -DKESTRAM8_TESTS=OFF
 	cmake --build build/fuzz -j $(JOBS) --target kestram8_fuzz
 	mkdir -p build/fuzz/corpus build/fuzz/findings
 	build/fuzz/fuzz/kestram8_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=20 -max_len=4096 \
@@ -42,9 +52,16 @@ fuzz-seeds:
 
 # One process, SOAK_KEYS random keys, under AddressSanitizer with the checks.
 soak:
-	cmake -S . -B build/soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAM8_SANITIZE=ON -DKESTRAM8_CHECKED=ON
+	cmake -S . -B build/soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAM8_SANITIZE=ON -DKESTRAM8_CHECKED=ON -DKESTRAM8_TESTS=OFF
 	cmake --build build/soak -j $(JOBS) --target kestram8_soak
 	build/soak/fuzz/kestram8_soak $(SOAK_KEYS)
+
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# The same two files the install rules of CMakeLists.txt put in place.
+uninstall:
+	rm -f "$(DESTDIR)$(PREFIX)/bin/kestram8" "$(DESTDIR)$(PREFIX)/share/man/man1/kestram8.1"
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

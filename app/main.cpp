@@ -1,8 +1,11 @@
-// The program on the real terminal. Arguments are not used.
+// The program on the real terminal. The command line is answered first:
+// --help, --version and a bad option never touch the terminal.
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <span>
 
+#include "app/options.h"
 #include "app/program.h"
 #include "platform/terminal.h"
 
@@ -15,9 +18,25 @@ int closed_status() {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // argv[0] is the program's name, when there is an argv[0] at all.
+  const std::span<const char* const> args(argv, static_cast<std::size_t>(argc));
+  const Options options = parse_options(args.empty() ? args : args.subspan(1));
+  switch (options.action) {
+    case Options::Action::help:
+      std::cout << usage_text() << std::flush;
+      return std::cout ? EXIT_SUCCESS : EXIT_FAILURE;
+    case Options::Action::version:
+      std::cout << version_text() << std::flush;
+      return std::cout ? EXIT_SUCCESS : EXIT_FAILURE;
+    case Options::Action::usage_error:
+      std::cerr << "kestram8: " << options.error << '\n' << usage_text();
+      return USAGE_ERROR_STATUS;
+    case Options::Action::run:
+      break;
+  }
   try {
-    TerminalBackend terminal;
+    TerminalBackend terminal(chosen_printer_path(options, std::getenv(PRINTER_VARIABLE)));
     const ProgramOutcome outcome = run_program(terminal);
     terminal.restore();
     switch (outcome.end) {

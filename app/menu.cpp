@@ -13,6 +13,10 @@
 #include "engine/schedule.h"
 #include "engine/state.h"
 #include "platform/console.h"
+#include "reports/printed_schedule.h"
+#include "reports/schedule_display.h"
+#include "reports/state.h"
+#include "reports/year_end.h"
 #include "shell/line_input.h"
 #include "shell/numbers.h"
 #include "shell/screen_helpers.h"
@@ -67,7 +71,7 @@ void draw_menu() {
   locate(11, centered_column(header));
   print_line(header);
 
-  app.report_target.clear();
+  reports.report_target.clear();
   app.menu_choice.clear();
   schedule.recalculated_since_menu = false;
   set_colour(palette::normal);
@@ -107,16 +111,9 @@ void refuse_option(char letter) {
   wait_continue();
 }
 
-// The options that a later part of the program supplies are refused with the
-// bell until they exist.
-[[noreturn]] void option_unavailable() {
-  beep();
-  enter_main_menu();
-}
-
 [[noreturn]] void print_option() {
-  app.report_target = "P";
-  option_unavailable();
+  reports.report_target = "P";
+  print_schedule();
 }
 
 void input_new_terms() {
@@ -141,10 +138,10 @@ struct MenuOption {
 constexpr std::array<MenuOption, 9> MENU_OPTIONS{{
     {'X', false, restart_program},
     {'Q', true, quick_scan},
-    {'S', true, option_unavailable},
+    {'S', true, show_year_end_summaries},
     {'R', true, recalculate_range},
     {'B', true, balloon_payments},
-    {'D', true, option_unavailable},
+    {'D', true, show_schedule},
     {'P', true, print_option},
     {'I', false, input_new_terms},
     {'E', false, end_from_menu},
@@ -173,7 +170,7 @@ void run_schedule_option(const MenuOption& option) {
     refuse_option(option.letter);
     enter_main_menu();
   }
-  app.summary_mode.clear();
+  reports.summary_mode.clear();
   option.run();
 }
 }  // namespace

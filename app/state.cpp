@@ -2,6 +2,7 @@
 
 #include "engine/state.h"
 #include "platform/console.h"
+#include "reports/state.h"
 #include "shell/state.h"
 #include "terms/state.h"
 
@@ -16,5 +17,6 @@ void reset_program_state() {
   reset_shell_state();
   reset_terms_state();
   reset_engine_state();
+  reset_reports_state();
   app = AppState{};
 }

@@ -9,10 +9,8 @@ struct AppState {
   std::string start_first_payment_date;
   // False until the start screen has been shown once; then it is the exit screen.
   bool start_screen_shown = false;
-  // Menu state.
+  // The last letter read at the menu, upper-cased.
   std::string menu_choice;
-  std::string report_target;
-  std::string summary_mode;
 };
 
 extern AppState app;

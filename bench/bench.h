@@ -8,8 +8,18 @@
 double cpu_seconds();
 double wall_seconds();
 
+// Reads a pty into |seen| until |needle| appears after |from|, or until the
+// wall clock passes |deadline|; false then, or when the pty closes.
+bool read_until(int fd, std::string& seen, const std::string& needle, double deadline,
+                std::size_t from = 0);
+
 // Start-up to first frame and peak memory of the real binary on a pty.
 void bench_real_binary(const std::string& binary, int runs);
+// Bytes the real binary sends to a pty per character typed into a field.
+void bench_typing_bytes(const std::string& binary);
+// A 600-installment print job at 80 columns through the real binary on a
+// pty: wall time and the bytes written to the terminal.
+void bench_print_job(const std::string& binary, int runs);
 // CPU per key of a long menu session on the headless back end.
 void bench_menu_session(int rounds);
 // The engine's arithmetic and the calculation run with its screens.

@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   }
   if (access(binary.c_str(), X_OK) == 0) {
     bench_real_binary(binary, 20);
+    bench_typing_bytes(binary);
+    bench_print_job(binary, 5);
   } else {
     std::printf("no binary at %s: real-terminal figures skipped\n", binary.c_str());
   }

@@ -15,11 +15,12 @@
 
 #include "bench/bench.h"
 
-namespace {
-// Reads the pty until |needle| has appeared or the deadline passes.
-bool read_until(int fd, std::string& seen, const std::string& needle, double deadline) {
+// Reads the pty until |needle| has appeared (from offset |from| of what was
+// seen) or the deadline passes.
+bool read_until(int fd, std::string& seen, const std::string& needle, double deadline,
+                std::size_t from) {
   char buf[4096];
-  while (seen.find(needle) == std::string::npos) {
+  while (seen.find(needle, from) == std::string::npos) {
     const double left = deadline - wall_seconds();
     if (left <= 0) return false;
     pollfd p{fd, POLLIN, 0};
@@ -31,6 +32,7 @@ bool read_until(int fd, std::string& seen, const std::string& needle, double dea
   return true;
 }
 
+namespace {
 // The real program on a pseudo-terminal of 80x25: time until the start
 // screen's prompt has been drawn, then ENTER, E, ENTER and its peak memory.
 }  // namespace

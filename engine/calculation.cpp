@@ -22,13 +22,27 @@ void prompt_mark_at_row_20() {
   prompt_mark(">  ");
 }
 
+// The count prompt below the title bar, drawn afresh for every entry so that
+// nothing of a refused count is left where the next is typed.
+void show_count_prompt() {
+  set_viewport(12, 24);
+  set_colour(palette::normal);
+  clear_viewport();
+  const std::string count_text = number_text(loan_terms.payment_count);
+  center_on_row(14, "The mortgage calls for" + count_text + " " + loan_terms.payment_word +
+                        " paymentsto be repaid.");
+  center_on_row(16, "Depress [ENTER] to calculate all" + count_text + " payments,");
+  center_on_row(18, "or type the [NUMBER of PAYMENTS] required below.");
+  prompt_mark_at_row_20();
+}
+
 // ENTER alone (or a count of exactly 0) calculates every installment. A
 // count beyond the loan's, or one that rounds to no installment at all, is
 // refused and asked again.
 int ask_count_to_calculate() {
   const long all = whole_number(loan_terms.payment_count);
   for (;;) {
-    prompt_mark_at_row_20();
+    show_count_prompt();
     line_input(-3);
     const double typed = text_value(entry_text());
     if (typed == 0) return static_cast<int>(all);
@@ -52,11 +66,6 @@ void calculate_schedule() {
   if (loan_terms.payment_count > MAX_INSTALLMENTS) loan_terms.payment_count = MAX_INSTALLMENTS;
 
   title_bar(11, "--- Now calculating a new or revised mortgage schedule ---");
-  const std::string count_text = number_text(loan_terms.payment_count);
-  center_on_row(14, "The mortgage calls for" + count_text + " " + loan_terms.payment_word +
-                        " paymentsto be repaid.");
-  center_on_row(16, "Depress [ENTER] to calculate all" + count_text + " payments,");
-  center_on_row(18, "or type the [NUMBER of PAYMENTS] required below.");
   count_to_calculate = static_cast<std::int16_t>(ask_count_to_calculate());
 
   const Schedule kept = schedule;

@@ -76,3 +76,6 @@ void printer_tab_to(int col) {
 void set_printer_width(int w) {
   printer().set_printer_width(w);
 }
+void check_printer() {
+  backend().printer_port().check_ready();
+}

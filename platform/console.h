@@ -64,3 +64,5 @@ void printer_text(std::string_view s);
 void printer_line(std::string_view s);
 void printer_tab_to(int col);
 void set_printer_width(int w);
+// Throws PrinterFailure when the printer cannot take a job now.
+void check_printer();

@@ -1,9 +1,8 @@
-// The terminal back end's pure tables: code page 437 characters, curses key
-// codes and the PC colours. Nothing here calls curses, so the tables can be
-// checked without a terminal.
+// The terminal back end's pure tables: code page 437 characters and the PC
+// colours. Nothing here calls curses, so the tables can be checked without a
+// terminal.
 #pragma once
 
-#include <span>
 #include <string>
 
 // The Unicode character a code page 437 byte stands for on screen: the
@@ -32,27 +31,9 @@ LineGlyph cp437_line_glyph(unsigned char ch);
 // and corners as '|', '-' and '+', arrows as '^' and 'v', anything else '?'.
 char cp437_ascii(unsigned char ch);
 
-// A key as curses delivers it (a byte or a KEY_ code) turned into the key as
-// the program reads it: one character, or NUL plus the PC scan code for an
-// extended key. Empty for codes no PC key sends (the key is dropped).
-// KEY_RESIZE is the back end's own business and also gives an empty text.
-std::string decode_key(int curses_key);
-
-// The VT100 application-keypad sequences, for terminal descriptions that
-// leave them out (tmux-256color and screen among them): without them a keypad
-// key would arrive as ESC and two letters, and ESC abandons what the user was
-// doing. A terminal sends them only where the keypad is not typing digits,
-// so the digits stand for the cursor and editing keys printed on them, as on
-// a PC keypad; Enter and the operator keys stand for themselves.
-struct KeypadSequence {
-  const char* sequence;
-  int curses_key;
-};
-std::span<const KeypadSequence> application_keypad();
-
 // What a terminal can show of the PC colours.
 enum class ColourDepth {
-  none,     // monochrome: reverse video marks the non-blue backgrounds
+  none,     // monochrome: reverse video marks the coloured and light backgrounds
   eight,    // eight colours: bright foregrounds as bold
   sixteen,  // at least sixteen: bright foregrounds as colours 8-15
 };

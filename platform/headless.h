@@ -33,7 +33,10 @@ class HeadlessBackend : public Backend {
   std::string wait_key(const TextScreen& screen) override;
   void beep() override { ++bells_; }
   std::string today() override { return date_; }
-  PrinterPort& printer_port() override { return printer_; }
+  PrinterPort& printer_port() override { return chosen_printer_ ? *chosen_printer_ : printer_; }
+  // Prints to another port (a file, as the terminal back end does) instead
+  // of the in-memory one; it must outlive every run that uses it.
+  void print_to(PrinterPort& port) { chosen_printer_ = &port; }
 
   void set_today(std::string date) { date_ = std::move(date); }
   int bells() const { return bells_; }
@@ -45,6 +48,7 @@ class HeadlessBackend : public Backend {
   std::deque<ScriptedKey> keys_;
   std::string date_;
   MemoryPrinterPort printer_;
+  PrinterPort* chosen_printer_ = nullptr;
   int bells_ = 0;
   int keys_read_ = 0;
 };

@@ -18,6 +18,19 @@ void FilePrinterPort::send(std::string_view bytes) {
   }
 }
 
+void FilePrinterPort::check_ready() {
+  if (file_ == nullptr) open();
+}
+
+void MemoryPrinterPort::send(std::string_view bytes) {
+  if (!fault_.empty() && bytes_.size() + bytes.size() > fault_after_) throw PrinterFailure(fault_);
+  bytes_ += bytes;
+}
+
+void MemoryPrinterPort::check_ready() {
+  if (!fault_.empty() && bytes_.size() >= fault_after_) throw PrinterFailure(fault_);
+}
+
 void FilePrinterPort::end_of_line() {
   if (file_ == nullptr) open();
   if (std::fflush(file_) != 0) throw PrinterFailure("Device fault");

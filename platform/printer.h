@@ -20,6 +20,8 @@ class PrinterPort {
   virtual void send(std::string_view bytes) = 0;
   // Called at every line end and form feed, so output never waits in a buffer.
   virtual void end_of_line() = 0;
+  // Throws PrinterFailure when nothing could be printed now.
+  virtual void check_ready() {}
 };
 
 // The parallel port stand-in: a file in the working directory, opened for
@@ -30,6 +32,8 @@ class FilePrinterPort : public PrinterPort {
   ~FilePrinterPort() override;
   void send(std::string_view bytes) override;
   void end_of_line() override;
+  // Opens the file for appending, if it is not open yet.
+  void check_ready() override;
 
  private:
   void open();
@@ -39,15 +43,24 @@ class FilePrinterPort : public PrinterPort {
 
 class MemoryPrinterPort : public PrinterPort {
  public:
-  void send(std::string_view bytes) override { bytes_ += bytes; }
+  void send(std::string_view bytes) override;
   void end_of_line() override { ++lines_; }
+  void check_ready() override;
   const std::string& bytes() const { return bytes_; }
   int lines_ended() const { return lines_; }
   void clear() { bytes_.clear(); }
+  // From now on the printer fails with |text| once it holds |after| bytes:
+  // 0 fails the readiness check, more fails a write part-way.
+  void fail_after(std::size_t after, std::string text) {
+    fault_after_ = after;
+    fault_ = std::move(text);
+  }
 
  private:
   std::string bytes_;
   int lines_ = 0;
+  std::string fault_;
+  std::size_t fault_after_ = 0;
 };
 
 inline constexpr char FORM_FEED = 12;

@@ -1,6 +1,8 @@
 // The only file that calls curses.
 #include "platform/terminal.h"
 
+#include "platform/terminal_type.h"
+
 #define _XOPEN_SOURCE_EXTENDED 1
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -26,6 +28,7 @@
 #include <ctime>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -180,6 +183,21 @@ void save_exit_sequence() {
   }
 }
 
+// Output flow control would let Ctrl-S freeze the screen until Ctrl-Q, and
+// the driver's literal-next and discard characters (Ctrl-V, Ctrl-O on many
+// systems) would swallow the key after them: while the program owns the
+// terminal they are keys like any other control character. Curses keeps
+// this as the program's mode, through a stop and continue too; leaving puts
+// the user's own modes back.
+void take_over_driver_keys() {
+  struct termios modes;
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  def_prog_mode();
+}
+
 extern "C" void restore_at_exit() {
   if (current != nullptr) current->restore();
 }
@@ -230,11 +248,14 @@ std::vector<std::string> wrap_words(const std::string& text, std::size_t width) 
 }
 }  // namespace
 
-TerminalBackend::TerminalBackend() {
+TerminalBackend::TerminalBackend(std::string printer_path) : printer_(std::move(printer_path)) {
   if (current != nullptr) throw std::logic_error("the terminal is already in use");
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw std::runtime_error("standard input and output must be a terminal");
   }
+  // Refused before curses writes or changes anything.
+  if (const std::string refusal = terminal_type_refusal(std::getenv("TERM")); !refusal.empty())
+    throw std::runtime_error(refusal);
   tcgetattr(STDIN_FILENO, &shell_modes);
   // Only the character set comes from the user's locale: curses needs it for
   // UTF-8, and the program's numbers keep their decimal point whatever the
@@ -267,16 +288,27 @@ TerminalBackend::TerminalBackend() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  for (const KeypadSequence& k : application_keypad()) {
-    if (key_defined(k.sequence) == 0) define_key(k.sequence, k.curses_key);
-  }
+  take_over_driver_keys();
+  // Keys are decoded here, not by curses (see platform/terminal_keys.h); the
+  // keypad stays in its normal mode, where its digits type digits.
+  keypad(stdscr, FALSE);
   nodelay(stdscr, TRUE);
+  for (const KeyCapability& k : key_capabilities()) {
+    if (!has_string_capability(k.name)) continue;
+    const std::string sequence = tigetstr(k.name);
+    if (takes_described_sequence(sequence))
+      described_keys_.push_back({sequence, std::string(k.key)});
+  }
   // ESC is a key of its own here; a user's ESCDELAY is left to curses.
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
   if (has_colors()) {
     start_color();
     colour_depth_ = COLORS >= 16 ? ColourDepth::sixteen : ColourDepth::eight;
+    // The program paints every cell itself, so the pair curses returns to
+    // after each update is made its background, white on blue: an update
+    // then ends without resetting the colours it has just set, and a typed
+    // character costs little more than itself.
+    assume_default_colors(COLOR_WHITE, COLOR_BLUE);
   }
   can_blink_ = has_string_capability("blink");
 }
@@ -305,7 +337,12 @@ bool TerminalBackend::too_small() const {
   return LINES < SCREEN_ROWS || COLS < SCREEN_COLS;
 }
 
-short TerminalBackend::colour_pair(short fg, short bg) {
+short TerminalBackend::colour_pair(short fg, short bg, bool plain) {
+  if (colour_depth_ == ColourDepth::none) return 0;
+  // Pair 0 is the program's background (see the constructor), for plain
+  // cells only: curses ends video attributes with a reset that it takes to
+  // leave pair 0 in place, which holds only for the terminal's own colours.
+  if (plain && fg == COLOR_WHITE && bg == COLOR_BLUE) return 0;
   short& pair = pairs_[fg][bg];
   if (pair == 0 && next_pair_ < COLOR_PAIRS) {
     if (init_pair(next_pair_, fg, bg) == OK) pair = next_pair_++;
@@ -319,17 +356,18 @@ void TerminalBackend::draw_cells(const TextScreen& s) {
     for (int col = 1; col <= SCREEN_COLS; ++col) {
       const Cell& cell = s.cell(row, col);
       const CellStyle style = cell_style(cell.colour.fg, cell.colour.bg, colour_depth_, can_blink_);
-      const short pair =
-          colour_depth_ == ColourDepth::none ? short{0} : colour_pair(style.fg, style.bg);
       const attr_t attributes = video_attributes(style);
       if (utf8_) {
         const wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
         cchar_t wide;
+        const short pair = colour_pair(style.fg, style.bg, attributes == A_NORMAL);
         setcchar(&wide, text, attributes, pair, nullptr);
         mvwadd_wch(stdscr, row - 1, col - 1, &wide);
       } else {
         const chtype ch = line_drawing(cp437_line_glyph(cell.ch), cell.ch);
-        mvwaddch(stdscr, row - 1, col - 1, ch | attributes | COLOR_PAIR(pair));
+        const attr_t all = attributes | (ch & A_ATTRIBUTES);
+        const short pair = colour_pair(style.fg, style.bg, all == A_NORMAL);
+        mvwaddch(stdscr, row - 1, col - 1, (ch & A_CHARTEXT) | all | COLOR_PAIR(pair));
       }
     }
   }
@@ -355,6 +393,12 @@ void TerminalBackend::draw_size_notice() {
 }
 
 void TerminalBackend::show(const TextScreen& s) {
+  // Polling loops ask many times a second: what the terminal already shows
+  // is not sent again, nor refreshed.
+  if (valid_ && !showing_notice_ && s.revision() == drawn_revision_ &&
+      s.cursor_row() == shown_cursor_row_ && s.cursor_col() == shown_cursor_col_ && !too_small()) {
+    return;
+  }
   if (too_small()) {
     if (!valid_ || !showing_notice_) {
       draw_size_notice();
@@ -366,16 +410,20 @@ void TerminalBackend::show(const TextScreen& s) {
       curs_set(1);
     }
     wmove(stdscr, s.cursor_row() - 1, s.cursor_col() - 1);
+    shown_cursor_row_ = s.cursor_row();
+    shown_cursor_col_ = s.cursor_col();
   }
   wrefresh(stdscr);
 }
 
-void TerminalBackend::wait_for_input() {
+void TerminalBackend::wait_for_input(int timeout_ms) {
   struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
-  if (poll(fds, 2, -1) < 0) {
+  const int ready = poll(fds, 2, timeout_ms);
+  if (ready < 0) {
     if (errno == EINTR) return;
     throw InputClosed{};
   }
+  if (ready == 0) return;
   if (fds[1].revents & POLLIN) drain_wake_pipe();
   if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw InputClosed{};
   int waiting = 0;
@@ -384,42 +432,57 @@ void TerminalBackend::wait_for_input() {
     throw InputClosed{};
 }
 
-int TerminalBackend::next_key(bool block) {
+void TerminalBackend::take_input() {
   for (;;) {
-    if (closing_signal_number != 0) throw InputClosed{};
-    const int key = wgetch(stdscr);
-    if (key != ERR) return key;
-    if (!block) return ERR;
-    wait_for_input();
+    const int c = wgetch(stdscr);
+    if (c == ERR) return;
+    if (c == KEY_RESIZE) {
+      valid_ = false;
+    } else if (c >= 0 && c <= 255) {
+      pending_ += static_cast<char>(c);
+      last_input_ = std::chrono::steady_clock::now();
+    }
   }
 }
 
-std::string TerminalBackend::take_key(int key) {
-  if (key == KEY_RESIZE) {
-    valid_ = false;
-    return "";
+std::string TerminalBackend::next_key(const TextScreen& s, bool block) {
+  for (;;) {
+    if (closing_signal_number != 0) throw InputClosed{};
+    show(s);
+    take_input();
+    int timeout_ms = -1;
+    while (!pending_.empty()) {
+      const auto quiet = std::chrono::steady_clock::now() - last_input_;
+      const auto delay = std::chrono::milliseconds(get_escdelay());
+      const TerminalKey k = decode_terminal_key(pending_, quiet < delay, described_keys_);
+      if (k.length == 0) {
+        // A begun sequence: wait for the rest until the terminal goes quiet.
+        timeout_ms =
+            static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(delay - quiet).count());
+        break;
+      }
+      pending_.erase(0, k.length);
+      // Behind the size notice the program's keys would act unseen; a resize
+      // read with them is seen to by the next show().
+      if (!k.key.empty() && !too_small()) return k.key;
+    }
+    // A begun sequence is waited for even when not blocking, as curses does:
+    // an ESC read during a long job must not wait for the next prompt.
+    if (timeout_ms >= 0) {
+      wait_for_input(timeout_ms);
+      continue;
+    }
+    if (!block) return "";
+    wait_for_input(-1);
   }
-  // The program is hidden behind the size notice: its keys would act unseen.
-  if (too_small()) return "";
-  return decode_key(key);
 }
 
 std::string TerminalBackend::read_key(const TextScreen& s) {
-  for (;;) {
-    show(s);
-    const int key = next_key(false);
-    if (key == ERR) return "";
-    std::string k = take_key(key);
-    if (!k.empty()) return k;
-  }
+  return next_key(s, false);
 }
 
 std::string TerminalBackend::wait_key(const TextScreen& s) {
-  for (;;) {
-    show(s);
-    std::string k = take_key(next_key(true));
-    if (!k.empty()) return k;
-  }
+  return next_key(s, true);
 }
 
 void TerminalBackend::beep() {

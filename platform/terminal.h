@@ -4,18 +4,24 @@
 // out (normal end, failure, SIGINT, SIGTERM, SIGHUP, a crash, exit()).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/printer.h"
+#include "platform/terminal_keys.h"
 
 class TerminalBackend : public Backend {
  public:
-  // Takes over the terminal on standard input and output. Throws
-  // std::runtime_error when there is no usable terminal. Only one may exist.
-  TerminalBackend();
+  // Takes over the terminal on standard input and output; printing goes to
+  // the file or device at printer_path, opened at the first printed line.
+  // Throws std::runtime_error, with the terminal untouched, when there is no
+  // usable terminal (none at all, or a type that cannot address the cursor or
+  // clear the screen). Only one may exist.
+  explicit TerminalBackend(std::string printer_path = "kestram8.prn");
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -35,24 +41,26 @@ class TerminalBackend : public Backend {
   static int closing_signal();
 
  private:
-  // The next curses key, or ERR (no key) when not blocking.
-  int next_key(bool block);
-  // Blocks until standard input or the wake-up pipe has something.
-  void wait_for_input();
+  // The next key for the program; empty when not blocking and no key is
+  // complete. Shows the screen first.
+  std::string next_key(const TextScreen& screen, bool block);
+  // Moves what the terminal has sent into pending_, noting resizes.
+  void take_input();
+  // Blocks until standard input or the wake-up pipe has something, or
+  // |timeout_ms| has passed (never, when negative).
+  void wait_for_input(int timeout_ms);
   // Draws the model (or the size notice) when anything changed since the
   // last draw, and puts the cursor where the model has it.
   void show(const TextScreen& screen);
   void draw_cells(const TextScreen& screen);
   void draw_size_notice();
   bool too_small() const;
-  // The curses colour pair for a curses foreground and background, made on
-  // first use; 0 when the terminal has no pairs left.
-  short colour_pair(short fg, short bg);
-  // One key through the size check: a resize is handled here and keys are
-  // dropped while the screen is too small; empty when nothing is for the program.
-  std::string take_key(int key);
+  // The curses colour pair for a curses foreground and background (and
+  // whether the cell has no video attributes), made on first use; 0 without
+  // colours or when the terminal has no pairs left.
+  short colour_pair(short fg, short bg, bool plain);
 
-  FilePrinterPort printer_{"kestram8.prn"};
+  FilePrinterPort printer_;
   bool active_ = false;
   bool utf8_ = false;
   bool can_blink_ = false;
@@ -63,4 +71,11 @@ class TerminalBackend : public Backend {
   bool valid_ = false;
   bool showing_notice_ = false;
   std::uint64_t drawn_revision_ = 0;
+  // Bytes read but not yet decoded, and when the last of them came: a begun
+  // escape sequence is given the terminal's escape delay to complete.
+  std::string pending_;
+  std::chrono::steady_clock::time_point last_input_{};
+  std::vector<DescribedKey> described_keys_;
+  int shown_cursor_row_ = 0;
+  int shown_cursor_col_ = 0;
 };

@@ -64,6 +64,25 @@ TEST_F(EngineTest, SampleLoanWholeSchedule) {
   EXPECT_EQ(loan_terms.payment_count, 36.0f);
 }
 
+// The worked example of the README and the manual page, figure by figure.
+TEST_F(EngineTest, DocumentedWorkedExample) {
+  calculate_all({"85000.00", "25", "11", "2", "12"});
+  EXPECT_EQ(loan_terms.payment_count, 300.0f);
+  EXPECT_NEAR(loan_terms.periodic_rate, 0.00896339, 5e-9);
+  EXPECT_EQ(loan_terms.regular_payment, 818.15);
+
+  const Installment& first = schedule.row(1);
+  EXPECT_EQ(first.cost, 761.89);
+  EXPECT_EQ(round_cents(first.principal_paid), 56.26);
+  EXPECT_EQ(round_cents(first.balance), 84943.74);
+
+  for (int k = 1; k < 300; ++k) EXPECT_EQ(schedule.row(k).amount, 818.15) << k;
+  const Installment& last = schedule.row(300);
+  EXPECT_EQ(round_cents(last.amount), 817.85);
+  EXPECT_EQ(round_cents(last.cost_to_date), 160444.70);
+  EXPECT_EQ(last.balance, 0.0);
+}
+
 TEST_F(EngineTest, InterestFreeScheduleChargesNothing) {
   calculate_all({"4000.00", "3.0", "0", "2", "12"});
   for (int k = 1; k <= 36; ++k) EXPECT_EQ(schedule.row(k).cost, 0.0) << k;
@@ -146,12 +165,13 @@ const std::vector<RefusedCount> REFUSED_COUNTS = {
 
 class CountRefusal : public EngineTest, public testing::WithParamInterface<RefusedCount> {};
 
+// Nothing of the refused count is left where the next one is typed.
 TEST_P(CountRefusal, BellAndTheSamePromptAgain) {
   enter_terms(SAMPLE_LOAN);
-  run_calculation({GetParam().typed, key::ENTER});
+  run_calculation({GetParam().typed, key::ENTER, "1"});
   EXPECT_EQ(s.bells(), 1);
   EXPECT_EQ(s.row(14, 12, 55), "The mortgage calls for 36 monthly paymentsto be repaid.");
-  EXPECT_EQ(s.row(20, 38, 1), ">");
+  EXPECT_EQ(s.row(20, 38, 8), ">  1    ");
   EXPECT_TRUE(s.colour_at(20, 38) == std::pair(23, 1));
   EXPECT_FALSE(schedule.schedule_ready);
   EXPECT_EQ(schedule.row(1).amount, 0.0);

@@ -3,17 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #define NCURSES_NOMACROS 1
 #include <curses.h>
 
 namespace {
-std::string extended(int scan_code) {
-  return std::string(1, '\0') + static_cast<char>(scan_code);
-}
-
 TEST(Cp437, FrameAndArrowCharactersMapToUnicodeLineDrawingAndAsciiStandIns) {
   struct Case {
     unsigned char code;
@@ -53,82 +48,6 @@ TEST(Cp437, PrintableAsciiIsItselfAndEverythingElseIsAQuestionMark) {
   EXPECT_EQ(lines, 11);
 }
 
-TEST(KeyDecoding, CursorKeysAndTheirKeypadFormsBecomeNulPlusScanCode) {
-  struct Case {
-    int curses_key;
-    std::string key;
-  };
-  const std::vector<Case> cases = {
-      {KEY_HOME, extended(71)},   {KEY_A1, extended(71)},     {KEY_FIND, extended(71)},
-      {KEY_UP, extended(72)},     {KEY_PPAGE, extended(73)},  {KEY_A3, extended(73)},
-      {KEY_LEFT, extended(75)},   {KEY_RIGHT, extended(77)},  {KEY_END, extended(79)},
-      {KEY_C1, extended(79)},     {KEY_SELECT, extended(79)}, {KEY_DOWN, extended(80)},
-      {KEY_NPAGE, extended(81)},  {KEY_C3, extended(81)},     {KEY_IC, extended(82)},
-      {KEY_DC, extended(83)},     {KEY_F(1), extended(59)},   {KEY_F(10), extended(68)},
-      {KEY_F(11), extended(133)}, {KEY_F(12), extended(134)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.curses_key);
-    EXPECT_EQ(decode_key(c.curses_key), c.key);
-  }
-}
-
-TEST(KeyDecoding, EnterBackspaceEscapeAndPlainBytes) {
-  struct Case {
-    int curses_key;
-    std::string key;
-  };
-  const std::vector<Case> cases = {
-      {'\r', "\r"},
-      {'\n', "\n"},
-      {KEY_ENTER, "\r"},
-      {8, "\b"},
-      {127, "\b"},
-      {KEY_BACKSPACE, "\b"},
-      {27, "\x1b"},
-      {'a', "a"},
-      {'Z', "Z"},
-      {'7', "7"},
-      {' ', " "},
-      {'~', "~"},
-      {3, "\x03"},
-      {'\t', "\t"},
-      // Nothing a PC key sends: dropped.
-      {0, ""},
-      {0xC3, ""},
-      {KEY_RESIZE, ""},
-      {KEY_MOUSE, ""},
-      {KEY_F(13), ""},
-      {-1, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.curses_key);
-    EXPECT_EQ(decode_key(c.curses_key), c.key);
-  }
-}
-
-TEST(KeyDecoding, ApplicationKeypadSequencesGiveTheKeysOnAPcKeypad) {
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"\033Ow", extended(71)}, {"\033Ox", extended(72)}, {"\033Oy", extended(73)},
-      {"\033Ot", extended(75)}, {"\033Ou", extended(76)}, {"\033Ov", extended(77)},
-      {"\033Oq", extended(79)}, {"\033Or", extended(80)}, {"\033Os", extended(81)},
-      {"\033Op", extended(82)}, {"\033On", extended(83)}, {"\033OM", "\r"},
-      {"\033Ok", "+"},          {"\033Om", "-"},          {"\033Oj", "*"},
-      {"\033Oo", "/"},          {"\033Ol", ","},
-  };
-  ASSERT_EQ(application_keypad().size(), expected.size());
-  for (const auto& [sequence, key] : expected) {
-    SCOPED_TRACE(sequence.substr(1));
-    int found = 0;
-    for (const KeypadSequence& k : application_keypad()) {
-      if (k.sequence != sequence) continue;
-      ++found;
-      EXPECT_EQ(decode_key(k.curses_key), key);
-    }
-    EXPECT_EQ(found, 1);
-  }
-}
-
 TEST(CellStyle, PcColoursInCursesOrderWithBrightAndBlinkingForms) {
   struct Case {
     int fg, bg;
@@ -157,13 +76,18 @@ TEST(CellStyle, PcColoursInCursesOrderWithBrightAndBlinkingForms) {
       // No blink capability: reverse video marks the blinking cells.
       {23, 1, S, false, {COLOR_WHITE, COLOR_BLUE, false, false, true}},
       {23, 0, E, false, {COLOR_WHITE, COLOR_BLACK, false, false, true}},
-      // Monochrome: reverse for every background but the blue one.
+      // Monochrome: reverse for the bars and the light cells; the blue
+      // background and the black of a field being typed in are plain.
       {7, 1, N, true, {7, 0, false, false, false}},
       {7, 4, N, true, {7, 0, false, false, true}},
       {0, 7, N, true, {7, 0, false, false, true}},
       {23, 1, N, true, {7, 0, false, true, false}},
       {23, 1, N, false, {7, 0, false, false, true}},
-      {23, 0, N, false, {7, 0, true, false, true}},
+      {7, 0, N, true, {7, 0, false, false, false}},
+      {23, 0, N, true, {7, 0, false, true, false}},
+      {23, 0, N, false, {7, 0, false, false, true}},
+      {8, 3, N, true, {7, 0, true, false, true}},
+      {1, 3, N, true, {7, 0, false, false, true}},
       {15, 1, N, true, {7, 0, true, false, false}},
   };
   for (const Case& c : cases) {

@@ -1,25 +1,18 @@
 #include "platform/printer.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch.h"
 
 namespace {
 const std::string EIGHTY(80, 'x');
 const std::string CRLF = "\r\n";
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 }  // namespace
 
 // Bytes sent and the head's column after short sequences.
@@ -165,15 +158,9 @@ TEST(LinePrinter, WidthDefaultsToEightyAndResetRestoresIt) {
   EXPECT_EQ(printer.column(), 1);
 }
 
-class FilePrinter : public ::testing::Test {
+class FilePrinter : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestram8-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir;
+  ScratchDirectory dir;
 };
 
 TEST_F(FilePrinter, AppendsAndHandsOverEachLineAtOnce) {
@@ -183,9 +170,9 @@ TEST_F(FilePrinter, AppendsAndHandsOverEachLineAtOnce) {
   LinePrinter printer(port);
   printer.printer_text("half");
   printer.printer_line(" a line");
-  EXPECT_EQ(read_file(path), "earlier run\r\nhalf a line\r\n");
+  EXPECT_EQ(file_bytes(path), "earlier run\r\nhalf a line\r\n");
   printer.printer_text("page\f");
-  EXPECT_EQ(read_file(path), "earlier run\r\nhalf a line\r\npage\f");
+  EXPECT_EQ(file_bytes(path), "earlier run\r\nhalf a line\r\npage\f");
 }
 
 // No file can be opened: no printer. A write that fails: a device fault.
@@ -206,5 +193,21 @@ TEST_F(FilePrinter, FailuresCarryTheDeviceText) {
     } catch (const PrinterFailure& failure) {
       EXPECT_STREQ(failure.what(), c.text) << c.path;
     }
+  }
+}
+
+// The readiness check opens the file without writing to it, and fails as
+// the first write would when it cannot be opened.
+TEST_F(FilePrinter, ReadinessCheckOpensTheFile) {
+  FilePrinterPort ready((dir / "printer.prn").string());
+  ready.check_ready();
+  EXPECT_TRUE(std::filesystem::exists(dir / "printer.prn"));
+  EXPECT_EQ(file_bytes(dir / "printer.prn"), "");
+  FilePrinterPort missing((dir / "no such directory" / "printer.prn").string());
+  try {
+    missing.check_ready();
+    ADD_FAILURE() << "no failure";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_STREQ(failure.what(), "Device unavailable");
   }
 }

@@ -60,9 +60,9 @@ char palette_letter(Colour colour) {
     char letter;
   };
   static const Entry entries[] = {
-      {palette::normal, 'n'},  {palette::bar, 'r'},   {palette::blinking, 'b'},
-      {palette::label, 'l'},   {palette::value, 'v'}, {palette::entry, 'e'},
-      {palette::warning, 'w'},
+      {palette::normal, 'n'},  {palette::bar, 'r'},          {palette::blinking, 'b'},
+      {palette::label, 'l'},   {palette::value, 'v'},        {palette::entry, 'e'},
+      {palette::warning, 'w'}, {palette::schedule_row, 'g'}, {palette::totals_bar, 'c'},
   };
   for (const Entry& e : entries) {
     if (same_pair(colour, e.pair)) return e.letter;

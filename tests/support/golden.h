@@ -5,7 +5,8 @@
 // attribute map holds one letter per column (a shorter line checks only its
 // columns; '.' checks nothing):
 //   n normal 7/1   r bar 7/4      b blinking 23/1   l label 1/3
-//   v value 0/7    e entry 7/0    w warning 23/0    ? any other pair
+//   v value 0/7    e entry 7/0    w warning 23/0    g schedule row 4/2
+//   c totals bar 8/3                                ? any other pair
 // A raw string's first line break (right after R"( ) is not a row.
 #pragma once
 

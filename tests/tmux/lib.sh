@@ -4,7 +4,7 @@
 #
 #   source "$(dirname "$0")/lib.sh" "$1"    # $1: the kestram8 binary
 #   start_shell [cols rows]
-#   run_kestram8                             # started from the pane's shell
+#   run_kestram8 [NAME=value...] [-- ARG...]  # started from the pane's shell
 #   wait_for " Depress [ENTER] to start KESTRAM8 "
 #   send_keys Enter
 #
@@ -70,33 +70,52 @@ tm() {
 
 # The launcher the pane's shell runs. The binary records its process id, so
 # a test signals exactly the process it started; as soon as the binary ends,
-# the launcher records the terminal modes it left behind and its exit status,
-# before the interactive shell could mend anything.
+# the launcher records the terminal modes it left behind (beside those it
+# found) and its exit status, before the interactive shell could mend
+# anything.
+#
+# Ctrl-Z stops the whole job at once, but the binary first gives the screen
+# back. Were the launcher stopped with it, the shell would report the job
+# stopped and print its prompt while the program's screen was still up, and
+# the program would then switch that away. So the launcher ignores the stop
+# signal and a small supervisor stops it only once the binary has stopped;
+# fg continues them all.
 STATUS_FILE="$SCRATCH/kestram8.status"
 MODES_FILE="$SCRATCH/kestram8.modes"
-STTY_BEFORE="$SCRATCH/stty.before"
-STTY_AFTER="$SCRATCH/stty.after"
-printf 'PID_FILE=%q STATUS_FILE=%q MODES_FILE=%q STTY_BEFORE=%q STTY_AFTER=%q KESTRAM8=%q\n' \
-  "$PID_FILE" "$STATUS_FILE" "$MODES_FILE" "$STTY_BEFORE" "$STTY_AFTER" "$KESTRAM8" \
-  >"$SCRATCH/kestram8.sh"
-# The terminal's settings are kept before and after, all but its size. A
-# closed terminal (the pane killed) hangs the launcher up too: it carries on
-# to record the status (a trap, unlike an ignored signal, is not inherited).
+printf 'PID_FILE=%q STATUS_FILE=%q MODES_FILE=%q KESTRAM8=%q\n' \
+  "$PID_FILE" "$STATUS_FILE" "$MODES_FILE" "$KESTRAM8" >"$SCRATCH/kestram8.sh"
 cat >>"$SCRATCH/kestram8.sh" <<'EOF'
 ulimit -c 0
-trap 'echo hung up >>"$STATUS_FILE.hup"' HUP
-stty -a | sed -E 's/rows [0-9]+; columns [0-9]+;//' >"$STTY_BEFORE"
-# KESTRAM8_RUN_AS=user: root runs the program as that user (files it cannot
+stty -g >"$MODES_FILE.before"
+# Ctrl-C and Ctrl-\ are for the binary; the launcher stays to record them,
+# and to record how the binary ended when its terminal is closed (HUP).
+trap '' INT QUIT TSTP HUP
+# KESTRAM8_RUN_AS=user: root runs the binary as that user (files it cannot
 # write stay unwritable, as they would for anyone else).
 run_as=()
 if [[ -n ${KESTRAM8_RUN_AS:-} && $(id -u) == 0 ]]; then
   run_as=(setpriv --reuid="$(id -u "$KESTRAM8_RUN_AS")" --regid="$(id -g "$KESTRAM8_RUN_AS")"
     --clear-groups --)
 fi
-bash -c 'echo $$ >"$1"; shift; exec "$@"' kestram8 "$PID_FILE" "${run_as[@]}" "$KESTRAM8"
+perl -MPOSIX=:sys_wait_h -e '
+  my ($pid_file, $binary, @args) = @ARGV;
+  my $pid = fork() // die "fork: $!";
+  if ($pid == 0) {
+    $SIG{$_} = "DEFAULT" for qw(INT QUIT TSTP HUP);
+    open(my $f, ">", $pid_file) or die; print $f "$$\n"; close $f;
+    exec($binary, @args) or die "exec: $!";
+  }
+  for (;;) {
+    my $r = waitpid($pid, WUNTRACED);
+    next if $r < 0 && $!{EINTR};
+    my $s = ${^CHILD_ERROR_NATIVE};
+    if (WIFSTOPPED($s)) { kill "STOP", getppid(), $$; next; }
+    exit(WIFSIGNALED($s) ? 128 + WTERMSIG($s) : WEXITSTATUS($s));
+  }' "$PID_FILE" "${run_as[@]}" "$KESTRAM8" "$@"
 status=$?
-stty -a 2>/dev/null | sed -E 's/rows [0-9]+; columns [0-9]+;//' >"$STTY_AFTER"
-stty -a 2>/dev/null | tr ' ;' '\n\n' | grep -xE -e '-?(isig|icanon|echo)' | tr '\n' ' ' >"$MODES_FILE"
+stty -g >"$MODES_FILE.after" 2>/dev/null
+stty -a 2>/dev/null | tr ' ;' '\n\n' | grep -xE -e '-?(isig|icanon|iexten|echo|ixon)' |
+  tr '\n' ' ' >"$MODES_FILE"
 echo "$status" >"$STATUS_FILE"
 echo "KESTRAM8-EXIT=$status MODES: $(cat "$MODES_FILE")" 2>/dev/null
 EOF
@@ -126,12 +145,23 @@ type_command() {
   tm send-keys -t "$PANE" Enter
 }
 
-# run_kestram8 [NAME=value...]: starts the binary from the pane's shell, with
-# those variables in its environment, and waits until it is running.
+# run_kestram8 [NAME=value...] [-- ARGUMENT...]: starts the binary from the
+# pane's shell, with those variables in its environment and those arguments
+# on its command line, and waits until it is running.
 run_kestram8() {
-  rm -f "$PID_FILE" "$STATUS_FILE" "$MODES_FILE" "$STTY_BEFORE" "$STTY_AFTER"
+  local -a vars=() args=()
+  while (($#)); do
+    if [[ $1 == -- ]]; then
+      shift
+      args=("$@")
+      break
+    fi
+    vars+=("$1")
+    shift
+  done
+  rm -f "$PID_FILE" "$STATUS_FILE" "$MODES_FILE" "$MODES_FILE".*
   # A clear screen first, so nothing of an earlier run is read as this one's.
-  type_command "clear; env $* bash $SCRATCH/kestram8.sh"
+  type_command "clear; env ${vars[*]} bash $SCRATCH/kestram8.sh${args[*]+$(printf ' %q' "${args[@]}")}"
   poll_until 20 "kestram8 to start" test -s "$PID_FILE"
 }
 
@@ -276,18 +306,19 @@ pane_flag() {
 }
 
 # expect_ended_with STATUS: the program has ended with that exit status (an
-# extended regular expression) and given the terminal back: signals, line
-# editing and echo on and every other setting of stty -a as before, the
-# shell's own screen back (not the alternate one), the cursor visible and the
-# cursor keys in their normal mode; and the shell runs a command as usual.
+# extended regular expression) and given the terminal back: every mode as it
+# found them (signals, line editing, echo and output flow control on among
+# them), the shell's own screen back (not the alternate one),
+# the cursor visible and the cursor keys in their normal mode; and the shell
+# runs a command as usual.
 expect_ended_with() {
   poll_until 20 "kestram8 to end" test -s "$STATUS_FILE"
   local status modes
   status=$(<"$STATUS_FILE") modes=$(<"$MODES_FILE")
   [[ $status =~ ^($1)$ ]] || fail "kestram8 ended with status $status, not $1"
-  [[ $modes == "isig icanon echo " ]] || fail "kestram8 left the terminal modes $modes"
-  cmp -s "$STTY_BEFORE" "$STTY_AFTER" ||
-    fail "stty -a differs after kestram8: $(diff "$STTY_BEFORE" "$STTY_AFTER" | tr '\n' ' ')"
+  [[ $modes == "ixon isig icanon iexten echo " ]] || fail "kestram8 left the terminal modes $modes"
+  [[ $(<"$MODES_FILE.before") == $(<"$MODES_FILE.after") ]] ||
+    fail "kestram8 changed the terminal modes from $(<"$MODES_FILE.before") to $(<"$MODES_FILE.after")"
   [[ $(pane_flag alternate_on) == 0 ]] || fail "the alternate screen is still on"
   [[ $(pane_flag cursor_flag) == 1 ]] || fail "the cursor is still hidden"
   [[ $(pane_flag keypad_cursor_flag) == 0 ]] || fail "the cursor keys are still in keypad mode"
@@ -296,26 +327,20 @@ expect_ended_with() {
   wait_for "SANE-2"
 }
 
-# to_menu: ENTER at the start screen, and the main menu is there.
-to_menu() {
+# start_at_menu: the program started in an 80x25 pane and taken past the
+# start screen to the main menu.
+start_at_menu() {
+  start_shell 80 25
+  run_kestram8
   wait_for " Depress [ENTER] to start KESTRAM8 "
   send_keys Enter
   wait_for "Please select "
 }
 
-# calculate_sample_loan: from the start screen, the sample loan calculated
-# (End in the terms entry, ENTER at both prompts and at the quick-scan), back
-# at the main menu.
-calculate_sample_loan() {
-  to_menu
-  send_keys i
-  wait_for "Mortgagor(s) NAME(S) now listed as"
-  send_keys End
-  wait_for "paymentsto be repaid."
-  send_keys Enter
-  wait_for "The first payment Interest cost is"
-  send_keys Enter
-  wait_for "Quick-scan Payment Schedule"
+# to_menu: ENTER at the start screen of a program just started, and the
+# main menu is there.
+to_menu() {
+  wait_for " Depress [ENTER] to start KESTRAM8 "
   send_keys Enter
   wait_for "Please select "
 }
@@ -332,6 +357,30 @@ close_terminal() {
   status=$(<"$STATUS_FILE")
   [[ $status =~ ^(129|1)$ ]] || fail "kestram8 ended with status $status after a hang-up"
   ! kill -0 "$pid" 2>/dev/null || fail "kestram8 ($pid) is still running"
+}
+
+# calculate_dated_sample: from the main menu, the sample loan dated
+# 03-07-1992 with its first payment on 04-07-1992 (so that a printout does
+# not depend on today), calculated whole, and back at the main menu.
+calculate_dated_sample() {
+  send_keys i
+  wait_for "You may type up to 45 characters in name(s)."
+  send_keys Down Down Down Down Down Down
+  wait_for "The LOAN (TRANSACTION) Date is now set to"
+  send_keys -l "030792"
+  send_keys Enter
+  wait_for "The FIRST PAYMENT Date is now set to"
+  send_keys -l "040792"
+  send_keys Enter
+  wait_for "The Lending Institution is listed as"
+  send_keys End
+  wait_for "paymentsto be repaid."
+  send_keys Enter
+  wait_for "is acceptable then depress [ENTER]"
+  send_keys Enter
+  wait_for "Final Payment   Amount"
+  send_keys Enter
+  wait_for "Please select "
 }
 
 # exit_from_menu: E at the main menu, ENTER on the exit screen, and the

@@ -39,3 +39,25 @@ expect_cells 12 default
 expect_cells 13 defaultb 5 11
 expect_cells 13 default 12 80
 exit_from_menu
+
+# The field being typed in (white on black) stays plain, the other value
+# cells (black on white) are in reverse, so the current field shows.
+run_kestram8 TERM=vt100
+wait_for " Depress [ENTER] to start KESTRAM8 "
+send_keys Enter
+wait_for "Please select "
+send_keys i
+wait_for "You may type up to 45 characters in name(s)."
+expect_cells 2 default 34 51
+expect_cells 3 defaultr 34 44
+expect_cells 2 defaultr 1 32
+send_keys Escape
+wait_for "Please select "
+exit_from_menu
+
+# A terminal type that cannot move the cursor or clear the screen is
+# refused by name before anything is drawn or changed.
+run_kestram8 TERM=dumb
+wait_for "KESTRAM8: the terminal type 'dumb' cannot move the cursor or clear the screen"
+expect_row 1 "KESTRAM8: the terminal type 'dumb' cannot move the cursor or clear the screen"
+expect_ended_with 1

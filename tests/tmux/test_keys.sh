@@ -1,5 +1,6 @@
-# Keys from a real terminal reach the program as the PC would send them.
-# At the main menu's "Please select >" a refused letter moves the typing
+# Keys from a real terminal reach the program as the PC would send them,
+# whatever the terminal type says (here xterm-256color inside tmux). At the
+# main menu's "Please select >" a refused letter moves the typing
 # position one column right, ESC redraws the menu, and the cursor and
 # editing keys do nothing at all; the terminal's cursor shows where the
 # program's is.
@@ -22,7 +23,7 @@ expect_cursor() {
 }
 
 start_shell 80 25
-run_kestram8
+run_kestram8 TERM=xterm-256color
 wait_for " Depress [ENTER] to start KESTRAM8 "
 send_keys Enter
 wait_for "Please select "
@@ -35,20 +36,27 @@ expect_cursor 50 23
 send_keys Escape
 expect_cursor 48 23
 
-# Cursor and editing keys, keypad forms and function keys: nothing is
-# typed, nothing redraws. The z after them shows they have all been read.
+# Cursor and editing keys, function keys, Alt with letters, keys with
+# modifiers and sequences no key sends: nothing is typed, nothing redraws.
+# The z after them shows they have all been read.
 send_keys Home End Up Down PageUp PageDown Left Right IC DC F1 F12 BSpace
-send_keys KP7 KP8 KP9 KP4 KP5 KP6 KP1 KP2 KP3 KP0 KP.
+send_keys M-e M-x M-i M-1 C-Home S-End M-Up C-PageDown
+send_keys -l $'\e[H\eOF\e[7~\e[8^\e[1;5H\e[99~\e[I\e[?1;2c\eOz'
 send_keys z
 poll_until 20 "the z to be read" cursor_not_at "47,22"
 expect_cursor 49 23
 
-# The keypad's operator keys type themselves (refused here like the z).
+# The keypad's digits and point type themselves, whether the terminal sends
+# them as they are or in application mode (refused here like the z); so do
+# its operator keys.
+send_keys KP7 KP0 KP.
+send_keys -l $'\eOq\eOn'
 send_keys KP- KP+
-expect_cursor 51 23
+expect_cursor 56 23
 
-# Lower-case letters work like upper-case ones; the keypad's Enter is ENTER.
+# Lower-case letters work like upper-case ones; the keypad's Enter is ENTER,
+# in application mode too.
 send_keys e
 wait_for " Press [ENTER] to return to DOS "
-send_keys KPEnter
+send_keys -l $'\eOM'
 expect_ended_with 0

@@ -3,11 +3,7 @@
 # and the quick-scan's final payment read back.
 source "$(dirname "$0")/lib.sh" "$@"
 
-start_shell 80 25
-run_kestram8
-wait_for " Depress [ENTER] to start KESTRAM8 "
-send_keys Enter
-wait_for "Please select "
+start_at_menu
 
 send_keys i
 wait_for 'Option "I"......Input terms of a new mortgage'

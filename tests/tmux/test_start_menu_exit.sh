@@ -44,7 +44,8 @@ expect_row 8 "$(date +%m-%d-%Y)"
 send_keys e
 wait_for " Press [ENTER] to return to DOS "
 expect_row 23 " Press [ENTER] to return to DOS "
-# ESC cannot take the exit back.
-send_keys Escape
+# ESC cannot take the exit back. (The x keeps the ENTER from following ESC
+# at once, which would make it Alt and ENTER.)
+send_keys Escape x
 send_keys Enter
 expect_ended_with 0

@@ -1,0 +1,80 @@
+#include "app/options.h"
+
+#include <utility>
+
+#ifndef KESTRAM8_VERSION
+#error "the build defines KESTRAM8_VERSION"
+#endif
+
+namespace {
+constexpr std::string_view PRINTER_OPTION = "--printer";
+
+Options failed(std::string error) {
+  Options o;
+  o.action = Options::Action::usage_error;
+  o.error = std::move(error);
+  return o;
+}
+
+std::string quoted(std::string_view s) {
+  return "'" + std::string(s) + "'";
+}
+}  // namespace
+
+Options parse_options(std::span<const char* const> args) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.action = Options::Action::help;
+      return options;
+    }
+    if (arg == "--version") {
+      options.action = Options::Action::version;
+      return options;
+    }
+    if (arg == "--") {
+      // The program takes no operands: only the end of the options may follow.
+      if (i + 1 < args.size()) return failed("unexpected argument " + quoted(args[i + 1]));
+      return options;
+    }
+    std::string_view path;
+    if (arg == PRINTER_OPTION) {
+      if (i + 1 == args.size()) return failed("option '--printer' needs a path");
+      path = args[++i];
+    } else if (arg.starts_with(PRINTER_OPTION) && arg[PRINTER_OPTION.size()] == '=') {
+      path = arg.substr(PRINTER_OPTION.size() + 1);
+    } else if (arg.starts_with("-") && arg != "-") {
+      return failed("unknown option " + quoted(arg));
+    } else {
+      return failed("unexpected argument " + quoted(arg));
+    }
+    if (path.empty()) return failed("option '--printer' needs a path");
+    options.printer_path = path;
+  }
+  return options;
+}
+
+std::string chosen_printer_path(const Options& options, const char* variable_value) {
+  if (!options.printer_path.empty()) return options.printer_path;
+  if (variable_value != nullptr && *variable_value != '\0') return variable_value;
+  return std::string(DEFAULT_PRINTER_PATH);
+}
+
+std::string usage_text() {
+  return "Usage: kestram8 [--printer PATH]\n"
+         "       kestram8 --help | --version\n"
+         "Mortgage amortization calculator for an 80x25 colour text terminal.\n"
+         "\n"
+         "  --printer PATH  print to PATH, a file or a printer device, instead of\n"
+         "                  kestram8.prn in the working directory (the environment\n"
+         "                  variable KESTRAM8_PRINTER does the same)\n"
+         "  -h, --help      show this text and exit\n"
+         "  --version       show the version and exit\n"
+         "\n"
+         "The keys, the arithmetic and the printed output: man kestram8\n";
+}
+
+std::string version_text() {
+  return "kestram8 " KESTRAM8_VERSION "\n";
+}

@@ -1,0 +1,38 @@
+// The command line: what the user asked for, read without side effects so
+// that main can answer --help and --version before touching the terminal.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+struct Options {
+  enum class Action {
+    run,          // start the program
+    help,         // print the usage on standard output, exit 0
+    version,      // print the version on standard output, exit 0
+    usage_error,  // print the error and the usage on standard error, exit 2
+  };
+  Action action = Action::run;
+  // The printer chosen with --printer; empty when none was given.
+  std::string printer_path;
+  // What was wrong, for usage_error.
+  std::string error;
+};
+
+inline constexpr std::string_view DEFAULT_PRINTER_PATH = "kestram8.prn";
+inline constexpr const char* PRINTER_VARIABLE = "KESTRAM8_PRINTER";
+inline constexpr int USAGE_ERROR_STATUS = 2;
+
+// The arguments after the program's name, read from left to right: the
+// first --help, --version or error decides; a later --printer replaces an
+// earlier one.
+Options parse_options(std::span<const char* const> args);
+
+// Where printing goes: the --printer path, else the environment variable's
+// value (nullptr when unset; an empty value counts as unset), else
+// kestram8.prn in the working directory.
+std::string chosen_printer_path(const Options& options, const char* variable_value);
+
+std::string usage_text();
+std::string version_text();

@@ -1,0 +1,217 @@
+#include "reports/printed_schedule.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/schedule.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "reports/report_heading.h"
+#include "reports/state.h"
+#include "shell/line_input.h"
+#include "shell/numbers.h"
+#include "shell/picture.h"
+#include "shell/screen_helpers.h"
+#include "shell/signals.h"
+#include "terms/loan_terms.h"
+
+namespace {
+const std::string DASHES(22, '-');
+const std::string YEAR_LINE = "#### <----- #######.##  #####.##             ########.## <" + DASHES;
+const std::string TOTALS_LINE =
+    "#### TOTALS #######.##  #####.##             ########.## <" + DASHES;
+// Installment lines on a page: the heading counts 10, so a page ends at 58.
+constexpr int PAGE_END = 58;
+// Keyboard reads after every installment line: the pause between lines and
+// the only point at which a job can be stopped.
+constexpr int POLLS_PER_LINE = 200;
+
+struct PrintJob {
+  int first = 1;
+  float last = 0;
+  float year_line_count = 0;
+};
+
+void show_choice_screen() {
+  set_viewport(11, 25);
+  clear_viewport();
+  title_bar(11, "--- Option \"P\"........Print the Mortgage on the lineprinter --- ");
+  locate(14, 1);
+  center_message("Lineprinter choices");
+  locate(16, 1);
+  const std::string lines[] = {
+      "Depress [ESC] to return to the Menu, or                 ",
+      "        press [ENTER] to print all" + number_text(reports.final_installment) + " " +
+          loan_terms.payment_word + " payments.",
+      "          You may type a [NUMBER] of payments to be printed.",
+      "        To print a RANGE (e.g. 12 to 18), type [12,18].",
+  };
+  for (const std::string& line : lines) {
+    tab_to(centered_column(line));
+    print_line(line);
+  }
+  locate(21, 38);
+  prompt_mark(">  ");
+}
+
+// True when the entry names installments that can be printed. The rows of
+// the schedule end at 600, whatever count new terms may have derived.
+bool read_choice(PrintJob& job) {
+  line_input(-7);
+  const std::string& entry = entry_text();
+  job.first = 1;
+  if (entry == "\r") {
+    job.last = static_cast<float>(reports.final_installment);
+  } else if (const auto comma = entry.find(','); comma == std::string::npos) {
+    const double n = text_value(entry);
+    if (!(n > 0)) return false;
+    job.last = static_cast<float>(n);
+  } else {
+    const long first = whole_number(text_value(entry));
+    job.last = static_cast<float>(text_value(entry.substr(comma + 1)));
+    if (first < 1 || job.last == 0 || first > job.last) return false;
+    job.first = static_cast<int>(first);
+  }
+  return job.last <= loan_terms.payment_count && job.last <= MAX_INSTALLMENTS;
+}
+
+// Asks until the entry names something printable.
+PrintJob choose_what_to_print() {
+  PrintJob job;
+  do {
+    // Rows end at 600, whatever count new terms may have derived.
+    reports.final_installment = schedule.final_installment(
+        std::min(static_cast<int>(whole_number(loan_terms.payment_count)), MAX_INSTALLMENTS));
+    show_choice_screen();
+  } while (!read_choice(job));
+  return job;
+}
+
+std::string range_text(const PrintJob& job) {
+  return number_text(job.first) + " to" + number_text(job.last);
+}
+
+void confirm_and_set_up(const PrintJob& job) {
+  set_viewport(14, 25);
+  clear_viewport();
+  locate(14, 1);
+  center_message("Request to print payments" + range_text(job) + " on lineprinter.");
+  locate(16, 1);
+  center_message("Check the Lineprinter and depress [ENTER] when ready ");
+  prompt_mark();
+  do {
+    line_input(1);
+  } while (last_key() != "\r");
+  check_printer();
+  printer_setup();
+  set_viewport(14, 25);
+  clear_viewport();
+  set_viewport(12, 25);
+  locate(14, 1);
+  center_message("Payments" + range_text(job) + " are being printed!");
+  locate(16, 1);
+  center_message("Depress [ESC] to abort print job!");
+}
+
+std::string footer() {
+  return "** PAGE" + number_text(reports.page_number) + " printed on " + today() + "/" +
+         loan_terms.lender_name() + " **";
+}
+
+void print_sums_line(const std::string& picture, int year) {
+  const ReportSums& s = reports.page_sums;
+  printer_text(format_picture(picture, {year, s.amount, s.cost, s.principal}));
+  reports.page_sums = ReportSums{};
+}
+
+bool year_line_follows(int i, float payments_a_year) {
+  if (payments_a_year == 1 || payments_a_year == 2) return false;
+  if (schedule.row(i).due_month != 12) return false;
+  return payments_a_year == 4 || payments_a_year == 6 || schedule.row(i + 1).due_month == 1;
+}
+
+// Quarterly pages hold ten years, bi-monthly ones eight.
+bool year_lines_fill_page(float payments_a_year, float year_lines) {
+  return (payments_a_year == 4 && year_lines == 10) || (payments_a_year == 6 && year_lines == 8);
+}
+
+// ESC ejects the page; other keys pressed while printing are lost.
+void poll_for_abort() {
+  for (int n = 0; n < POLLS_PER_LINE; ++n) {
+    if (read_key() == key::ESC) {
+      printer_text(std::string(1, FORM_FEED));
+      enter_main_menu();
+    }
+  }
+}
+
+void end_page(int i) {
+  reports.line_count = 0;
+  printer_line("");
+  if (printing_wide()) {
+    printer_line("");
+    printer_body_start();
+  }
+  center_printer_line(footer());
+  printer_text(std::string(1, FORM_FEED));
+  print_report_heading(i + 1, ReportVariant::schedule);
+}
+
+void print_installment(int i, PrintJob& job) {
+  printer_body_start();
+  const Installment& r = schedule.row(i);
+  printer_text(format_picture(
+      format_installment_row(i),
+      {i, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance}));
+  reports.page_sums.add(r);
+  const float payments_a_year = static_cast<float>(text_value(loan_terms.payments_per_year()));
+  if (year_line_follows(i, payments_a_year)) {
+    printer_body_start();
+    print_sums_line(YEAR_LINE, r.due_year);
+    job.year_line_count += 1;
+    if (year_lines_fill_page(payments_a_year, job.year_line_count)) {
+      reports.line_count = PAGE_END;
+      job.year_line_count = 0;
+      return;
+    }
+  }
+  reports.line_count += 1;
+  poll_for_abort();
+}
+
+void print_end(int i) {
+  if (printing_wide()) {
+    printer_line("");
+    printer_body_start();
+  }
+  print_sums_line(TOTALS_LINE, schedule.row(i - 1).due_year);
+  if (reports.line_count < PAGE_END) {
+    for (long n = whole_number(reports.line_count); n <= PAGE_END; ++n) printer_line("");
+  }
+  printer_line("");
+  printer_body_start();
+  center_printer_line(footer());
+  printer_line(std::string(1, FORM_FEED));
+}
+
+void print_job(PrintJob& job) {
+  reports.page_sums = ReportSums{};
+  reports.page_number = 0;
+  reports.line_count = 0;
+  job.year_line_count = 0;
+  print_report_heading(job.first, ReportVariant::schedule);
+  int i = job.first;
+  for (; i <= job.last; ++i) {
+    print_installment(i, job);
+    if (reports.line_count == PAGE_END && i < loan_terms.payment_count) end_page(i);
+  }
+  print_end(i);
+}
+}  // namespace
+
+void print_schedule() {
+  PrintJob job = choose_what_to_print();
+  confirm_and_set_up(job);
+  print_job(job);
+  enter_main_menu();
+}

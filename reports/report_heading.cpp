@@ -1,0 +1,180 @@
+#include "reports/report_heading.h"
+
+#include <array>
+
+#include "engine/schedule.h"
+#include "platform/console.h"
+#include "reports/state.h"
+#include "shell/line_input.h"
+#include "shell/numbers.h"
+#include "shell/picture.h"
+#include "shell/screen_helpers.h"
+#include "terms/loan_terms.h"
+
+namespace {
+struct CompoundingText {
+  double count;
+  const char* text;
+};
+constexpr std::array<CompoundingText, 8> COMPOUNDING_TEXTS{{
+    {1, "annually"},
+    {2, "semi-annually"},
+    {4, "quarterly"},
+    {6, "bi-monthly"},
+    {12, "monthly"},
+    {26, "bi-weekly"},
+    {52, "weekly"},
+    {365, "daily"},
+}};
+
+const std::string EQUALS_LINE(80, '=');
+const std::string SCHEDULE_COLUMNS =
+    "   Inst/Date     Amount     Cost,--> To-Date   Principal,--> To-Date     Balance";
+const std::string YEAR_END_COLUMNS =
+    "  Year-end    Payments       Cost,--->To-Date   Principal,-->To-Date     Balance";
+
+// Digits after the point, or -1 when there is no point.
+int decimals(const std::string& s) {
+  const auto point = s.find('.');
+  return point == std::string::npos ? -1 : static_cast<int>(s.size() - point - 1);
+}
+
+// The first installment with nothing owed after it, as the printed schedule
+// found it; the nominal count of payments when the schedule is reduced.
+std::string count_note(int final_installment) {
+  const double nominal = static_cast<double>(loan_terms.years) * loan_terms.payment_count_per_year;
+  if (final_installment < nominal) {
+    return " (OPTIONALLY REDUCED to" + number_text(final_installment) + " payments).";
+  }
+  return ".";
+}
+
+void set_width(const char* width, int columns, char pitch) {
+  reports.printer_width = width;
+  set_printer_width(columns);
+  printer_text(std::string(1, pitch));
+}
+
+void show_setup_messages() {
+  locate(16, 1);
+  set_viewport(16, 25);
+  const std::string now = "==> Printer is now set " + reports.printer_width + " columns per page.";
+  clear_viewport();
+  locate(16, centered_column(now));
+  center_message(now);
+  const std::string alternative = reports.printer_width == "80" ? "(132)" : "(80)";
+  const std::string offer = "Type [A] for alternate " + alternative + ", or depress [ENTER] if OK.";
+  locate(18, centered_column(offer));
+  center_message(offer);
+  locate(20, 38);
+  prompt_mark(">  ");
+}
+}  // namespace
+
+std::string heading_amount_text(std::string s) {
+  const int d = decimals(s);
+  if (d < 0) return s + ".00";
+  if (d == 1) return s + "0";
+  return s;
+}
+
+std::string heading_term_text(std::string s) {
+  const int d = decimals(s);
+  if (d < 0) return s + ".000";
+  if (d == 0) return s;
+  if (d < 3) return s + std::string(static_cast<std::size_t>(3 - d), '0');
+  return s.substr(0, s.size() - static_cast<std::size_t>(d - 3));
+}
+
+std::string heading_rate_text(double periodic_rate) {
+  return number_text(periodic_rate * 100).substr(0, 12).substr(1);
+}
+
+std::string heading_payment_text(const std::string& payment_text) {
+  if (payment_text.empty()) return "$";
+  return "$" + payment_text.substr(1);
+}
+
+std::string heading_compounding_text(double compound_count) {
+  for (const auto& c : COMPOUNDING_TEXTS) {
+    if (c.count == compound_count) return c.text;
+  }
+  return "";
+}
+
+std::string heading_line(int n, bool schedule_variant, int final_installment) {
+  LoanTerms& t = loan_terms;
+  switch (n) {
+    case 1:
+      return std::string("Mortgage Schedule ") + "NOT SAVED TO FILES" +
+             (schedule_variant ? "" : " -- Year-End Summaries ");
+    case 2:
+      return "Borrower(s) - " + t.borrower_names() + ",   Date of Loan - " + t.loan_date();
+    case 3:
+      return "Mortgage AMOUNT - $" + heading_amount_text(t.loan_amount()) +
+             ",   Amortization TERM - " + heading_term_text(t.term_years()) + " Year(s)";
+    case 4: {
+      const std::string count =
+          number_text(static_cast<double>(t.years) * t.payment_count_per_year).substr(1);
+      return "Terms : " + count + " " + t.payment_word + " payments of " +
+             heading_payment_text(t.payment_text) +
+             (schedule_variant ? count_note(final_installment) : "");
+    }
+    default:
+      return "NOMINAL Annual Rate - " + t.nominal_rate() + "%, " + "  compounded " +
+             heading_compounding_text(t.compound_count) + " (" +
+             heading_rate_text(t.periodic_rate) + "%)";
+  }
+}
+
+void center_printer_line(std::string_view s) {
+  const int col = centered_column(s) + (printing_wide() ? WIDE_BODY_COLUMN : 0);
+  printer_tab_to(col);
+  printer_line(s);
+}
+
+void printer_body_start() {
+  if (printing_wide()) printer_tab_to(WIDE_BODY_COLUMN);
+}
+
+void print_report_heading(int first, ReportVariant variant) {
+  const bool schedule_variant = variant == ReportVariant::schedule;
+  reports.page_number += 1;
+  for (int n = 1; n <= 5; ++n)
+    center_printer_line(heading_line(n, schedule_variant, reports.final_installment));
+  const bool wide = printing_wide();
+  printer_body_start();
+  printer_text(EQUALS_LINE);
+  if (wide) printer_line("");
+  printer_body_start();
+  printer_text(schedule_variant ? SCHEDULE_COLUMNS : YEAR_END_COLUMNS);
+  if (wide) printer_line("");
+  printer_body_start();
+  printer_text(EQUALS_LINE);
+  // Past that column already: the balance gets a line of its own, under the
+  // Balance column of the installment lines.
+  printer_tab_to(wide ? 99 : 70);
+  printer_text(format_picture("########.##", {schedule.row(first - 1).balance}));
+  reports.line_count += 10;
+}
+
+void printer_setup() {
+  if (reports.printer_width.empty()) set_width("80", 80, CONDENSED_OFF);
+  for (;;) {
+    show_setup_messages();
+    for (;;) {
+      line_input(1);
+      const std::string key = upper_case(last_key());
+      if (key == "\r") {
+        set_viewport(12, 25);
+        return;
+      }
+      if (key == "A") break;
+    }
+    if (reports.printer_width == "80") {
+      set_width("132", 132, CONDENSED_ON);
+    } else {
+      set_width("80", 80, CONDENSED_OFF);
+    }
+  }
+}

@@ -1,0 +1,170 @@
+#include "reports/year_end.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "engine/schedule.h"
+#include "platform/console.h"
+#include "reports/report_heading.h"
+#include "reports/schedule_display.h"
+#include "reports/state.h"
+#include "shell/dates.h"
+#include "shell/line_input.h"
+#include "shell/money.h"
+#include "shell/numbers.h"
+#include "shell/picture.h"
+#include "shell/screen_helpers.h"
+#include "shell/signals.h"
+#include "terms/loan_terms.h"
+
+namespace {
+const std::string FIGURES = " ######.## ########.## ########.## ########.## ########.##";
+// Year lines on the screen between two clearings of the area.
+constexpr int LINES_PER_SCREEN = 12;
+// The printed page is filled with empty lines up to this count.
+constexpr int PAGE_FILL = 63;
+
+struct YearEnd {
+  bool to_printer = false;
+  double cost_to_date = 0;
+  double principal_to_date = 0;
+  int year_number = 1;
+  // Installments summed since the last year line was written.
+  bool year_open = false;
+  double screen_line = 0;
+};
+YearEnd run;
+
+void ask_target() {
+  set_colour(palette::normal);
+  set_viewport(11, 25);
+  clear_viewport();
+  reports.page_sums = ReportSums{};
+  run = YearEnd{};
+  reports.page_number = 0;
+  reports.line_count = 0;
+  title_bar(11, "--- Option \"S\"........Display/Print Year-End Summaries ---");
+  locate(14, 1);
+  center_message(" Press [P] for Lineprinter or [D] for Display output ");
+  locate(16, 1);
+  center_message(" Press [ESC] to return to Main Options menu ");
+  prompt_mark(" >");
+  for (;;) {
+    line_input(1);
+    reports.report_target = upper_case(last_key());
+    if (reports.report_target == "P" || reports.report_target == "D") break;
+  }
+  run.to_printer = reports.report_target == "P";
+  if (run.to_printer) {
+    check_printer();
+    printer_setup();
+  }
+}
+
+// The year less 1900, less another 100 when that leaves 100 or more.
+std::string two_digit_year(int year) {
+  int y = year - 1900;
+  if (y >= 100) y -= 100;
+  const std::string digits = std::to_string(std::abs(y));
+  return y < 10 && y > -10 ? "0" + digits : digits;
+}
+
+// The label's text with the payments field that belongs to it.
+std::string year_line_picture(int month, int year) {
+  return month_prefix(month) + " " + two_digit_year(year) + " ########.##" + FIGURES;
+}
+
+void clear_year_area() {
+  set_viewport(12, 25);
+  set_colour(palette::schedule_row);
+  run.screen_line = 0;
+  clear_viewport();
+}
+
+void wait_after_screenful() {
+  set_colour(palette::totals_bar);
+  clear_bottom_rows();
+  const std::string message = "          Payment/Cost/Principal Summaries          ";
+  locate(24, centered_column(message));
+  center_message(message);
+  locate(25, 1);
+  wait_continue();
+}
+
+void write_year_line(int k) {
+  const Installment& r = schedule.row(k);
+  const std::string picture = year_line_picture(r.due_month, r.due_year);
+  const ReportSums& s = reports.page_sums;
+  const double balance = round_cents(schedule.row(0).balance - run.principal_to_date);
+  const auto line = [&](const std::string& lead) {
+    return format_picture(lead + picture, {run.year_number, s.amount, s.cost, run.cost_to_date,
+                                           s.principal, run.principal_to_date, balance});
+  };
+  locate(12 + static_cast<int>(run.screen_line), 1);
+  print_text(line(" ###"));
+  if (run.to_printer) {
+    printer_body_start();
+    // The blank after the year number fits only on wide paper: an 80-column
+    // line stays on its own printed line.
+    printer_text(line(printing_wide() ? " ### " : " ###"));
+  }
+  run.screen_line += 1;
+  run.year_number += 1;
+  reports.page_sums = ReportSums{};
+  run.year_open = false;
+  if (static_cast<long>(run.screen_line) % LINES_PER_SCREEN == 0) {
+    if (!run.to_printer) wait_after_screenful();
+    clear_year_area();
+  }
+}
+
+void print_page_end() {
+  for (long n = whole_number(reports.line_count); n <= PAGE_FILL; ++n) printer_line("");
+  center_printer_line("Printed on " + today() + "/" + loan_terms.lender_name());
+  printer_text(std::string(1, FORM_FEED));
+}
+}  // namespace
+
+void show_year_end_summaries() {
+  ask_target();
+  set_colour(palette::normal);
+  show_schedule_heading(1);
+  locate(11, 1);
+  set_colour(palette::normal);
+  print_text("  Year-end  ");
+  clear_year_area();
+  if (run.to_printer) print_report_heading(1, ReportVariant::year_end);
+
+  // A count re-derived from new terms may lie past the table's last row.
+  const int final_installment = schedule.final_installment(
+      std::min(static_cast<int>(whole_number(loan_terms.payment_count)), MAX_INSTALLMENTS));
+  for (int i = 1; i <= final_installment; ++i) {
+    const Installment& r = schedule.row(i);
+    reports.page_sums.add(r);
+    run.year_open = true;
+    run.cost_to_date += r.cost;
+    run.principal_to_date += r.principal_paid;
+    if (r.due_year < schedule.row(i + 1).due_year) {
+      write_year_line(i);
+      set_colour(palette::schedule_row);
+      reports.line_count += 1;
+    }
+  }
+  // The final installment's year, unless its line was written in the pass.
+  // Its sums alone cannot tell: an interest-free year costs nothing.
+  if (run.year_open) write_year_line(final_installment);
+
+  set_viewport(std::min(cursor_row() + 1, SCREEN_ROWS), SCREEN_ROWS);
+  set_colour(palette::totals_bar);
+  clear_viewport();
+  if (run.to_printer) {
+    print_page_end();
+  } else {
+    locate(24, 1);
+    center_message("Payment/Cost/Principal Summaries");
+    locate(25, 1);
+    wait_continue();
+  }
+  enter_main_menu();
+}

@@ -1,0 +1,86 @@
+// The command line as main reads it, and where printing goes.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+Options parse(std::vector<const char*> args) {
+  return parse_options(args);
+}
+
+struct ParseCase {
+  std::vector<const char*> args;
+  Options::Action action;
+  std::string printer_path;  // for run
+  std::string error;         // for usage_error
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  for (const char* a : c.args) *os << '[' << a << ']';
+}
+
+using Action = Options::Action;
+const ParseCase PARSE_CASES[] = {
+    {{}, Action::run, "", ""},
+    {{"--printer", "/dev/usb/lp0"}, Action::run, "/dev/usb/lp0", ""},
+    {{"--printer=out.prn"}, Action::run, "out.prn", ""},
+    {{"--printer", "a.prn", "--printer=b.prn"}, Action::run, "b.prn", ""},
+    // A path is taken as it stands, even one that looks like an option.
+    {{"--printer", "--help"}, Action::run, "--help", ""},
+    {{"--printer", "a.prn", "--"}, Action::run, "a.prn", ""},
+    {{"--help"}, Action::help, "", ""},
+    {{"-h"}, Action::help, "", ""},
+    {{"--version"}, Action::version, "", ""},
+    // The first of them decides, whatever follows.
+    {{"--version", "--help"}, Action::version, "", ""},
+    {{"--help", "--bogus"}, Action::help, "", ""},
+    {{"--bogus", "--help"}, Action::usage_error, "", "unknown option '--bogus'"},
+    {{"-x"}, Action::usage_error, "", "unknown option '-x'"},
+    {{"--printerx"}, Action::usage_error, "", "unknown option '--printerx'"},
+    {{"--print=a.prn"}, Action::usage_error, "", "unknown option '--print=a.prn'"},
+    {{"--printer"}, Action::usage_error, "", "option '--printer' needs a path"},
+    {{"--printer="}, Action::usage_error, "", "option '--printer' needs a path"},
+    {{"--printer", ""}, Action::usage_error, "", "option '--printer' needs a path"},
+    {{"loan.prn"}, Action::usage_error, "", "unexpected argument 'loan.prn'"},
+    {{"-"}, Action::usage_error, "", "unexpected argument '-'"},
+    {{"--", "--help"}, Action::usage_error, "", "unexpected argument '--help'"},
+};
+
+class ParseOptions : public testing::TestWithParam<ParseCase> {};
+}  // namespace
+
+TEST_P(ParseOptions, ActionPathAndError) {
+  const ParseCase& c = GetParam();
+  const Options o = parse(c.args);
+  EXPECT_EQ(o.action, c.action);
+  EXPECT_EQ(o.printer_path, c.printer_path);
+  EXPECT_EQ(o.error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ParseOptions, testing::ValuesIn(PARSE_CASES));
+
+TEST(ChosenPrinterPath, OptionThenVariableThenTheWorkingDirectoryFile) {
+  Options given;
+  given.printer_path = "/dev/usb/lp0";
+  const Options none;
+  EXPECT_EQ(chosen_printer_path(given, "from-variable.prn"), "/dev/usb/lp0");
+  EXPECT_EQ(chosen_printer_path(given, nullptr), "/dev/usb/lp0");
+  EXPECT_EQ(chosen_printer_path(none, "from-variable.prn"), "from-variable.prn");
+  EXPECT_EQ(chosen_printer_path(none, ""), "kestram8.prn");
+  EXPECT_EQ(chosen_printer_path(none, nullptr), "kestram8.prn");
+}
+
+TEST(UsageText, NamesEveryOptionWithinEightyColumns) {
+  const std::string usage = usage_text();
+  EXPECT_TRUE(usage.starts_with("Usage: kestram8 [--printer PATH]\n")) << usage;
+  for (const char* option : {"--printer PATH", "--help", "--version", "KESTRAM8_PRINTER"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+  for (std::size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+  }
+}

@@ -1,0 +1,289 @@
+// Option P: the choice of what to print, the confirmation and the set-up,
+// and the byte stream the printer receives, compared with whole files.
+#include "reports/printed_schedule.h"
+
+#include "reports/state.h"
+#include "shell/screen_helpers.h"
+#include "tests/support/report_tests.h"
+
+namespace {
+const LoanTexts MONTHLY_30{"100000.00", "30", "10", "12", "12"};
+const LoanTexts QUARTERLY_30{"100000.00", "30", "10", "4", "4"};
+const LoanTexts SEMI_ANNUAL_10{"4000.00", "10", "11.50", "2", "2"};
+
+struct PrintCase {
+  const char* name;
+  LoanTexts terms;
+  const char* first_due;
+  std::vector<std::string> keys;  // from the choice on
+  const char* expected;
+};
+PRINTS_AS_ITS_NAME(PrintCase)
+
+const std::vector<PrintCase> PRINT_CASES = {
+    // ENTER alone: every installment; the heading quotes the sample loan.
+    {"sample_whole",
+     SAMPLE_LOAN,
+     "04-07-1992",
+     {key::ENTER, key::ENTER, key::ENTER},
+     "sample_whole.prn"},
+    {"range_12_18",
+     SAMPLE_LOAN,
+     "04-07-1992",
+     {"12,18", key::ENTER, key::ENTER, key::ENTER},
+     "range_12_18.prn"},
+    // Eight pages of 48 installment lines; page 8 holds 337 to 360.
+    {"monthly_360",
+     MONTHLY_30,
+     "01-15-1992",
+     {key::ENTER, key::ENTER, key::ENTER},
+     "monthly_360.prn"},
+    // Two payments a year, one of them in December: no year lines.
+    {"semi_annual",
+     SEMI_ANNUAL_10,
+     "06-15-1992",
+     {key::ENTER, key::ENTER, key::ENTER},
+     "semi_annual.prn"},
+    // Quarterly from March: a page ends after every tenth year line.
+    {"quarterly_120",
+     QUARTERLY_30,
+     "03-15-1992",
+     {key::ENTER, key::ENTER, key::ENTER},
+     "quarterly_120.prn"},
+    // A at the set-up: 132 columns, the body from column 30.
+    {"sample_wide",
+     SAMPLE_LOAN,
+     "04-07-1992",
+     {key::ENTER, key::ENTER, "a", key::ENTER},
+     "sample_wide.prn"},
+    // ESC read after the first line: the page is ejected, with no footer.
+    {"esc_first_page",
+     SAMPLE_LOAN,
+     "04-07-1992",
+     {key::ENTER, key::ENTER, key::ENTER, key::ESC},
+     "esc_first_page.prn"},
+    // The 48th line of page 1 is the job's last: page 2 holds the totals.
+    {"first_48",
+     MONTHLY_30,
+     "01-15-1992",
+     {"48", key::ENTER, key::ENTER, key::ENTER},
+     "first_48.prn"},
+};
+
+class PrintJob : public ReportsTest, public testing::WithParamInterface<PrintCase> {};
+
+TEST_P(PrintJob, PrinterReceivesTheExpectedFile) {
+  const PrintCase& c = GetParam();
+  calculate(c.terms, c.first_due);
+  const ProgramOutcome out = option("p", c.keys);
+  EXPECT_EQ(out.end, ProgramEnd::input_closed) << out.failure_text;
+  expect_printed(c.expected);
+  // Every job ends in the main menu.
+  EXPECT_EQ(s.row(11, 8, 17), "--- Main Options ") << s.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, PrintJob, testing::ValuesIn(PRINT_CASES), case_name<PrintCase>);
+
+// ESC read while page 2 prints, after installment 54 (48 lines of 200 polls
+// on page 1, six on page 2): the job so far exactly as the whole job has it,
+// then the form feed; no footer.
+TEST_F(ReportsTest, EscDuringPageTwo) {
+  calculate(MONTHLY_30, "01-15-1992");
+  s.keys({"p", key::ENTER, key::ENTER, key::ENTER});
+  s.backend().press_after_polls(key::ESC, 200 * 53);
+  s.run_routine([] { main_menu(); });
+  const std::string whole = expected_file("reports/monthly_360.prn");
+  const std::size_t line_54 = whole.find("\r\n 54 06/15/96");
+  ASSERT_NE(line_54, std::string::npos);
+  EXPECT_EQ(s.printed(), whole.substr(0, line_54 + 82) + "\f");
+  EXPECT_EQ(std::count(s.printed().begin(), s.printed().end(), '\f'), 2);
+  EXPECT_EQ(s.row(11, 8, 17), "--- Main Options ");
+}
+
+class PrintOption : public ReportsTest {};
+
+TEST_F(PrintOption, ChoiceScreen) {
+  calculate(MONTHLY_30, "01-15-1992");
+  option("p", {});
+  EXPECT_TRUE(block(11,
+                    "       --- Option \"P\"........Print the Mortgage on the lineprinter ---\n"
+                    "\n"
+                    "\n"
+                    "                             Lineprinter choices\n"
+                    "\n"
+                    "           Depress [ESC] to return to the Menu, or\n"
+                    "                   press [ENTER] to print all 360 monthly payments.\n"
+                    "                   You may type a [NUMBER] of payments to be printed.\n"
+                    "                   To print a RANGE (e.g. 12 to 18), type [12,18].\n"
+                    "\n"
+                    "                                     >\n"));
+  EXPECT_TRUE(rows_coloured(11, 11, 'r'));
+  EXPECT_TRUE(s.colour_at(21, 38) == std::pair(23, 1));
+  EXPECT_TRUE(s.colour_at(14, 30) == std::pair(7, 1));
+}
+
+TEST_F(PrintOption, ConfirmationScreen) {
+  calculate(SAMPLE_LOAN);
+  option("p", {"24", key::ENTER});
+  EXPECT_TRUE(block(14,
+                    "               Request to print payments 1 to 24 on lineprinter.\n"
+                    "\n"
+                    "             Check the Lineprinter and depress [ENTER] when ready >\n"));
+  EXPECT_TRUE(s.colour_at(16, 67) == std::pair(23, 1));
+  // Keys other than ENTER are read again.
+  option("p", {"24", key::ENTER, "x", key::DOWN, key::ENTER});
+  EXPECT_EQ(s.row_trimmed(16), "                 ==> Printer is now set 80 columns per page.");
+  EXPECT_EQ(s.printed(), std::string(1, CONDENSED_OFF));
+}
+
+// A printer that notes what the screen shows whenever it is sent bytes.
+class WatchingPort : public MemoryPrinterPort {
+ public:
+  explicit WatchingPort(const TextScreen& screen) : screen_(screen) {}
+  void send(std::string_view bytes) override {
+    MemoryPrinterPort::send(bytes);
+    rows = screen_.text(14) + "\n" + screen_.text(16);
+  }
+  std::string rows;
+
+ private:
+  const TextScreen& screen_;
+};
+
+TEST_F(PrintOption, MessagesWhilePrinting) {
+  calculate(SAMPLE_LOAN);
+  WatchingPort port(s.screen());
+  printer().attach(port);
+  option("p", {"24", key::ENTER, key::ENTER, key::ENTER});
+  printer().attach(s.backend().printer_output());
+  EXPECT_NE(port.bytes().find(" 24 03/07/94"), std::string::npos);
+  EXPECT_EQ(port.rows, "                     Payments 1 to 24 are being printed!" +
+                           std::string(24, ' ') + "\n" +
+                           "                       Depress [ESC] to abort print job!" +
+                           std::string(24, ' '));
+}
+
+// Entries that name nothing printable restart the option silently: the
+// choice screen again, nothing printed, no bell.
+TEST_F(PrintOption, RefusedEntriesAskAgain) {
+  calculate(SAMPLE_LOAN);
+  // (A second comma is never taken: 5,,9 arrives as 5,9.)
+  for (const char* entry : {"0", "-5", "37", "18,12", "0,5", "5,0", ",", "-", "5,"}) {
+    option("p", {entry, key::ENTER});
+    EXPECT_EQ(s.row(21, 38, 1), ">") << entry << s.dump();
+    EXPECT_EQ(s.row_trimmed(14), "                             Lineprinter choices") << entry;
+    EXPECT_EQ(s.printed(), "") << entry;
+  }
+  EXPECT_EQ(s.bells(), 0);
+  // The fraction of a typed count prints whole installments up to it.
+  option("p", {"2.5", key::ENTER, key::ENTER, key::ENTER});
+  EXPECT_NE(s.printed().find("  2 05/07/92"), std::string::npos);
+  EXPECT_EQ(s.printed().find("  3 06/07/92"), std::string::npos);
+}
+
+TEST_F(PrintOption, EscBeforePrintingPrintsNothing) {
+  calculate(SAMPLE_LOAN);
+  const std::vector<std::vector<std::string>> ways = {
+      {key::ESC}, {key::ENTER, key::ESC}, {key::ENTER, key::ENTER, key::ESC}};
+  for (const auto& keys : ways) {
+    option("p", keys);
+    EXPECT_EQ(s.row(11, 8, 17), "--- Main Options ");
+  }
+  // Only the set-up's first showing has sent anything: the 80-column pitch.
+  EXPECT_EQ(s.printed(), std::string(1, CONDENSED_OFF));
+}
+
+// The printer set-up: 18 at its first showing, then 15 and 18 for each A,
+// the messages redrawn with the current width each time.
+TEST_F(PrintOption, PrinterSetUpTogglesTheWidth) {
+  calculate(SAMPLE_LOAN);
+  option("p", {key::ENTER, key::ENTER});
+  EXPECT_TRUE(block(16,
+                    "                 ==> Printer is now set 80 columns per page.\n"
+                    "\n"
+                    "           Type [A] for alternate (132), or depress [ENTER] if OK.\n"
+                    "\n"
+                    "                                     >\n"));
+  option("p", {key::ENTER, key::ENTER, "a"});
+  EXPECT_TRUE(block(16,
+                    "                 ==> Printer is now set 132 columns per page.\n"
+                    "\n"
+                    "            Type [A] for alternate (80), or depress [ENTER] if OK.\n"));
+  EXPECT_EQ(reports.printer_width, "132");
+  option("p", {key::ENTER, key::ENTER, "A"});
+  EXPECT_EQ(s.row_trimmed(16), "                 ==> Printer is now set 80 columns per page.");
+  EXPECT_EQ(s.printed(), (std::string{CONDENSED_OFF, CONDENSED_ON, CONDENSED_OFF}));
+  EXPECT_EQ(printer().width(), 80);
+}
+
+// A schedule reduced below its nominal count says so in line 4.
+TEST_F(PrintOption, HeadingNotesAReducedCount) {
+  calculate(SAMPLE_LOAN, "04-07-1992", {"13", key::ENTER, key::ENTER});
+  option("p", {key::ENTER, key::ENTER, key::ENTER});
+  EXPECT_NE(s.printed().find("Terms : 36 monthly payments of $131.4 (OPTIONALLY REDUCED to 13 "
+                             "payments).\r\n"),
+            std::string::npos);
+}
+
+// A printer that cannot be opened stops the job before its first line: the
+// failure's text, then the main menu with the loan and the schedule whole.
+TEST_F(PrintOption, PrinterFaults) {
+  struct Fault {
+    std::size_t after;
+    const char* text;
+    std::vector<std::string> keys;  // at the choice, the confirmation and the set-up
+  };
+  const Fault faults[] = {
+      // Checked when the user says the printer is ready: nothing is sent.
+      {0, "Device unavailable", {key::ENTER, key::ENTER}},
+      // A write that fails part-way through the job.
+      {600, "Out of paper", {key::ENTER, key::ENTER, key::ENTER}},
+  };
+  for (const Fault& f : faults) {
+    s.prepare();
+    calculate(SAMPLE_LOAN);
+    const Installment last = schedule.row(36);
+    s.backend().printer_output().fail_after(f.after, f.text);
+    const ProgramOutcome out = option("p", f.keys);
+    EXPECT_EQ(out.end, ProgramEnd::input_closed);
+    EXPECT_EQ(s.row_trimmed(14),
+              std::string(static_cast<std::size_t>(centered_column(f.text) - 1), ' ') + f.text)
+        << s.dump();
+    EXPECT_EQ(s.row_trimmed(16), "                   Press any key to return to the main menu.");
+    EXPECT_LE(s.printed().size(), f.after);
+    // Any key at the failure, and the menu is back with everything as it was.
+    std::vector<std::string> keys = f.keys;
+    keys.push_back("z");
+    option("p", keys);
+    EXPECT_EQ(s.row(11, 8, 17), "--- Main Options ") << s.dump();
+    EXPECT_TRUE(schedule.schedule_ready);
+    EXPECT_EQ(schedule.row(36).amount, last.amount);
+    EXPECT_EQ(loan_terms.payment_count, 36);
+    EXPECT_EQ(s.backend().keys_left(), 0u);
+  }
+}
+
+// New terms may derive a count beyond the schedule's 600 rows (here 1560
+// weekly payments): what lies past the table cannot be asked for.
+TEST_F(PrintOption, NothingPastTheTable) {
+  calculate(SAMPLE_LOAN);
+  enter_terms({"4000.00", "30", "11.50", "2", "52"});
+  ASSERT_EQ(loan_terms.payment_count, 1560);
+  const ProgramOutcome out = option("p", {"700", key::ENTER});
+  EXPECT_EQ(out.end, ProgramEnd::input_closed) << out.failure_text;
+  EXPECT_EQ(s.row_trimmed(14), "                             Lineprinter choices");
+  EXPECT_EQ(s.printed(), "");
+}
+
+// Once the width is chosen the set-up sends nothing: a printer that cannot
+// be opened is still found before the set-up and the first line.
+TEST_F(PrintOption, PrinterCheckedBeforeTheSetUp) {
+  calculate(SAMPLE_LOAN);
+  option("p", {"1", key::ENTER, key::ENTER, key::ENTER});
+  const std::string first_job = s.printed();
+  s.backend().printer_output().fail_after(first_job.size(), "Device unavailable");
+  option("p", {key::ENTER, key::ENTER});
+  EXPECT_NE(s.row(14).find("Device unavailable"), std::string::npos) << s.dump();
+  EXPECT_EQ(s.printed(), first_job);
+}
+}  // namespace
