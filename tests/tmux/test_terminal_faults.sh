@@ -1,19 +1,13 @@
 # Ending the program from outside wherever it is: SIGTERM, Ctrl-C and a
-# closed terminal (the pane killed) at the main menu and half-way through a
-# field of the terms entry. The terminal comes back as it was each time. A
+# closed terminal (the pane killed) at the main menu, half-way through a
+# field of the terms entry, in the schedule display and during a print job. The terminal comes back as it was each time. A
 # resize below 80x25 shows the notice, and back at 80x25 the screen returns
 # with nothing lost, the entry going on where it was.
 source "$(dirname "$0")/lib.sh" "$@"
 
-at_menu() {
-  wait_for " Depress [ENTER] to start KESTRAM8 "
-  send_keys Enter
-  wait_for "Please select "
-}
-
 # Option I, and part of a borrower's name typed.
 in_terms_entry() {
-  at_menu
+  to_menu
   send_keys i
   wait_for "Mortgagor(s) NAME(S) now listed as"
   send_keys -l "Ann"
@@ -25,7 +19,48 @@ pane_is() {
   [[ $(capture) == "$1" ]]
 }
 
-for place in at_menu in_terms_entry; do
+# The sample loan calculated, its schedule on the screen.
+in_display() {
+  to_menu
+  calculate_dated_sample
+  send_keys d
+  wait_for "Depress [ENTER] to display with 12 payments' summaries."
+  send_keys Enter
+  wait_for "Navigate with [PgUp] [PgDn] [Home] [End]"
+}
+
+# A print job held at its first line: kestram8.prn is a pipe already full,
+# which a reader of our own keeps open. The program waits in its write.
+during_print_job() {
+  local prn=$SCRATCH/run/kestram8.prn
+  rm -f "$prn"
+  mkfifo "$prn"
+  exec 3<>"$prn"
+  dd if=/dev/zero of="$prn" bs=4096 count=1024 oflag=nonblock >/dev/null 2>&1
+  in_display
+  send_keys Escape
+  wait_for "Please select "
+  send_keys p
+  wait_for "Lineprinter choices"
+  send_keys Enter
+  wait_for "Check the Lineprinter and depress [ENTER] when ready"
+  send_keys Enter
+  wait_for "or depress [ENTER] if OK."
+  send_keys Enter
+  poll_until 20 "the print job to wait on the full pipe" writing_to_pipe
+}
+
+writing_to_pipe() {
+  [[ $(cat "/proc/$(kestram8_pid)/wchan" 2>/dev/null) == *pipe_write ]]
+}
+
+# The pipe goes when the job is over.
+after_print_job() {
+  exec 3<&-
+  rm -f "$SCRATCH/run/kestram8.prn"
+}
+
+for place in to_menu in_terms_entry in_display during_print_job; do
   start_shell 80 25
   run_kestram8
   $place
@@ -41,11 +76,12 @@ for place in at_menu in_terms_entry; do
   $place
   close_terminal
 done
+after_print_job
 
 # A resize to 60x20 and back, at the menu and in the middle of an entry.
 start_shell 80 25
 run_kestram8
-at_menu
+to_menu
 before=$(capture)
 tm resize-window -t k8 -x 60 -y 20
 wait_for "60x20"
