@@ -47,6 +47,7 @@ constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQU
 struct sigaction previous_closing[std::size(CLOSING_SIGNALS)];
 struct sigaction previous_crash[std::size(CRASH_SIGNALS)];
 struct sigaction previous_winch;
+struct sigaction previous_pipe;
 // The resize handler curses installed, called from ours.
 struct sigaction curses_winch;
 
@@ -118,6 +119,12 @@ void install_signal_handlers() {
     sigaction(CRASH_SIGNALS[i], &action, nullptr);
   }
   sigaction(SIGWINCH, nullptr, &previous_winch);
+  // A printer pipe whose reader has gone must fail the write ("Device
+  // fault"), not end the program with the terminal still taken.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &previous_pipe);
 }
 
 // Curses catches SIGWINCH itself to report resizes as KEY_RESIZE; ours is
@@ -140,6 +147,7 @@ void restore_signal_handlers() {
   for (std::size_t i = 0; i < std::size(CRASH_SIGNALS); ++i)
     sigaction(CRASH_SIGNALS[i], &previous_crash[i], nullptr);
   sigaction(SIGWINCH, &previous_winch, nullptr);
+  sigaction(SIGPIPE, &previous_pipe, nullptr);
 }
 
 void open_wake_pipe() {

@@ -58,3 +58,17 @@ poll_until 20 "the set-up or the failure" pane_matches "or depress \[ENTER\] if 
 pane_has "Device fault" || send_keys Enter
 expect_failure_then_intact "Device fault"
 exit_from_menu
+
+# A printer that goes away in the middle of a job: kestram8.prn is a pipe
+# whose reader takes the first bytes and leaves.
+rm -f "$SCRATCH/run/kestram8.prn"
+mkfifo "$SCRATCH/run/kestram8.prn"
+run_kestram8
+to_menu
+calculate_dated_sample
+head -c 100 "$SCRATCH/run/kestram8.prn" >/dev/null &
+print_all
+poll_until 20 "the set-up or the failure" pane_matches "or depress \[ENTER\] if OK|Device fault"
+pane_has "Device fault" || send_keys Enter
+expect_failure_then_intact "Device fault"
+exit_from_menu
