@@ -90,6 +90,9 @@ int first_installment_of(double start) {
 // it to charge interest on), is asked again.
 int ask_start_installment(int last) {
   for (;;) {
+    // Nothing of a refused number stays where the next one is typed.
+    locate(18, 40);
+    print_text("   ");
     prompt_at_column_40(18);
     line_input(-3);
     const double start = entry_is_keep_signal() ? 1 : text_value(entry_text());

@@ -313,6 +313,11 @@ TerminalKey escape_sequence(std::string_view b, bool more_may_follow, int alt) {
 TerminalKey decode_terminal_key(std::string_view bytes, bool more_may_follow,
                                 std::span<const DescribedKey> described) {
   if (bytes.empty()) return {};
+  // A line feed is ENTER: tmux sends the keypad's Enter so while the keypad
+  // is in its normal mode. The line feed of a CR LF (pasted text) belongs to
+  // the CR's ENTER.
+  if (bytes.starts_with("\r\n")) return {2, "\r"};
+  if (bytes[0] == '\n') return {1, "\r"};
   if (bytes[0] != ESC) return {1, plain_key(static_cast<unsigned char>(bytes[0]))};
   const DescribedKey* best = nullptr;
   bool may_grow = false;

@@ -80,13 +80,18 @@ void redisplay_field(int n) {
   print_text(text + std::string(blanks > 0 ? blanks : 0, ' '));
 }
 
+// The field's text highlighted for editing.
+void highlight_field(int n) {
+  at_field_row(n + 1, 34, palette::entry);
+  print_text(loan_terms.field(n).text);
+}
+
 // Reads field n until its text is settled; false when a wrong date asks for
 // the field to start again.
 bool edit_field(int n) {
   const int row = n + 1;
   const TermsField& field = loan_terms.field(n);
-  at_field_row(row, 34, palette::entry);
-  print_text(field.text);
+  highlight_field(n);
   field_prompt(n);
   if (n != COMPOUNDS_PER_YEAR && n != PAYMENTS_PER_YEAR) enter_hint_bar();
   help_bar();
@@ -104,6 +109,10 @@ bool edit_field(int n) {
     print_text(" ");
     switch (accept_field(n)) {
       case FieldOutcome::refused:
+        // The field keeps its text: show it again as it was before the
+        // entry, so that nothing refused looks taken.
+        redisplay_field(n);
+        highlight_field(n);
         continue;
       case FieldOutcome::wrong_date:
         return false;

@@ -215,6 +215,34 @@ TEST(TermsScreen, SettledFieldIsRedisplayedWithoutReachingTheBox) {
   EXPECT_TRUE(s.colour_at(4, 45) == NORMAL);
 }
 
+// A refused entry leaves the field's cell as it was before the entry: the
+// kept text highlighted, nothing of what was refused.
+TEST(TermsScreen, RefusedEntryShowsTheKeptTextAgain) {
+  const struct {
+    int field;
+    std::vector<std::string> keys;
+    std::string cell;  // columns 34 to 44
+  } cases[] = {
+      {3, {"75", key::ENTER}, "3.0        "},
+      {3, {"123456", key::DOWN}, "3.0        "},
+      {5, {"z"}, "2          "},
+      {6, {"1"}, "12         "},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    press(open_field(s, c.field), c.keys).run();
+    const int row = c.field + 1;
+    EXPECT_EQ(s.bells(), 1) << c.field;
+    EXPECT_EQ(marked_field(s), c.field);
+    EXPECT_EQ(s.row(row, 34, 11), c.cell) << c.field;
+    const int length = static_cast<int>(loan_terms.field(c.field).text.size());
+    for (int col = 34; col <= 44; ++col) {
+      EXPECT_TRUE(s.colour_at(row, col) == (col < 34 + length ? HIGHLIGHT : VALUE))
+          << c.field << " column " << col;
+    }
+  }
+}
+
 TEST(TermsScreen, ShorterNameReplacesTheOldOneCompletely) {
   Session s;
   press(open_field(s, 1), {"Bo", key::ENTER}).run();

@@ -185,17 +185,18 @@ TEST_F(RangeTest, StartIsMadeWhole) {
 }
 
 // Out of range, or after the installment that repaid the loan: asked again
-// without a word.
+// without a word, with nothing of the refused number left where the next one
+// is typed.
 TEST_F(RangeTest, StartOutOfRangeIsAskedAgain) {
   run_r({"200", key::ENTER, key::ENTER, key::ENTER});
   ASSERT_EQ(final_installment(), 23);
   const double repaid_with = schedule.row(23).amount;
   for (const char* typed : {"37", "0", "-1", ".4", "25", "24"}) {
     SCOPED_TRACE(typed);
-    run_r({"150", key::ENTER, typed, key::ENTER});
+    run_r({"150", key::ENTER, typed, key::ENTER, "5"});
     EXPECT_EQ(s.bells(), 0);
     EXPECT_EQ(s.row(16, 15, 50), "Otherwise, type the starting payment number below.");
-    EXPECT_EQ(s.row(18, 38, 1), ">");
+    EXPECT_EQ(s.row(18, 38, 5), "> 5  ");
     EXPECT_EQ(schedule.row(23).amount, repaid_with);
     EXPECT_EQ(schedule.row(24).amount, 0.0);
   }

@@ -183,8 +183,12 @@ TEST(TerminalKeys, PlainBytesAndTheirPcMeanings) {
           {" ", 1, " "},
           {"~", 1, "~"},
           {"\r", 1, "\r"},
-          // A line feed (Ctrl-J, or a pasted CR LF's second half) is no ENTER.
-          {"\n", 1, "\n"},
+          // A line feed (tmux's keypad Enter, Ctrl-J) is ENTER; with the CR
+          // before it (pasted text) it is one ENTER.
+          {"\n", 1, "\r"},
+          {"\r\n", 2, "\r"},
+          {"\n\n", 1, "\r"},
+          {"\r\r", 1, "\r"},
           {"\b", 1, "\b"},
           {"\x7f", 1, "\b"},
           {"\t", 1, "\t"},

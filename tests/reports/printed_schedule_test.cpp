@@ -10,6 +10,7 @@ namespace {
 const LoanTexts MONTHLY_30{"100000.00", "30", "10", "12", "12"};
 const LoanTexts QUARTERLY_30{"100000.00", "30", "10", "4", "4"};
 const LoanTexts SEMI_ANNUAL_10{"4000.00", "10", "11.50", "2", "2"};
+const LoanTexts BI_MONTHLY_10{"4000.00", "10", "11.50", "6", "6"};
 
 struct PrintCase {
   const char* name;
@@ -50,6 +51,13 @@ const std::vector<PrintCase> PRINT_CASES = {
      "03-15-1992",
      {key::ENTER, key::ENTER, key::ENTER},
      "quarterly_120.prn"},
+    // Bi-monthly from December: a page ends after every eighth year line,
+    // here after 43 installment lines.
+    {"bimonthly_december",
+     BI_MONTHLY_10,
+     "12-15-1992",
+     {key::ENTER, key::ENTER, key::ENTER},
+     "bimonthly_december.prn"},
     // A at the set-up: 132 columns, the body from column 30.
     {"sample_wide",
      SAMPLE_LOAN,

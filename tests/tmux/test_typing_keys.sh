@@ -1,7 +1,7 @@
 # Keys a terminal sends as escape sequences never abandon an entry, whatever
 # the terminal type says (here xterm-256color inside tmux): Alt with a
 # letter, Home and End in xterm's forms and tmux's, the keypad in either of
-# its modes; and Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-O neither freeze the screen
+# its modes (its Enter too); and Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-O neither freeze the screen
 # nor swallow a key. Every entry keeps what was typed.
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -39,7 +39,9 @@ send_keys -l "2"
 send_keys C-v
 send_keys -l "0"
 send_keys C-o C-q
-send_keys Enter
+# The keypad's Enter, which tmux sends as a line feed while the keypad is in
+# its normal mode.
+send_keys KPEnter
 wait_for "Type the Annual Interest Rate as per-cent (e.g. 11.875)."
 expect_row 4 "(years)..... 20 "
 
