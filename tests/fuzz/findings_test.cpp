@@ -89,11 +89,18 @@ TEST(FuzzFindings, BalloonPaymentsAfterTermsAskingForNoPayments) {
   EXPECT_NE(screen().text(25).find("  1 "), std::string::npos) << screen().text(25);
 }
 
-// Every input the fuzzer keeps, and the scenario tests' seeds, run clean.
-TEST(FuzzFindings, TheCorpusReplaysWithoutAViolation) {
+// Every input the fuzzer keeps, and the scenario tests' seeds, run clean. The
+// corpus is replayed in shards, so that the test runner spreads them out.
+constexpr int CORPUS_SHARDS = 8;
+
+class FuzzCorpus : public ::testing::TestWithParam<int> {};
+
+TEST_P(FuzzCorpus, ReplaysWithoutAViolation) {
   const std::filesystem::path corpus = std::filesystem::path(KESTRAM8_SOURCE_DIR) / "fuzz/corpus";
   int inputs = 0;
+  int index = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    if (index++ % CORPUS_SHARDS != GetParam()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty()) continue;
@@ -103,5 +110,7 @@ TEST(FuzzFindings, TheCorpusReplaysWithoutAViolation) {
     EXPECT_FALSE(result.violated) << entry.path().filename() << ": " << result.message;
     ++inputs;
   }
-  EXPECT_GT(inputs, 100);
+  EXPECT_GT(inputs, 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, FuzzCorpus, ::testing::Range(0, CORPUS_SHARDS));
