@@ -1,6 +1,5 @@
 #include "reports/printed_schedule.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/schedule.h"
@@ -79,9 +78,7 @@ bool read_choice(PrintJob& job) {
 PrintJob choose_what_to_print() {
   PrintJob job;
   do {
-    // Rows end at 600, whatever count new terms may have derived.
-    reports.final_installment = schedule.final_installment(
-        std::min(static_cast<int>(whole_number(loan_terms.payment_count)), MAX_INSTALLMENTS));
+    reports.final_installment = schedule.final_installment(payment_rows());
     show_choice_screen();
   } while (!read_choice(job));
   return job;
@@ -160,9 +157,7 @@ void end_page(int i) {
 void print_installment(int i, PrintJob& job) {
   printer_body_start();
   const Installment& r = schedule.row(i);
-  printer_text(format_picture(
-      format_installment_row(i),
-      {i, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance}));
+  printer_text(installment_row_text(i));
   reports.page_sums.add(r);
   const float payments_a_year = static_cast<float>(text_value(loan_terms.payments_per_year()));
   if (year_line_follows(i, payments_a_year)) {

@@ -60,12 +60,10 @@ void show_setup_messages() {
   set_viewport(16, 25);
   const std::string now = "==> Printer is now set " + reports.printer_width + " columns per page.";
   clear_viewport();
-  locate(16, centered_column(now));
-  center_message(now);
+  center_on_row(16, now);
   const std::string alternative = reports.printer_width == "80" ? "(132)" : "(80)";
   const std::string offer = "Type [A] for alternate " + alternative + ", or depress [ENTER] if OK.";
-  locate(18, centered_column(offer));
-  center_message(offer);
+  center_on_row(18, offer);
   locate(20, 38);
   prompt_mark(">  ");
 }

@@ -12,7 +12,6 @@
 #include "shell/picture.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
-#include "shell/state.h"
 #include "terms/loan_terms.h"
 
 namespace {
@@ -78,11 +77,8 @@ ReportSums year_so_far(int i) {
 void show_installment(int i) {
   ++display.page_row;
   locate(11 + display.page_row, 1);
-  const Installment& r = schedule.row(i);
-  print_line(format_picture(
-      format_installment_row(i),
-      {i, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance}));
-  reports.page_sums.add(r);
+  print_line(installment_row_text(i));
+  reports.page_sums.add(schedule.row(i));
 }
 
 bool page_ends_at(int i) {
@@ -92,10 +88,7 @@ bool page_ends_at(int i) {
 
 void end_page(int i) {
   const int b = display.page_row + 12;
-  locate(b, 1);
-  set_colour(palette::totals_bar);
-  print_text(shell.blank_line);
-  locate(b, 1);
+  paint_bar(b, palette::totals_bar);
   const bool wide = reports.page_sums.cost > 999999.99;
   std::string label = PAGE_LABEL;
   ReportSums& page = reports.page_sums;
@@ -123,10 +116,7 @@ void end_page(int i) {
 // The installment after which the next page starts.
 int navigate(int i) {
   for (;;) {
-    set_colour(palette::bar);
-    locate(25, 1);
-    print_text(shell.blank_line);
-    locate(25, 1);
+    paint_bar(25, palette::bar);
     center_message(NAVIGATION);
     line_input(-1);
     switch (nav_request()) {
@@ -160,8 +150,7 @@ void start_display() {
   if (display.final_installment != loan_terms.payment_count) {
     set_aside_payment_count(display.final_installment);
   }
-  display.last =
-      std::min(static_cast<int>(whole_number(loan_terms.payment_count)), MAX_INSTALLMENTS);
+  display.last = payment_rows();
 }
 }  // namespace
 

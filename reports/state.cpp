@@ -1,6 +1,10 @@
 #include "reports/state.h"
 
+#include <algorithm>
+
 #include "engine/schedule.h"
+#include "shell/numbers.h"
+#include "terms/loan_terms.h"
 
 ReportsState reports;
 
@@ -16,4 +20,8 @@ void reset_reports_state() {
 
 bool printing_wide() {
   return reports.printer_width == "132";
+}
+
+int payment_rows() {
+  return std::min(static_cast<int>(whole_number(loan_terms.payment_count)), MAX_INSTALLMENTS);
 }

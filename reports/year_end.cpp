@@ -86,8 +86,7 @@ void wait_after_screenful() {
   set_colour(palette::totals_bar);
   clear_bottom_rows();
   const std::string message = "          Payment/Cost/Principal Summaries          ";
-  locate(24, centered_column(message));
-  center_message(message);
+  center_on_row(24, message);
   locate(25, 1);
   wait_continue();
 }
@@ -136,9 +135,7 @@ void show_year_end_summaries() {
   clear_year_area();
   if (run.to_printer) print_report_heading(1, ReportVariant::year_end);
 
-  // A count re-derived from new terms may lie past the table's last row.
-  const int final_installment = schedule.final_installment(
-      std::min(static_cast<int>(whole_number(loan_terms.payment_count)), MAX_INSTALLMENTS));
+  const int final_installment = schedule.final_installment(payment_rows());
   for (int i = 1; i <= final_installment; ++i) {
     const Installment& r = schedule.row(i);
     reports.page_sums.add(r);
