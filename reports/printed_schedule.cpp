@@ -29,6 +29,7 @@ struct PrintJob {
   int first = 1;
   float last = 0;
   float year_line_count = 0;
+  float payments_a_year = 0;
 };
 
 void show_choice_screen() {
@@ -159,12 +160,11 @@ void print_installment(int i, PrintJob& job) {
   const Installment& r = schedule.row(i);
   printer_text(installment_row_text(i));
   reports.page_sums.add(r);
-  const float payments_a_year = static_cast<float>(text_value(loan_terms.payments_per_year()));
-  if (year_line_follows(i, payments_a_year)) {
+  if (year_line_follows(i, job.payments_a_year)) {
     printer_body_start();
     print_sums_line(YEAR_LINE, r.due_year);
     job.year_line_count += 1;
-    if (year_lines_fill_page(payments_a_year, job.year_line_count)) {
+    if (year_lines_fill_page(job.payments_a_year, job.year_line_count)) {
       reports.line_count = PAGE_END;
       job.year_line_count = 0;
       return;
@@ -194,6 +194,7 @@ void print_job(PrintJob& job) {
   reports.page_number = 0;
   reports.line_count = 0;
   job.year_line_count = 0;
+  job.payments_a_year = static_cast<float>(text_value(loan_terms.payments_per_year()));
   print_report_heading(job.first, ReportVariant::schedule);
   int i = job.first;
   for (; i <= job.last; ++i) {
