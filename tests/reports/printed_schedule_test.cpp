@@ -21,43 +21,26 @@ struct PrintCase {
 };
 PRINTS_AS_ITS_NAME(PrintCase)
 
+// ENTER at the choice, at the printer check and at the set-up.
+const std::vector<std::string> PRINT_ALL = {key::ENTER, key::ENTER, key::ENTER};
+
 const std::vector<PrintCase> PRINT_CASES = {
     // ENTER alone: every installment; the heading quotes the sample loan.
-    {"sample_whole",
-     SAMPLE_LOAN,
-     "04-07-1992",
-     {key::ENTER, key::ENTER, key::ENTER},
-     "sample_whole.prn"},
+    {"sample_whole", SAMPLE_LOAN, "04-07-1992", PRINT_ALL, "sample_whole.prn"},
     {"range_12_18",
      SAMPLE_LOAN,
      "04-07-1992",
      {"12,18", key::ENTER, key::ENTER, key::ENTER},
      "range_12_18.prn"},
     // Eight pages of 48 installment lines; page 8 holds 337 to 360.
-    {"monthly_360",
-     MONTHLY_30,
-     "01-15-1992",
-     {key::ENTER, key::ENTER, key::ENTER},
-     "monthly_360.prn"},
+    {"monthly_360", MONTHLY_30, "01-15-1992", PRINT_ALL, "monthly_360.prn"},
     // Two payments a year, one of them in December: no year lines.
-    {"semi_annual",
-     SEMI_ANNUAL_10,
-     "06-15-1992",
-     {key::ENTER, key::ENTER, key::ENTER},
-     "semi_annual.prn"},
+    {"semi_annual", SEMI_ANNUAL_10, "06-15-1992", PRINT_ALL, "semi_annual.prn"},
     // Quarterly from March: a page ends after every tenth year line.
-    {"quarterly_120",
-     QUARTERLY_30,
-     "03-15-1992",
-     {key::ENTER, key::ENTER, key::ENTER},
-     "quarterly_120.prn"},
+    {"quarterly_120", QUARTERLY_30, "03-15-1992", PRINT_ALL, "quarterly_120.prn"},
     // Bi-monthly from December: a page ends after every eighth year line,
     // here after 43 installment lines.
-    {"bimonthly_december",
-     BI_MONTHLY_10,
-     "12-15-1992",
-     {key::ENTER, key::ENTER, key::ENTER},
-     "bimonthly_december.prn"},
+    {"bimonthly_december", BI_MONTHLY_10, "12-15-1992", PRINT_ALL, "bimonthly_december.prn"},
     // A at the set-up: 132 columns, the body from column 30.
     {"sample_wide",
      SAMPLE_LOAN,
