@@ -171,11 +171,6 @@ void drain_wake_pipe() {
   }
 }
 
-bool has_string_capability(const char* name) {
-  const char* value = tigetstr(name);
-  return value != nullptr && value != reinterpret_cast<const char*>(-1);
-}
-
 // The sequences that leave the program's screen: plain attributes and
 // colours, a visible cursor, the keypad in its normal mode, the shell's
 // screen back. Saved for the crash handler, which cannot ask curses.
