@@ -171,11 +171,6 @@ void drain_wake_pipe() {
   }
 }
 
-bool has_string_capability(const char* name) {
-  const char* value = tigetstr(name);
-  return value != nullptr && value != reinterpret_cast<const char*>(-1);
-}
-
 // The sequences that leave the program's screen: plain attributes and
 // colours, a visible cursor, the keypad in its normal mode, the shell's
 // screen back. Saved for the crash handler, which cannot ask curses.
@@ -403,17 +398,15 @@ void TerminalBackend::draw_size_notice() {
 void TerminalBackend::show(const TextScreen& s) {
   // Polling loops ask many times a second: what the terminal already shows
   // is not sent again, nor refreshed.
-  if (valid_ && !showing_notice_ && s.revision() == drawn_revision_ &&
-      s.cursor_row() == shown_cursor_row_ && s.cursor_col() == shown_cursor_col_ && !too_small()) {
-    return;
-  }
   if (too_small()) {
-    if (!valid_ || !showing_notice_) {
-      draw_size_notice();
-      curs_set(0);
-    }
+    if (valid_ && showing_notice_) return;
+    draw_size_notice();
+    curs_set(0);
   } else {
-    if (!valid_ || showing_notice_ || s.revision() != drawn_revision_) {
+    const bool cells_shown = valid_ && !showing_notice_ && s.revision() == drawn_revision_;
+    if (cells_shown && s.cursor_row() == shown_cursor_row_ && s.cursor_col() == shown_cursor_col_)
+      return;
+    if (!cells_shown) {
       draw_cells(s);
       curs_set(1);
     }

@@ -98,47 +98,23 @@ std::string plain_key(unsigned char c) {
 
 // The letter that ends a cursor key's CSI or SS3 sequence.
 bool letter_key(char final, PcKey& key) {
-  switch (final) {
-    case 'A':
-      key = PcKey::up;
+  struct Lettered {
+    char final;
+    PcKey key;
+  };
+  constexpr Lettered LETTERED[] = {
+      {'A', PcKey::up},       {'B', PcKey::down}, {'C', PcKey::right},  {'D', PcKey::left},
+      {'H', PcKey::home},     {'F', PcKey::end},  {'E', PcKey::centre}, {'G', PcKey::centre},
+      {'Z', PcKey::back_tab}, {'P', PcKey::f1},   {'Q', PcKey::f2},     {'R', PcKey::f3},
+      {'S', PcKey::f4},
+  };
+  for (const Lettered& k : LETTERED) {
+    if (k.final == final) {
+      key = k.key;
       return true;
-    case 'B':
-      key = PcKey::down;
-      return true;
-    case 'C':
-      key = PcKey::right;
-      return true;
-    case 'D':
-      key = PcKey::left;
-      return true;
-    case 'H':
-      key = PcKey::home;
-      return true;
-    case 'F':
-      key = PcKey::end;
-      return true;
-    case 'E':
-    case 'G':
-      key = PcKey::centre;
-      return true;
-    case 'Z':
-      key = PcKey::back_tab;
-      return true;
-    case 'P':
-      key = PcKey::f1;
-      return true;
-    case 'Q':
-      key = PcKey::f2;
-      return true;
-    case 'R':
-      key = PcKey::f3;
-      return true;
-    case 'S':
-      key = PcKey::f4;
-      return true;
-    default:
-      return false;
+    }
   }
+  return false;
 }
 
 // The number before '~' in the VT220 and rxvt forms.
@@ -166,26 +142,11 @@ bool numbered_key(int n, PcKey& key) {
 // What the keypad types in application mode (ESC O and a letter).
 char keypad_char(char final) {
   if (final >= 'p' && final <= 'y') return static_cast<char>('0' + final - 'p');
-  switch (final) {
-    case 'n':
-      return '.';
-    case 'M':
-      return '\r';
-    case 'k':
-      return '+';
-    case 'm':
-      return '-';
-    case 'j':
-      return '*';
-    case 'o':
-      return '/';
-    case 'l':
-      return ',';
-    case 'X':
-      return '=';
-    default:
-      return 0;
-  }
+  // Each letter and, in the same place, what it types.
+  constexpr std::string_view LETTERS = "nMkmjolX", TYPED = ".\r+-*/,=";
+  static_assert(LETTERS.size() == TYPED.size());
+  if (const std::size_t at = LETTERS.find(final); at != std::string_view::npos) return TYPED[at];
+  return 0;
 }
 
 bool is_parameter(char c) {

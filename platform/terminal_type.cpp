@@ -6,12 +6,10 @@
 #include <term.h>
 #include <unistd.h>
 
-namespace {
-bool has_string(const char* name) {
+bool has_string_capability(const char* name) {
   const char* value = tigetstr(name);
   return value != nullptr && value != reinterpret_cast<const char*>(-1);
 }
-}  // namespace
 
 std::string terminal_type_refusal(const char* term) {
   const std::string name = term != nullptr ? term : "";
@@ -24,7 +22,7 @@ std::string terminal_type_refusal(const char* term) {
     set_curterm(before);
     return "the terminal type '" + name + "' is unknown here";
   }
-  const bool addressable = has_string("cup") && has_string("clear");
+  const bool addressable = has_string_capability("cup") && has_string_capability("clear");
   del_curterm(set_curterm(before));
   if (!addressable)
     return "the terminal type '" + name + "' cannot move the cursor or clear the screen";

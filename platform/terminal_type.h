@@ -8,3 +8,6 @@
 // the cursor or clear the screen), as a sentence naming it; empty when it
 // can be used.
 std::string terminal_type_refusal(const char* term);
+
+// Whether the terminal description in use has the string capability |name|.
+bool has_string_capability(const char* name);
