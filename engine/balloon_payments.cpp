@@ -160,8 +160,7 @@ void balloon_entry() {
 void balloon_payments() {
   set_colour(palette::normal);
   clear_viewport();
-  // As in the calculation run, a schedule never runs past its table.
-  if (loan_terms.payment_count > MAX_INSTALLMENTS) loan_terms.payment_count = MAX_INSTALLMENTS;
+  cap_payment_count();
   balloon_state.entry_count = 1;
   // The recalculations below stay on this screen.
   schedule.quick_scan_suppressed = true;

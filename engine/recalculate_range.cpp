@@ -106,8 +106,7 @@ int ask_start_installment(int last) {
 }  // namespace
 
 void recalculate_range() {
-  // As in the calculation run, a schedule never runs past its table.
-  if (loan_terms.payment_count > MAX_INSTALLMENTS) loan_terms.payment_count = MAX_INSTALLMENTS;
+  cap_payment_count();
   const int last = static_cast<int>(whole_number(loan_terms.payment_count));
   ask_alternate_amount();
 
