@@ -89,7 +89,8 @@ int ask_installment(const EntryPlace& at) {
 
 // A or T, upper-cased; every other key is ignored.
 char ask_add_or_total() {
-  const std::string text = money_text_two_decimals(number_text(balloon_state.amount));
+  balloon_state.amount_text = money_text_two_decimals(number_text(balloon_state.amount));
+  const std::string& text = balloon_state.amount_text;
   paint_bar(23, palette::bar);
   center_on_row(
       23, "Depress [A] to add $" + text + ", or [T] to make $" + text + " the total paid here.");
