@@ -89,7 +89,8 @@ int ask_installment(const EntryPlace& at) {
 
 // A or T, upper-cased; every other key is ignored.
 char ask_add_or_total() {
-  const std::string text = money_text_two_decimals(number_text(balloon_state.amount));
+  balloon_state.amount_text = money_text_two_decimals(number_text(balloon_state.amount));
+  const std::string& text = balloon_state.amount_text;
   paint_bar(23, palette::bar);
   center_on_row(
       23, "Depress [A] to add $" + text + ", or [T] to make $" + text + " the total paid here.");
@@ -160,8 +161,7 @@ void balloon_entry() {
 void balloon_payments() {
   set_colour(palette::normal);
   clear_viewport();
-  // As in the calculation run, a schedule never runs past its table.
-  if (loan_terms.payment_count > MAX_INSTALLMENTS) loan_terms.payment_count = MAX_INSTALLMENTS;
+  cap_payment_count();
   balloon_state.entry_count = 1;
   // The recalculations below stay on this screen.
   schedule.quick_scan_suppressed = true;

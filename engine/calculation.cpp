@@ -63,7 +63,7 @@ void calculate_schedule() {
   set_viewport(11, 24);
   set_colour(palette::normal);
   clear_viewport();
-  if (loan_terms.payment_count > MAX_INSTALLMENTS) loan_terms.payment_count = MAX_INSTALLMENTS;
+  cap_payment_count();
 
   title_bar(11, "--- Now calculating a new or revised mortgage schedule ---");
   count_to_calculate = static_cast<std::int16_t>(ask_count_to_calculate());

@@ -29,24 +29,17 @@ void prompt_at_column_40(int row) {
   locate(row, 40);
 }
 
-// The narrowest picture that holds the regular payment.
-std::string_view regular_payment_picture(double a) {
-  if (a < 10) return " #.##";
-  if (a < 100) return " ##.##";
-  if (a < 1000) return " ###.##";
-  if (a < 10000) return " ####.##";
-  if (a < 100000) return " #####.##";
-  return " ######.##";
-}
-
 void show_option_screen() {
   set_viewport(11, 24);
   set_colour(palette::normal);
   clear_viewport();
   title_bar(11, "--- Option \"R\"........Recalculate a range of payments ---");
   const double a = text_value(loan_terms.payment_text);
-  const std::string line = "Regular Payments are now " + std::string(regular_payment_picture(a)) +
-                           ", repayable " + loan_terms.payment_word + ".";
+  // The narrowest picture that holds the payment, the comma right after it.
+  std::string_view picture = payment_picture(a);
+  picture.remove_suffix(1);
+  const std::string line = "Regular Payments are now " + std::string(picture) + ", repayable " +
+                           loan_terms.payment_word + ".";
   locate(14, centered_column(line));
   print_text(format_picture(line, {a}));
   center_on_row(16,
@@ -106,8 +99,7 @@ int ask_start_installment(int last) {
 }  // namespace
 
 void recalculate_range() {
-  // As in the calculation run, a schedule never runs past its table.
-  if (loan_terms.payment_count > MAX_INSTALLMENTS) loan_terms.payment_count = MAX_INSTALLMENTS;
+  cap_payment_count();
   const int last = static_cast<int>(whole_number(loan_terms.payment_count));
   ask_alternate_amount();
 

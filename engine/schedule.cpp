@@ -70,6 +70,10 @@ InstallmentKind classify(int k) {
   return InstallmentKind::low_payment;
 }
 
+void cap_payment_count() {
+  if (loan_terms.payment_count > MAX_INSTALLMENTS) loan_terms.payment_count = MAX_INSTALLMENTS;
+}
+
 bool installment_within_limit(const Installment& r) {
   for (double x :
        {r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance}) {

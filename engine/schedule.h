@@ -45,6 +45,8 @@ std::string format_installment_row(int k);
 // than its field.
 std::string installment_row_text(int k);
 InstallmentKind classify(int k);
+// A schedule never runs past its table: a payment_count above 600 becomes 600.
+void cap_payment_count();
 // Every money field of the row can be held to the cent (MONEY_LIMIT).
 bool installment_within_limit(const Installment& r);
 // Close the schedule after a recalculation that stopped at row k.
