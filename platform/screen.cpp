@@ -13,6 +13,17 @@ void TextScreen::locate(int row, int col) {
   ++revision_;
 }
 
+void TextScreen::restore_cursor(const CursorState& c) {
+  locate(c.row, c.col);
+  pending_ = c.pending && col_ == SCREEN_COLS;
+  colour_ = c.colour;
+}
+
+void TextScreen::put_row(int row, const RowCells& cells) {
+  cells_[std::clamp(row, 1, SCREEN_ROWS) - 1] = cells;
+  ++revision_;
+}
+
 void TextScreen::set_colour(int fg, int bg) {
   colour_ = Colour{static_cast<std::uint8_t>(std::clamp(fg, 0, 31)),
                    static_cast<std::uint8_t>(std::clamp(bg, 0, 7))};

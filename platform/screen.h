@@ -24,6 +24,17 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// Where the next character goes, and in which colour: enough to put the
+// cursor back exactly, a pending move included.
+struct CursorState {
+  int row = 1;
+  int col = 1;
+  bool pending = false;
+  Colour colour;
+};
+
+using RowCells = std::array<Cell, SCREEN_COLS>;
+
 class TextScreen {
  public:
   TextScreen();
@@ -43,6 +54,12 @@ class TextScreen {
   Colour colour() const { return colour_; }
   int viewport_top() const { return top_; }
   int viewport_bottom() const { return bottom_; }
+
+  CursorState cursor_state() const { return {row_, col_, pending_, colour_}; }
+  void restore_cursor(const CursorState& c);
+  // One whole row, read and written cell by cell (cursor and region untouched).
+  const RowCells& row_cells(int row) const { return cells_[row - 1]; }
+  void put_row(int row, const RowCells& cells);
 
   // Reading the model (back ends and tests).
   const Cell& cell(int row, int col) const { return cells_[row - 1][col - 1]; }

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "shell/palette.h"
+#include "shell/refusal_note.h"
 #include "shell/signals.h"
 
 LineInputResult line_input_result;
@@ -65,6 +66,7 @@ void line_input(int max_length) {
 
   for (;;) {
     const std::string key = wait_key();
+    take_away_refusal_note();
     if (const nav::Request request = navigation_request(key); request != nav::none) {
       r.nav_request = request;
       r.last_key = key;
@@ -85,8 +87,13 @@ void line_input(int max_length) {
 
     if (take) {
       if (limit == 1) {
+        // The key is not shown: a blank stands in its place, and the cursor
+        // stays where the prompt put it, so that a prompt that asks again
+        // after a refused key never walks off its row or scrolls the screen.
         r.last_key = key;
+        const CursorState at = screen().cursor_state();
         print_text(" ");
+        screen().restore_cursor(at);
         return;
       }
       if (static_cast<int>(r.entry_text.size()) >= limit) {

@@ -33,11 +33,16 @@ void set_colour(ColourPair pair) {
   set_colour(pair.fg, pair.bg);
 }
 
+// A key other than ENTER shows the message again on the next row; on the
+// region's last row it stays where it is, so that a held key never scrolls
+// the screen away.
 void wait_continue() {
+  const std::string_view message = "Depress [ESC/ENTER] to continue.";
+  center_message(message);
   for (;;) {
-    center_message("Depress [ESC/ENTER] to continue.");
     line_input(1);
     if (last_key() == "\r") return;
+    if (cursor_row() < screen().viewport_bottom()) center_message(message);
   }
 }
 

@@ -94,3 +94,14 @@ bool loan_figures_valid() {
          within_money_limit(t.principal * (1 + t.periodic_rate)) &&
          within_money_limit(level_payment(t.principal, t.periodic_rate, t.payment_count));
 }
+
+std::string_view loan_figures_refusal() {
+  const LoanTerms& t = loan_terms;
+  if (loan_figures_valid()) return {};
+  if (!(t.principal > 0)) return "The mortgage amount must be above 0.";
+  if (t.payment_word.empty() || t.compounding_word.empty())
+    return "Choose the compounding and payment frequencies from their lists.";
+  if (!(t.payment_count >= 1)) return "The term must give at least one payment, up to 50 years.";
+  if (!(t.periodic_rate >= 0)) return "The rate must be 0% or more.";
+  return "These terms give figures too large to hold: lower the amount or the rate.";
+}

@@ -1,6 +1,8 @@
 // From the loan's texts to the figures that drive every schedule.
 #pragma once
 
+#include <string_view>
+
 // Sets principal, years, compound_count, payment_count_per_year,
 // payment_count, periodic_rate, regular_payment, payment_text, payment_word
 // and compounding_word of loan_terms from its texts.
@@ -11,3 +13,8 @@ void derive_loan_figures();
 // and first balance that can be held to the cent (MONEY_LIMIT). Otherwise
 // derive_loan_figures leaves the payment at 0.
 bool loan_figures_valid();
+
+// Why the derived figures cannot drive a schedule, in the borrower's words,
+// or empty when they can (loan_figures_valid). Every option that needs the
+// figures refuses with this line.
+std::string_view loan_figures_refusal();

@@ -111,6 +111,15 @@ TEST(MainMenu, RefusalWaitRepeatsOnOtherKeysAndReturnsOnEnterOrEsc) {
   EXPECT_EQ(s.row(18, 24, 32), "Depress [ESC/ENTER] to continue.");
   EXPECT_EQ(s.row(19, 24, 32), "Depress [ESC/ENTER] to continue.");
 
+  // Held, the key fills the rows to the bottom and then stops there: the
+  // refusal stays on the screen.
+  Session held;
+  held.keys({key::ENTER, "D"});
+  for (int i = 0; i < 40; ++i) held.keys({"x"});
+  held.run();
+  EXPECT_EQ(held.row(14, 20, 39), "  Selection \"D\" (DISPLAY) is invalid!  ");
+  EXPECT_EQ(held.row(25, 24, 32), "Depress [ESC/ENTER] to continue.");
+
   for (const std::string& key : {key::ENTER, key::ESC}) {
     Session back;
     at_menu(back, {"D", key});
@@ -119,17 +128,29 @@ TEST(MainMenu, RefusalWaitRepeatsOnOtherKeysAndReturnsOnEnterOrEsc) {
   }
 }
 
-TEST(MainMenu, RefusedKeysAtThePromptChangeNothingButTheColumn) {
-  Session s;
-  at_menu(s, {"Z"});
-  EXPECT_EQ(screen().cursor_col(), 49);  // Z is echoed as a blank
-  at_menu(s, {});
+TEST(MainMenu, RefusedKeysAtThePromptLeaveTheCursorAndTheMenu) {
   Session quiet;
   at_menu(quiet, {key::ENTER, key::UP, key::DOWN, key::HOME, key::PGDN, "1"});
   EXPECT_EQ(screen().cursor_row(), 23);
-  EXPECT_EQ(screen().cursor_col(), 49);  // only the "1" moved it
+  EXPECT_EQ(screen().cursor_col(), 48);
   EXPECT_EQ(quiet.bells(), 0);
   EXPECT_EQ(quiet.row(23, 33, 15), "Please select >");
+
+  // A held key: four hundred refusals neither move the cursor nor scroll
+  // the heading and option I off the screen.
+  Session held;
+  held.keys({key::ENTER});
+  for (int i = 0; i < 400; ++i) held.keys({"z"});
+  held.run();
+  EXPECT_EQ(screen().cursor_row(), 23);
+  EXPECT_EQ(screen().cursor_col(), 48);
+  EXPECT_EQ(held.row(11, 7, 66),
+            " --- Main Options ....... Press [ESC] anytime to return here! --- ");
+  EXPECT_EQ(held.row(13, 5, 64),
+            "First > I..........................INPUT terms of a NEW Mortgage");
+  EXPECT_EQ(held.row(14, 10, 59), MENU_LINES[0].text);
+  EXPECT_EQ(held.row(23, 33, 16), "Please select > ");
+  EXPECT_EQ(held.row(24), std::string(80, ' '));
 }
 
 TEST(MainMenu, EscAtThePromptRedrawsTheMenu) {

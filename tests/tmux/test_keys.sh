@@ -29,30 +29,32 @@ send_keys Enter
 wait_for "Please select "
 expect_cursor 48 23
 
-send_keys z Z
-expect_cursor 50 23
+# A refused letter leaves the cursor where the prompt put it, however often
+# it is pressed: nothing walks off the row or scrolls the menu away.
+send_keys z Z z z z z z z z z z z z z z z z z z z z z z z z z z z z z z z z
+expect_cursor 48 23
 
 # ESC on its own, without waiting for more of an escape sequence.
 send_keys Escape
 expect_cursor 48 23
 
 # Cursor and editing keys, function keys, Alt with letters, keys with
-# modifiers and sequences no key sends: nothing is typed, nothing redraws.
-# The z after them shows they have all been read.
+# modifiers, sequences no key sends and the keypad in either mode: nothing is
+# typed, nothing redraws. The D after them (refused before a calculation)
+# shows they have all been read, and that none of them left the menu.
 send_keys Home End Up Down PageUp PageDown Left Right IC DC F1 F12 BSpace
 send_keys M-e M-x M-i M-1 C-Home S-End M-Up C-PageDown
 send_keys -l $'\e[H\eOF\e[7~\e[8^\e[1;5H\e[99~\e[I\e[?1;2c\eOz'
-send_keys z
-poll_until 20 "the z to be read" cursor_not_at "47,22"
-expect_cursor 49 23
-
-# The keypad's digits and point type themselves, whether the terminal sends
-# them as they are or in application mode (refused here like the z); so do
-# its operator keys.
 send_keys KP7 KP0 KP.
 send_keys -l $'\eOq\eOn'
 send_keys KP- KP+
-expect_cursor 56 23
+expect_cursor 48 23
+send_keys d
+wait_for 'Selection "D" (DISPLAY) is invalid!'
+send_keys Enter
+wait_for "Please select "
+expect_row 13 "First > I..........................INPUT terms of a NEW Mortgage"
+expect_cursor 48 23
 
 # Lower-case letters work like upper-case ones; the keypad's Enter is ENTER,
 # in application mode too.

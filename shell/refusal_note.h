@@ -1,0 +1,22 @@
+// One line that says why an entry was refused. The bell alone leaves the user
+// guessing; the note stands on a row the screen leaves blank at that moment
+// and goes away at the next key, giving the row back exactly as it was.
+#pragma once
+
+#include <string_view>
+
+// Shows |reason| centred on |row| (white on red, a blank either side, cut to
+// the row) without moving the cursor or changing the colour. Call it after the
+// prompt that asks again has been drawn: a redraw after it would wipe it. A
+// second note replaces the first.
+void show_refusal_note(int row, std::string_view reason);
+
+// Gives the note's row back as it was before the note, unless the screen has
+// drawn over the note since. line_input calls it at every key.
+void take_away_refusal_note();
+
+// The text of the note on the screen now, or empty (tests).
+std::string_view refusal_note_text();
+
+// No note held (restart).
+void reset_refusal_note();

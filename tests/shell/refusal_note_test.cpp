@@ -1,0 +1,75 @@
+// The refusal note: one line of why, on a blank row, gone at the next key
+// with the row given back exactly; the cursor and the colour never move.
+#include "shell/refusal_note.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "shell/line_input.h"
+#include "shell/palette.h"
+#include "shell/state.h"
+
+namespace {
+struct NoteTest : ::testing::Test {
+  HeadlessBackend headless{"01-01-2027"};
+  void SetUp() override {
+    use_backend(headless);
+    reset_shell_state();
+    set_colour(palette::schedule_row);
+    set_viewport(12, 25);
+    clear_viewport();  // the rows under the note are red on green
+  }
+};
+
+TEST_F(NoteTest, StandsCentredAndLeavesCursorColourAndRegion) {
+  locate(14, 30);
+  print_text("ab");
+  show_refusal_note(25, "The rate must be 0% or more.");
+  const std::string shown = " The rate must be 0% or more. ";
+  const int col = 40 - static_cast<int>(shown.size()) / 2;
+  EXPECT_EQ(screen().text(25, col, static_cast<int>(shown.size())), shown);
+  EXPECT_EQ(screen().cell(25, col).colour, (Colour{7, 4}));
+  EXPECT_EQ(screen().cell(25, 1).colour, (Colour{4, 2}));
+  EXPECT_EQ(screen().cursor_row(), 14);
+  EXPECT_EQ(screen().cursor_col(), 32);
+  EXPECT_EQ(screen().colour(), (Colour{4, 2}));
+  EXPECT_EQ(screen().viewport_top(), 12);
+  EXPECT_EQ(screen().viewport_bottom(), 25);
+  EXPECT_EQ(refusal_note_text(), "The rate must be 0% or more.");
+}
+
+TEST_F(NoteTest, NextKeyGivesTheRowBackAsItWas) {
+  locate(25, 1);
+  print_text("kept");
+  const RowCells before = screen().row_cells(25);
+  locate(14, 1);
+  show_refusal_note(25, "Type the amount without separators.");
+  headless.press("7");
+  headless.press(key::ENTER);
+  line_input(-5);
+  EXPECT_EQ(entry_text(), "7");
+  EXPECT_TRUE(screen().row_cells(25) == before);
+  EXPECT_EQ(refusal_note_text(), "");
+}
+
+TEST_F(NoteTest, ARowDrawnOverSinceIsLeftAlone) {
+  show_refusal_note(20, "Too long a note to keep when the screen moves on.");
+  set_viewport(12, 25);
+  clear_viewport();
+  locate(20, 1);
+  print_text("new");
+  const RowCells redrawn = screen().row_cells(20);
+  headless.press(key::ENTER);
+  line_input(1);
+  EXPECT_TRUE(screen().row_cells(20) == redrawn);
+}
+
+TEST_F(NoteTest, ALongReasonIsCutToTheRowAndNeverScrolls) {
+  locate(25, 1);
+  show_refusal_note(25, std::string(120, 'x'));
+  EXPECT_EQ(screen().text(25), std::string(80, 'x').replace(0, 1, " "));
+  EXPECT_EQ(screen().text(24), std::string(80, ' '));
+}
+}  // namespace
