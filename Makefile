@@ -10,25 +10,33 @@ SOAK_KEYS ?= 1000000
 
 .PHONY: all run test bench fuzz fuzz-seeds soak format clean install uninstall
 
+# Before CMake, each target installs the Debian packages it needs that are
+# missing (and says nothing when none is); KESTRAM8_NO_INSTALL=1 skips that.
+PACKAGES = bash scripts/install-packages.sh
+
 # The release tree holds the program and the benchmark only, so neither
 # needs GoogleTest; `make test` builds everything, tests included.
 RELEASE = cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKESTRAM8_TESTS=OFF
 
 all:
+	@$(PACKAGES) $@
 	$(RELEASE)
 	cmake --build build/release -j $(JOBS)
 
 run:
+	@$(PACKAGES) $@
 	$(RELEASE)
 	cmake --build build/release -j $(JOBS) --target kestram8
 	./build/release/kestram8
 
 test:
+	@$(PACKAGES) $@
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKESTRAM8_SANITIZE=ON -DKESTRAM8_WERROR=ON
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 
 bench:
+	@$(PACKAGES) $@
 	$(RELEASE)
 	cmake --build build/release -j $(JOBS) --target kestram8 kestram8_bench
 	./build/release/kestram8_bench
@@ -36,6 +44,7 @@ bench:
 # Coverage-guided fuzzing of the whole program from the keyboard; new inputs
 # go to build/fuzz/corpus, findings to build/fuzz/findings (non-zero exit).
 fuzz:
+	@$(PACKAGES) $@
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAM8_SANITIZE=ON -DKESTRAM8_FUZZ=ON -DKESTRAM8_TESTS=OFF
 	cmake --build build/fuzz -j $(JOBS) --target kestram8_fuzz
 	mkdir -p build/fuzz/corpus build/fuzz/findings
@@ -45,6 +54,7 @@ fuzz:
 
 # The scenario tests' key scripts, written into the corpus as seeds.
 fuzz-seeds:
+	@$(PACKAGES) $@
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKESTRAM8_SANITIZE=ON -DKESTRAM8_WERROR=ON
 	cmake --build build/asan -j $(JOBS) --target kestram8_tests
 	rm -f fuzz/corpus/seed-*
@@ -52,6 +62,7 @@ fuzz-seeds:
 
 # One process, SOAK_KEYS random keys, under AddressSanitizer with the checks.
 soak:
+	@$(PACKAGES) $@
 	cmake -S . -B build/soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAM8_SANITIZE=ON -DKESTRAM8_CHECKED=ON -DKESTRAM8_TESTS=OFF
 	cmake --build build/soak -j $(JOBS) --target kestram8_soak
 	build/soak/fuzz/kestram8_soak $(SOAK_KEYS)
