@@ -77,7 +77,10 @@ ReportSums year_so_far(int i) {
 void show_installment(int i) {
   ++display.page_row;
   locate(11 + display.page_row, 1);
-  print_line(installment_row_text(i));
+  // A row widened by a figure too wide for its field is cut at the last
+  // column: running on to the next row would scroll the page under its
+  // heading.
+  print_within_row(installment_row_text(i));
   reports.page_sums.add(schedule.row(i));
 }
 
@@ -103,8 +106,9 @@ void end_page(int i) {
       reports.year_sums = ReportSums{};
     }
   }
-  print_text(format_picture(label + (wide ? WIDE_COST + WIDE_TAIL : COST + TAIL),
-                            {page.amount, page.cost, page.principal}));
+  // On row 24 a bar that ran on would scroll the page.
+  print_within_row(format_picture(label + (wide ? WIDE_COST + WIDE_TAIL : COST + TAIL),
+                                  {page.amount, page.cost, page.principal}));
   display.at_end = schedule.row(i).balance == 0 || i == display.last;
   page = ReportSums{};
   if (b <= 23) {
@@ -157,7 +161,7 @@ void start_display() {
 void show_schedule_heading(int first) {
   set_colour(palette::normal);
   set_viewport(11, 24);
-  print_line(format_picture(
+  print_within_row(format_picture(
       "Instal./Date   Payment      Cost------>Total   Principal------>Total ########.##",
       {schedule.row(first - 1).balance}));
   locate(12, 1);

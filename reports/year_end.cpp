@@ -62,12 +62,10 @@ void ask_target() {
   }
 }
 
-// The year less 1900, less another 100 when that leaves 100 or more.
+// The last two digits of the year, as the schedule rows show it (2100 gives
+// 00), so that the label keeps its width in every century.
 std::string two_digit_year(int year) {
-  int y = year - 1900;
-  if (y >= 100) y -= 100;
-  const std::string digits = std::to_string(std::abs(y));
-  return y < 10 && y > -10 ? "0" + digits : digits;
+  return two_digits(std::abs(year) % 100);
 }
 
 // The label's text with the payments field that belongs to it.
@@ -101,7 +99,10 @@ void write_year_line(int k) {
                                            s.principal, run.principal_to_date, balance});
   };
   locate(12 + static_cast<int>(run.screen_line), 1);
-  print_text(line(" ###"));
+  // A line widened by a figure too wide for its field is cut at the last
+  // column: running on would push the lines below it, and the last row of
+  // the area would scroll.
+  print_within_row(line(" ###"));
   if (run.to_printer) {
     printer_body_start();
     // The blank after the year number fits only on wide paper: an 80-column

@@ -308,4 +308,55 @@ TEST_P(DecemberAfterMoving, YearBarCarriesTheCalendarYear) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, DecemberAfterMoving, testing::ValuesIn(MOVED_CASES),
                          case_name<MovedCase>);
+
+// The largest amount at 15%, compounded and paid yearly: each year's cost is
+// too wide for its field, so the rows and the bars run past column 80.
+const LoanTexts LARGEST_YEARLY{"9999999.99", "25", "15", "1", "1"};
+
+// Each row and bar is cut at column 80 and never runs on: the heading stays
+// on row 11 and installment k of the page on row 11 + k.
+TEST_F(DisplayTest, RowsWiderThanTheScreenAreCutAtColumnEighty) {
+  calculate(LARGEST_YEARLY);
+  option("d", {key::ENTER});
+  EXPECT_TRUE(block(11, HEADING + " 9999999.99" + R"(
+  1 04/07/921546994.02 %1500000.56  1500000.56    46993.46    46993.46  9953006.
+  2 04/07/931546994.02 %1492951.54  2992952.10    54042.48   101035.94  9898964.
+  3 04/07/941546994.02 %1484845.16  4477797.26    62148.86   163184.80  9836815.
+  4 04/07/951546994.02 %1475522.83  5953320.09    71471.19   234655.99  9765344.
+  5 04/07/961546994.02 %1464802.15  7418122.24    82191.87   316847.86  9683152.
+  6 04/07/971546994.02 %1452473.36  8870595.60    94520.66   411368.52  9588631.
+  7 04/07/981546994.02 %1438295.26 10308890.86   108698.76   520067.28  9479932.
+  8 04/07/991546994.02 %1421990.44 11730881.30   125003.58   645070.86  9354929.
+  9 04/07/001546994.02 %1403239.89 13134121.19   143754.13   788824.99  9211175.
+ 10 04/07/011546994.02 %1381676.76 14515797.95   165317.26   954142.25  9045857.
+ 11 04/07/021546994.02 %1356879.17 15872677.12   190114.85  1144257.10  8855742.
+ 12 04/07/031546994.02 %1328361.93 17201039.05   218632.09  1362889.19  8637110.
+ Page Totals%18563928.24 %17201039.05             1362889.19
+)" + NAVIGATION))
+      << s.dump();
+  EXPECT_TRUE(screen_colours_are(
+      s.screen(), 11,
+      colour_rows('n', 1) + colour_rows('g', 12) + colour_rows('c', 1) + colour_rows('r', 1)));
+
+  // Every page keeps its heading and its rows, whichever way it was reached.
+  struct Page {
+    std::vector<std::string> keys;
+    const char* opening_balance;
+    int first, last;
+  };
+  const Page pages[] = {
+      {{key::ENTER, key::ENTER}, " 8637110.80", 13, 24},
+      {{key::ENTER, key::END}, " 8385683.88", 14, 25},
+      {{key::ENTER, key::ENTER, key::PGUP}, " 9999999.99", 1, 12},
+  };
+  for (const Page& p : pages) {
+    option("d", p.keys);
+    EXPECT_EQ(s.row_trimmed(11), HEADING + p.opening_balance) << s.dump();
+    for (int k = p.first; k <= p.last; ++k) {
+      EXPECT_EQ(s.row(11 + k - p.first + 1, 1, 4), format_picture("### ", {k})) << s.dump();
+    }
+    EXPECT_EQ(s.row(24, 1, 12), " Page Totals");
+    EXPECT_EQ(s.row_trimmed(25) + "\n", NAVIGATION);
+  }
+}
 }  // namespace

@@ -155,4 +155,73 @@ TEST_F(YearEnd, PrinterFaultBeforeTheReport) {
   EXPECT_EQ(s.row(11, 8, 17), "--- Main Options ");
   EXPECT_TRUE(schedule.schedule_ready);
 }
+
+// The rows below the last line down to row 23, blank in the closing colour,
+// then the closing message and the wait.
+std::string closing_rows(int last_line_row) {
+  return std::string(static_cast<std::size_t>(24 - last_line_row), '\n') + SUMMARIES + WAIT;
+}
+
+// A ten-year monthly loan dated 2095: its years run past 2100, and each
+// label keeps the last two digits of its year.
+class PastTwentyOneHundred : public ReportsTest {
+ protected:
+  void SetUp() override {
+    ReportsTest::SetUp();
+    loan_terms.loan_date() = "02-15-2095";
+    calculate({"100000.00", "10", "10", "12", "12"}, "03-15-2095");
+  }
+};
+
+TEST_F(PastTwentyOneHundred, OnTheScreen) {
+  option("s", {"d"});
+  EXPECT_TRUE(screen_block_is(s.screen(), 11,
+                              R"(
+  Year-end     Payment      Cost------>Total   Principal------>Total   100000.00
+   112/ 95    13215.10   8146.14     8146.14     5068.96     5068.96    94931.04
+   212/ 96    15858.12   9193.11    17339.25     6665.01    11733.97    88266.03
+   312/ 97    15858.12   8495.21    25834.46     7362.91    19096.88    80903.12
+   412/ 98    15858.12   7724.21    33558.67     8133.91    27230.79    72769.21
+   512/ 99    15858.12   6872.46    40431.13     8985.66    36216.45    63783.55
+   612/ 00    15858.12   5931.58    46362.71     9926.54    46142.99    53857.01
+   712/ 01    15858.12   4892.11    51254.82    10966.01    57109.00    42891.00
+   812/ 02    15858.12   3743.84    54998.66    12114.28    69223.28    30776.72
+   912/ 03    15858.12   2475.32    57473.98    13382.80    82606.08    17393.92
+  1012/ 04    15858.12   1073.97    58547.95    14784.15    97390.23     2609.77
+  1102/ 05     2642.44     32.67    58580.62     2609.77   100000.00        0.00)" +
+                                  closing_rows(22)))
+      << s.dump();
+  EXPECT_TRUE(rows_coloured(11, 11, 'n'));
+  EXPECT_TRUE(rows_coloured(12, 22, 'g'));
+  EXPECT_TRUE(rows_coloured(23, 25, 'c'));
+}
+
+// On paper the lines keep their width too: at 80 columns each stays on a
+// line of its own, at 132 it stands in columns 30 to 110.
+TEST_F(PastTwentyOneHundred, OnThePrinter) {
+  s.backend().printer_output().clear();
+  option("s", {"p", key::ENTER});
+  expect_printed("year_end_2100_80.prn");
+  s.backend().printer_output().clear();
+  option("s", {"p", "a", key::ENTER});
+  expect_printed("year_end_2100_132.prn");
+}
+
+// The largest amount at 15% paid yearly, cut to three installments: every
+// year's cost is too wide for its field, and each line is cut at column 80
+// instead of running on to the row below.
+TEST_F(YearEnd, LinesWiderThanTheScreenAreCutAtColumnEighty) {
+  calculate({"9999999.99", "25", "15", "1", "1"}, "04-07-1992", {"3", key::ENTER, key::ENTER});
+  option("s", {"d"});
+  EXPECT_TRUE(screen_block_is(s.screen(), 11,
+                              R"(
+  Year-end     Payment      Cost------>Total   Principal------>Total  9999999.99
+   104/ 92  1546994.02 %1500000.56  1500000.56    46993.46    46993.46  9953006.
+   204/ 93  1546994.02 %1492951.54  2992952.10    54042.48   101035.94  9898964.
+   304/ 94 11383809.21 %1484845.16  4477797.26  9898964.05  9999999.99        0.)" +
+                                  closing_rows(14)))
+      << s.dump();
+  EXPECT_TRUE(rows_coloured(12, 14, 'g'));
+  EXPECT_TRUE(rows_coloured(15, 25, 'c'));
+}
 }  // namespace
