@@ -15,6 +15,9 @@
 #include "terms/terms_screen.h"
 
 namespace {
+// The largest mortgage amount, as the amount's prompt names it.
+constexpr double LARGEST_AMOUNT = 9999999.99;
+
 struct PromptLine {
   int row;
   std::string_view text;

@@ -18,9 +18,6 @@ struct FieldResult {
   std::string_view reason;
 };
 
-// The largest mortgage amount, as the amount's prompt names it.
-inline constexpr double LARGEST_AMOUNT = 9999999.99;
-
 // Draws the prompt area of field n (rows 13 to 23, to 24 for fields 5 and 6).
 void field_prompt(int n);
 // Decides what becomes of the entry line_input has just left for field n.
