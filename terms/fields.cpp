@@ -15,6 +15,9 @@
 #include "terms/terms_screen.h"
 
 namespace {
+// The largest mortgage amount, as the amount's prompt names it.
+constexpr double LARGEST_AMOUNT = 9999999.99;
+
 struct PromptLine {
   int row;
   std::string_view text;
@@ -117,34 +120,41 @@ std::string count_text(double count) {
   return s;
 }
 
-FieldOutcome refuse() {
+FieldResult refuse(std::string_view reason) {
   beep();
-  return FieldOutcome::refused;
+  return {FieldOutcome::refused, reason};
 }
 
-FieldOutcome accept_frequency(int n) {
+std::string_view frequency_reason(int n) {
+  return n == COMPOUNDS_PER_YEAR ? "Press a letter from A to H; ENTER keeps the one marked Now."
+                                 : "Press a letter from A to G; ENTER keeps the one marked Now.";
+}
+
+FieldResult accept_frequency(int n) {
   const std::string& key = last_key();
   // ENTER, Up, Down and End keep the text; the walk follows nav_request.
   const bool keep = key == key::ENTER || key == key::UP || key == key::DOWN || key == key::END;
   if (!keep) {
     const std::string letter = upper_case(key);
     const int k = letter.size() == 1 ? letter[0] - 'A' + 1 : 0;
-    if (k < 1 || k > offered_rows(n)) return refuse();
+    if (k < 1 || k > offered_rows(n)) return refuse(frequency_reason(n));
     loan_terms.field(n).text = count_text(frequency_table.row(k, letter_order(n)).count);
   }
-  return FieldOutcome::settled;
+  return {};
 }
 
 // Years as typed (YYY.YY), years and months (YYY,MM) or months (MMM*).
-FieldOutcome accept_term() {
+FieldResult accept_term() {
   std::string entry = entry_text();
   float years = static_cast<float>(text_value(entry));
   const bool months = entry.find('*') != std::string::npos;
   const auto comma = entry.find(',');
   // The limit is tested whichever key ended the entry.
-  if (years > 50 && !months) return refuse();
+  if (years > 50 && !months) return refuse("The term must be 50 years or less.");
   // Months and a comma together have no reading.
-  if (months && comma != std::string::npos) return refuse();
+  if (months && comma != std::string::npos) {
+    return refuse("Type the term one way: years (4.5), years,months (3,2) or months (180*).");
+  }
   // The months are worked in single precision, like the years.
   if (months) {
     years = static_cast<float>(text_value(entry)) / 12.0f;
@@ -156,12 +166,12 @@ FieldOutcome accept_term() {
     entry = number_text(years);
   }
   if (entry_taken()) loan_terms.term_years() = entry;
-  return FieldOutcome::settled;
+  return {};
 }
 
 // Clears the bars, blinks the message and waits for ENTER; the date keeps
 // the text it had.
-FieldOutcome wrong_date() {
+FieldResult wrong_date() {
   set_viewport(13, 25);
   set_colour(palette::normal);
   for (int row = 23; row <= 25; ++row) {
@@ -176,19 +186,37 @@ FieldOutcome wrong_date() {
   do {
     line_input(1);
   } while (last_key() != key::ENTER);
-  return FieldOutcome::wrong_date;
+  return {FieldOutcome::wrong_date, {}};
 }
 
-FieldOutcome accept_date(int n) {
-  if (!entry_taken()) return FieldOutcome::settled;
+FieldResult accept_date(int n) {
+  if (!entry_taken()) return {};
   const std::optional<std::string> date = date_from_entry(entry_text());
   if (!date) {
-    const FieldOutcome outcome = wrong_date();
+    const FieldResult result = wrong_date();
     loan_terms.field(n).text = terms_state.previous_text;
-    return outcome;
+    return result;
   }
   loan_terms.field(n).text = *date;
-  return FieldOutcome::settled;
+  return {};
+}
+
+// A comma would end the amount's reading there (85,000 reads as 85), and an
+// amount beyond the largest the prompt names overflows every figure's field.
+FieldResult accept_amount() {
+  TermsField& field = loan_terms.field(LOAN_AMOUNT);
+  if (entry_taken()) {
+    const std::string& entry = entry_text();
+    if (entry.find(',') != std::string::npos) {
+      return refuse("Type the amount without separators: 85000, not 85,000.");
+    }
+    if (text_value(entry) > LARGEST_AMOUNT) {
+      return refuse("The mortgage amount must be 9999999.99 or less.");
+    }
+    field.text = entry;
+  }
+  field.text = normalise_amount_text(field.text);
+  return {};
 }
 
 // Characters from, len of them, as far as the text reaches.
@@ -219,8 +247,7 @@ void field_prompt(int n) {
   }
 }
 
-FieldOutcome accept_field(int n) {
-  TermsField& field = loan_terms.field(n);
+FieldResult accept_field(int n) {
   switch (n) {
     case COMPOUNDS_PER_YEAR:
     case PAYMENTS_PER_YEAR:
@@ -230,12 +257,13 @@ FieldOutcome accept_field(int n) {
     case LOAN_DATE:
     case FIRST_PAYMENT_DATE:
       return accept_date(n);
+    case LOAN_AMOUNT:
+      return accept_amount();
     default:
       break;
   }
-  if (entry_taken()) field.text = entry_text();
-  if (n == LOAN_AMOUNT) field.text = normalise_amount_text(field.text);
-  return FieldOutcome::settled;
+  if (entry_taken()) loan_terms.field(n).text = entry_text();
+  return {};
 }
 
 std::optional<std::string> date_from_entry(std::string_view entry) {

@@ -12,10 +12,16 @@ enum class FieldOutcome {
   wrong_date,  // message shown and acknowledged; the field starts again
 };
 
+struct FieldResult {
+  FieldOutcome outcome = FieldOutcome::settled;
+  // When refused: what was refused and what is taken, in the borrower's words.
+  std::string_view reason;
+};
+
 // Draws the prompt area of field n (rows 13 to 23, to 24 for fields 5 and 6).
 void field_prompt(int n);
 // Decides what becomes of the entry line_input has just left for field n.
-FieldOutcome accept_field(int n);
+FieldResult accept_field(int n);
 
 // The stored MM-DD-YYYY form of a typed date (MMDDYY, MM-DD-YY or
 // MM-DD-YYYY, any separators in the short forms), or nothing when the entry

@@ -101,7 +101,12 @@ std::string_view loan_figures_refusal() {
   if (!(t.principal > 0)) return "The mortgage amount must be above 0.";
   if (t.payment_word.empty() || t.compounding_word.empty())
     return "Choose the compounding and payment frequencies from their lists.";
-  if (!(t.payment_count >= 1)) return "The term must give at least one payment, up to 50 years.";
+  // A term of letters reads as 0 years.
+  if (!(t.years > 0)) {
+    return "The term must be above 0: years (4.5), years,months (3,2) or months (180*).";
+  }
+  if (!(t.payment_count >= 1))
+    return "The term is too short: it must be long enough for one payment.";
   if (!(t.periodic_rate >= 0)) return "The rate must be 0% or more.";
   return "These terms give figures too large to hold: lower the amount or the rate.";
 }

@@ -1,9 +1,12 @@
 #include "terms/terms_screen.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/console.h"
 #include "shell/line_input.h"
+#include "shell/refusal_note.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
 #include "shell/state.h"
@@ -42,6 +45,12 @@ void show_terms_fields() {
 }
 
 namespace {
+// Row 13 opens the prompt area, and no field's prompt writes on it, so the
+// reason for a refusal stands there, above the prompt that asks again.
+constexpr int REFUSAL_ROW = 13;
+constexpr int VALUE_COLUMN = 34;
+constexpr int BOX_LEFT = 45;
+
 // Rows 1 to 10 are drawn with the whole screen as the region; the prompts
 // below them set their own.
 void at_field_row(int row, int col, ColourPair colour) {
@@ -66,29 +75,47 @@ void help_bar() {
   title_bar(25, help);
 }
 
-// The settled text in the value cell, with blanks that clear what the entry
-// left behind but never reach the summary box.
+bool under_summary_box(int n) {
+  return n >= TERM_YEARS && n <= LOAN_DATE;
+}
+
+// The longest text field n can hold: what line input admits, and for the
+// amount the ".00" a whole amount gains.
+int longest_text(int n) {
+  const int typed = std::abs(loan_terms.field(n).input_spec);
+  return n == LOAN_AMOUNT ? typed + 3 : typed;
+}
+
+// The settled text in the value cell, with blanks over every column that an
+// earlier text of the field can have reached, so that nothing of it stays.
+// On the rows under the summary box they stop short of it: the box is drawn
+// again right after.
 void redisplay_field(int n) {
   const std::string& text = loan_terms.field(n).text;
-  at_field_row(n + 1, 34, palette::value);
-  int blanks = 10;
+  at_field_row(n + 1, VALUE_COLUMN, palette::value);
+  const int end = static_cast<int>(text.size()) + VALUE_COLUMN - 1;
+  int last = BOX_LEFT - 1;
   if (n == BORROWER_NAMES || n == LENDER_NAME) {
-    blanks = 78 - 33 - static_cast<int>(text.size());
-  } else if (n != FIRST_PAYMENT_DATE) {
-    blanks = 44 - 33 - static_cast<int>(text.size());
+    last = 78;
+  } else if (n == FIRST_PAYMENT_DATE) {
+    last = end + 10;
+  } else if (!under_summary_box(n)) {
+    last = std::max(last, longest_text(n) + VALUE_COLUMN - 1);
   }
+  const int blanks = last - end;
   print_text(text + std::string(blanks > 0 ? blanks : 0, ' '));
 }
 
 // The field's text highlighted for editing.
 void highlight_field(int n) {
-  at_field_row(n + 1, 34, palette::entry);
+  at_field_row(n + 1, VALUE_COLUMN, palette::entry);
   print_text(loan_terms.field(n).text);
 }
 
 // Reads field n until its text is settled; false when a wrong date asks for
-// the field to start again.
-bool edit_field(int n) {
+// the field to start again. A refusal that sent the walk back here gives its
+// reason, shown once the field is asked again.
+bool edit_field(int n, std::string_view refusal) {
   const int row = n + 1;
   const TermsField& field = loan_terms.field(n);
   highlight_field(n);
@@ -103,16 +130,19 @@ bool edit_field(int n) {
       show_current_terms();
       terms_state.summary_pending = false;
     }
-    at_field_row(row, 34, palette::normal);
+    at_field_row(row, VALUE_COLUMN, palette::normal);
+    if (!refusal.empty()) show_refusal_note(REFUSAL_ROW, refusal);
     line_input(field.input_spec);
     at_field_row(row, 33, palette::value);
     print_text(" ");
-    switch (accept_field(n)) {
+    const FieldResult result = accept_field(n);
+    switch (result.outcome) {
       case FieldOutcome::refused:
         // The field keeps its text: show it again as it was before the
         // entry, so that nothing refused looks taken.
         redisplay_field(n);
         highlight_field(n);
+        refusal = result.reason;
         continue;
       case FieldOutcome::wrong_date:
         return false;
@@ -125,8 +155,11 @@ bool edit_field(int n) {
 TermsRequest field_loop() {
   int& n = terms_state.current_field;
   n = 1;
+  std::string_view refusal;
   for (;;) {
-    if (!edit_field(n)) continue;
+    const bool settled = edit_field(n, refusal);
+    refusal = {};
+    if (!settled) continue;
     redisplay_field(n);
     show_current_terms();
     switch (nav_request()) {
@@ -145,6 +178,7 @@ TermsRequest field_loop() {
         if (!loan_figures_valid()) {
           // No schedule can be worked out from these terms: the same field again.
           beep();
+          refusal = loan_figures_refusal();
           break;
         }
         return TermsRequest::calculate;

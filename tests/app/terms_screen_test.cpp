@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/schedule.h"
+#include "shell/refusal_note.h"
 #include "shell/state.h"
 #include "terms/loan_terms.h"
+#include "tests/support/golden.h"
 #include "tests/terms/terms_session.h"
 
 using namespace terms_test;
@@ -259,6 +263,169 @@ TEST(TermsScreen, EndStartsTheCalculationFromAnyField) {
         << s.dump();
     EXPECT_EQ(s.bells(), from >= 5 ? 1 : 0);  // "8" is no letter of a frequency list
     EXPECT_EQ(loan_terms.field(from).text == "8", false);
+  }
+}
+
+// Row r of a and b alike, characters and colours, from column |from| for
+// |len| columns.
+testing::AssertionResult same_cells(const Session& a, const Session& b, int r, int from = 1,
+                                    int len = 80) {
+  for (int c = from; c < from + len; ++c) {
+    if (a.char_at(r, c) != b.char_at(r, c) || !(a.colour_at(r, c) == b.colour_at(r, c))) {
+      return testing::AssertionFailure() << "row " << r << " differs at column " << c << ":\n"
+                                         << a.row(r) << "\n"
+                                         << b.row(r);
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+struct RefusalCase {
+  const char* name;
+  int field;  // the keys start here
+  std::vector<std::string> keys;
+  int asked;           // the field asked again
+  const char* kept;    // its text, kept
+  const char* reason;  // the note
+};
+
+// A refused entry rings the bell once and says why on row 13, centred, white
+// on red: the only change to what the screen had drawn to ask for the field.
+// The next key takes the note away and gives the row back.
+void expect_refusal_explained(const RefusalCase& c) {
+  Session refused;
+  press(open_field(refused, c.field), c.keys).run();
+  Session plain;  // the field asked afresh, nothing refused
+  open_field(plain, c.asked).run();
+  Session next;
+  press(open_field(next, c.field), c.keys);
+  next.keys({key::LEFT}).run();
+
+  for (const Session* s : {&refused, &next}) {
+    EXPECT_EQ(s->bells(), 1) << c.name;
+    EXPECT_EQ(marked_field(*s), c.asked) << c.name << "\n" << s->dump();
+    EXPECT_TRUE(same_cells(*s, plain, c.asked + 1, 1, 44)) << c.name;
+    for (int r = 11; r <= 25; ++r) {
+      if (r == 13) continue;
+      EXPECT_TRUE(same_cells(*s, plain, r)) << c.name;
+    }
+  }
+  EXPECT_EQ(loan_terms.field(c.asked).text, c.kept) << c.name;
+
+  const std::string note = std::string(" ") + c.reason + " ";
+  const std::string row = refused.row(13);
+  const auto at = row.find(note);
+  ASSERT_NE(at, std::string::npos) << c.name << "\n" << refused.dump();
+  const int left = static_cast<int>(at);
+  // Centred as the screen centres every text: from column 40 - L/2, halves
+  // to even.
+  EXPECT_EQ(left + 1, static_cast<int>(std::nearbyint(40 - note.size() / 2.0))) << c.name;
+  EXPECT_EQ(row.substr(0, at) + row.substr(at + note.size()), std::string(80 - note.size(), ' '));
+  for (int col = 1; col <= 80; ++col) {
+    const bool in_note = col > left && col <= left + static_cast<int>(note.size());
+    EXPECT_TRUE(refused.colour_at(13, col) == (in_note ? BAR : NORMAL)) << c.name << " " << col;
+  }
+  EXPECT_TRUE(same_cells(next, plain, 13)) << c.name;
+  EXPECT_EQ(refusal_note_text(), "") << c.name;
+}
+
+TEST(TermsScreen, RefusedEntrySaysWhyUntilTheNextKey) {
+  const RefusalCase cases[] = {
+      {"amount above the largest the prompt names",
+       2,
+       {"9999999999", key::ENTER},
+       2,
+       "4000.00",
+       "The mortgage amount must be 9999999.99 or less."},
+      {"amount with a thousands separator",
+       2,
+       {"85,000", key::ENTER},
+       2,
+       "4000.00",
+       "Type the amount without separators: 85000, not 85,000."},
+      {"term over fifty years",
+       3,
+       {"75", key::ENTER},
+       3,
+       "3.0",
+       "The term must be 50 years or less."},
+      {"term over fifty years left with Down",
+       3,
+       {"51", key::DOWN},
+       3,
+       "3.0",
+       "The term must be 50 years or less."},
+      {"term in years and in months at once",
+       3,
+       {"1,2*", key::ENTER},
+       3,
+       "3.0",
+       "Type the term one way: years (4.5), years,months (3,2) or months (180*)."},
+      {"compounding letter beyond H",
+       5,
+       {"z"},
+       5,
+       "2",
+       "Press a letter from A to H; ENTER keeps the one marked Now."},
+      {"Home in the compounding list",
+       5,
+       {key::HOME},
+       5,
+       "2",
+       "Press a letter from A to H; ENTER keeps the one marked Now."},
+      {"daily payments",
+       6,
+       {"h"},
+       6,
+       "12",
+       "Press a letter from A to G; ENTER keeps the one marked Now."},
+  };
+  for (const RefusalCase& c : cases) expect_refusal_explained(c);
+}
+
+// End with terms that make no payment asks the same field again, with the
+// reason the figures cannot be worked out.
+TEST(TermsScreen, RefusedEndSaysWhyUntilTheNextKey) {
+  const RefusalCase cases[] = {
+      {"term of letters",
+       3,
+       {"abc", key::ENTER, key::END},
+       4,
+       "11.50",
+       "The term must be above 0: years (4.5), years,months (3,2) or months (180*)."},
+      {"term too short for one payment",
+       3,
+       {"0.05", key::ENTER, key::END},
+       4,
+       "11.50",
+       "The term is too short: it must be long enough for one payment."},
+      {"negative rate", 4, {"-5", key::ENTER, key::END}, 5, "2", "The rate must be 0% or more."},
+      {"negative amount",
+       2,
+       {"-1000", key::ENTER, key::END},
+       3,
+       "3.0",
+       "The mortgage amount must be above 0."},
+  };
+  for (const RefusalCase& c : cases) expect_refusal_explained(c);
+}
+
+// The amount's value cell is not under the summary box, and a whole amount
+// gains ".00": the redraw blanks all thirteen columns such a text reaches.
+TEST(TermsScreen, ShorterAmountLeavesNothingOfALongerOne) {
+  for (const char* longest : {"0000004000", "-999999999"}) {
+    Session shown;
+    press(open_field(shown, 2), {longest, key::ENTER}).run();
+    EXPECT_EQ(shown.row(3, 34, 13), std::string(longest) + ".00");
+
+    Session s;
+    press(open_field(s, 2), {longest, key::ENTER, key::UP, "5000", key::ENTER}).run();
+    EXPECT_TRUE(screen_block_is(s.screen(), 3, R"(
+  Mortgage AMOUNT............... 5000.00)"))
+        << longest;
+    EXPECT_TRUE(screen_colours_are(s.screen(), 3, std::string(32, 'l') + std::string(48, 'v')))
+        << longest;
+    EXPECT_EQ(loan_terms.loan_amount(), "5000.00");
   }
 }
 

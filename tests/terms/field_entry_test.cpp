@@ -48,12 +48,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Amount, FieldEntry,
-    ::testing::Values(EntryCase{"Whole", 2, {"4000", KEEP}, "4000.00", 0},
-                      EntryCase{"OneDecimal", 2, {"4000.5", KEEP}, "4000.50", 0},
-                      EntryCase{"ThreeDecimalsAsTyped", 2, {"4000.125", KEEP}, "4000.125", 0},
-                      EntryCase{"BarePointAsTyped", 2, {"4000.", KEEP}, "4000.", 0},
-                      EntryCase{"LettersNotTaken", 2, {"12ab5", KEEP}, "125.00", 0},
-                      EntryCase{"LeftWithUpDiscarded", 2, {"25", key::UP}, "4000.00", 0}));
+    ::testing::Values(
+        EntryCase{"Whole", 2, {"4000", KEEP}, "4000.00", 0},
+        EntryCase{"OneDecimal", 2, {"4000.5", KEEP}, "4000.50", 0},
+        EntryCase{"ThreeDecimalsAsTyped", 2, {"4000.125", KEEP}, "4000.125", 0},
+        EntryCase{"BarePointAsTyped", 2, {"4000.", KEEP}, "4000.", 0},
+        EntryCase{"LettersNotTaken", 2, {"12ab5", KEEP}, "125.00", 0},
+        EntryCase{"LeftWithUpDiscarded", 2, {"25", key::UP}, "4000.00", 0},
+        EntryCase{"LargestTaken", 2, {"9999999.99", KEEP}, "9999999.99", 0},
+        EntryCase{"AboveLargestRefused", 2, {"9999999999", KEEP}, "4000.00", 1},
+        EntryCase{"NextCentRefused", 2, {"10000000", KEEP}, "4000.00", 1},
+        EntryCase{"LeadingZerosTaken", 2, {"0000004000", KEEP}, "0000004000.00", 0},
+        // 85,000 would read as 85.
+        EntryCase{"ThousandsSeparatorRefused", 2, {"85,000", KEEP}, "4000.00", 1},
+        EntryCase{"RefusedThenTaken", 2, {"85,000", KEEP, "85000", KEEP}, "85000.00", 1},
+        EntryCase{"SeparatorLeftWithDownDiscarded", 2, {"85,000", key::DOWN}, "4000.00", 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     Term, FieldEntry,
@@ -70,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"SixHundredMonthsTaken", 3, {"600*", KEEP}, " 50", 0},
                       EntryCase{"NineHundredMonthsTaken", 3, {"900*", KEEP}, " 75", 0},
                       EntryCase{"MonthsWithCommaRefused", 3, {"3,6*", KEEP}, "3.0", 1},
+                      EntryCase{"YearAndMonthsWithStarRefused", 3, {"1,2*", KEEP}, "3.0", 1},
                       EntryCase{"LettersAsTyped", 3, {"abc", KEEP}, "abc", 0},
                       EntryCase{"MonthsLeftWithUpDiscarded", 3, {"180*", key::UP}, "3.0", 0}));
 

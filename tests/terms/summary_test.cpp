@@ -103,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"FourDigitPayment", {key::DOWN, "40000", key::ENTER}, 6, "  1313.98 monthly"},
         BoxCase{"SixDigitPayment", {key::DOWN, "9999999", key::ENTER}, 6, "  328495.36 monthly"},
         BoxCase{"PaymentWiderThanThePicture",
-                {key::DOWN, "99999999", key::ENTER},
+                {key::DOWN, "9999999.99", key::ENTER, "0.5", key::ENTER},
                 6,
-                "  %3284953.89 monthly"}));
+                "  %1721699.34 monthly"}));
 
 // Terms from which no payment can be worked out: the count as derived and a
 // payment of 0.00.
@@ -153,7 +153,7 @@ TEST(CurrentTerms, OutsizedFiguresKeepTheBoxInItsColumns) {
 
   Session huge;
   press(open_field(huge, 2),
-        {"9999999999", key::ENTER, key::ENTER, "9999999", key::ENTER, "g", "b"})
+        {"9999999.99", key::ENTER, key::ENTER, "9999999", key::ENTER, "g", "b"})
       .run();
   // A payment beyond what can be held to the cent has no value.
   EXPECT_EQ(huge.row(6, BOX_COL, BOX_WIDTH), padded("  0.00 annually"));
