@@ -1,5 +1,7 @@
 #include "reports/printed_schedule.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/schedule.h"
@@ -25,9 +27,10 @@ constexpr int PAGE_END = 58;
 // the only point at which a job can be stopped.
 constexpr int POLLS_PER_LINE = 200;
 
+// The whole installments first to last, none after the final installment.
 struct PrintJob {
   int first = 1;
-  float last = 0;
+  int last = 0;
   float year_line_count = 0;
   float payments_a_year = 0;
 };
@@ -54,25 +57,39 @@ void show_choice_screen() {
   prompt_mark(">  ");
 }
 
-// True when the entry names installments that can be printed. The rows of
-// the schedule end at 600, whatever count new terms may have derived.
-bool read_choice(PrintJob& job) {
+// The installments the entry names, first and last, as typed: last may
+// hold a fraction. False when it names nothing: a count not above 0, or a
+// range with a first below 1, a last of 0 or a first above the last.
+bool read_entry(int& first, float& last) {
   line_input(-7);
   const std::string& entry = entry_text();
-  job.first = 1;
+  first = 1;
   if (entry == "\r") {
-    job.last = static_cast<float>(reports.final_installment);
+    last = static_cast<float>(reports.final_installment);
   } else if (const auto comma = entry.find(','); comma == std::string::npos) {
-    const double n = text_value(entry);
-    if (!(n > 0)) return false;
-    job.last = static_cast<float>(n);
+    last = static_cast<float>(text_value(entry));
+    if (!(last > 0)) return false;
   } else {
-    const long first = whole_number(text_value(entry));
-    job.last = static_cast<float>(text_value(entry.substr(comma + 1)));
-    if (first < 1 || job.last == 0 || first > job.last) return false;
-    job.first = static_cast<int>(first);
+    const long typed_first = whole_number(text_value(entry));
+    last = static_cast<float>(text_value(entry.substr(comma + 1)));
+    if (typed_first < 1 || last == 0 || typed_first > last) return false;
+    first = static_cast<int>(typed_first);
   }
-  return job.last <= loan_terms.payment_count && job.last <= MAX_INSTALLMENTS;
+  return true;
+}
+
+// True when the entry names installments that can be printed. A last above
+// the count of payments the terms call for, or past the schedule's 600
+// rows, asks again. Nothing after the final installment is printed: a last
+// beyond it is cut to it, and a range that starts after it asks again, as
+// does an entry that names no whole installment (a count of 0.4).
+bool read_choice(PrintJob& job) {
+  float last = 0;
+  if (!read_entry(job.first, last)) return false;
+  if (last > loan_terms.payment_count || last > MAX_INSTALLMENTS) return false;
+  if (job.first > reports.final_installment) return false;
+  job.last = std::min(static_cast<int>(std::floor(last)), reports.final_installment);
+  return job.last >= job.first;
 }
 
 // Asks until the entry names something printable.

@@ -1,5 +1,6 @@
 #include "reports/report_heading.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/schedule.h"
@@ -9,6 +10,7 @@
 #include "shell/numbers.h"
 #include "shell/picture.h"
 #include "shell/screen_helpers.h"
+#include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
 
 namespace {
@@ -39,14 +41,40 @@ int decimals(const std::string& s) {
   return point == std::string::npos ? -1 : static_cast<int>(s.size() - point - 1);
 }
 
-// The first installment with nothing owed after it, as the printed schedule
-// found it; the nominal count of payments when the schedule is reduced.
+// The count of payments the terms call for, whole, as the current terms
+// show it (a term typed in months is held in single-precision years, whose
+// product with the payments a year is seldom whole). It stays what the terms
+// call for when a calculation was asked for fewer.
+long nominal_count() {
+  return whole_number(payment_count_for(loan_terms.years, loan_terms.payment_count_per_year));
+}
+
+// The final installment, as the printed schedule found it, when the
+// schedule ends before the count of payments the terms call for.
 std::string count_note(int final_installment) {
-  const double nominal = static_cast<double>(loan_terms.years) * loan_terms.payment_count_per_year;
-  if (final_installment < nominal) {
+  if (final_installment < nominal_count()) {
     return " (OPTIONALLY REDUCED to" + number_text(final_installment) + " payments).";
   }
   return ".";
+}
+
+// number_text's digits in plain decimals: an exponent form ("8.3E-05")
+// cut to its first characters would lose its magnitude.
+std::string plain_decimals(const std::string& text) {
+  const auto e = text.find('E');
+  if (e == std::string::npos) return text;
+  std::string digits;
+  for (char c : text.substr(1, e - 1)) {
+    if (c != '.') digits += c;
+  }
+  const int exponent = std::stoi(text.substr(e + 1));
+  const std::string sign = text.substr(0, 1);
+  if (exponent < 0) {
+    return sign + "." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  }
+  const auto whole = static_cast<std::size_t>(exponent) + 1;
+  if (digits.size() <= whole) return sign + digits + std::string(whole - digits.size(), '0');
+  return sign + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
 void set_width(const char* width, int columns, char pitch) {
@@ -84,8 +112,12 @@ std::string heading_term_text(std::string s) {
   return s.substr(0, s.size() - static_cast<std::size_t>(d - 3));
 }
 
+// The first 11 characters after the sign's place; a whole part longer than
+// that is kept whole.
 std::string heading_rate_text(double periodic_rate) {
-  return number_text(periodic_rate * 100).substr(0, 12).substr(1);
+  const std::string text = plain_decimals(number_text(periodic_rate * 100));
+  const std::size_t whole = std::min(text.find('.'), text.size());
+  return text.substr(1, std::max<std::size_t>(whole, 12) - 1);
 }
 
 std::string heading_payment_text(const std::string& payment_text) {
@@ -112,8 +144,7 @@ std::string heading_line(int n, bool schedule_variant, int final_installment) {
       return "Mortgage AMOUNT - $" + heading_amount_text(t.loan_amount()) +
              ",   Amortization TERM - " + heading_term_text(t.term_years()) + " Year(s)";
     case 4: {
-      const std::string count =
-          number_text(static_cast<double>(t.years) * t.payment_count_per_year).substr(1);
+      const std::string count = number_text(static_cast<double>(nominal_count())).substr(1);
       return "Terms : " + count + " " + t.payment_word + " payments of " +
              heading_payment_text(t.payment_text) +
              (schedule_variant ? count_note(final_installment) : "");

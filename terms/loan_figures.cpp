@@ -57,6 +57,13 @@ double level_payment(double principal, double r, double n) {
 }
 }  // namespace
 
+float payment_count_for(float years, double per_year) {
+  // 1 + 2^-26: a product whose fractional part is 0.9 or more rounds the
+  // count up; any other is cut.
+  return static_cast<float>(
+      std::floor((static_cast<double>(years) * per_year * 10 + 1.0000000149011612) / 10));
+}
+
 void derive_loan_figures() {
   LoanTerms& t = loan_terms;
   t.principal = text_value(t.loan_amount());
@@ -67,10 +74,7 @@ void derive_loan_figures() {
 
   const PeriodLength* kc = months_per_period(t.compound_count);
   t.compounding_word = kc ? std::string(kc->compounding_word) : "";
-  // 1 + 2^-26: a product whose fractional part is 0.9 or more rounds the
-  // count up; any other is cut.
-  t.payment_count = static_cast<float>(std::floor(
-      (static_cast<double>(t.years) * t.payment_count_per_year * 10 + 1.0000000149011612) / 10));
+  t.payment_count = payment_count_for(t.years, t.payment_count_per_year);
   const PeriodLength* kp = months_per_period(t.payment_count_per_year);
   t.payment_word = kp ? std::string(kp->payment_word) : "";
 

@@ -2,6 +2,10 @@
 // and the byte stream the printer receives, compared with whole files.
 #include "reports/printed_schedule.h"
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "reports/state.h"
 #include "shell/screen_helpers.h"
 #include "tests/support/report_tests.h"
@@ -74,6 +78,122 @@ TEST_P(PrintJob, PrinterReceivesTheExpectedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, PrintJob, testing::ValuesIn(PRINT_CASES), case_name<PrintCase>);
+
+// R at the main menu: 200 from installment 1, the first cost as computed,
+// and the quick-scan left. The sample loan is then repaid at 23 of 36.
+const std::vector<std::string> PAY_200 = {"r",        "200",      key::ENTER,
+                                          key::ENTER, key::ENTER, key::ENTER};
+
+std::vector<std::string> then(std::vector<std::string> keys, const std::vector<std::string>& more) {
+  keys.insert(keys.end(), more.begin(), more.end());
+  return keys;
+}
+
+// The keys at the main menu, until they run out.
+ProgramOutcome from_menu(Session& s, const std::vector<std::string>& keys) {
+  for (const std::string& k : keys) s.keys({k});
+  return s.run_routine([] { main_menu(); });
+}
+
+// Jobs after the sample loan has been changed at the main menu, with the
+// keys a user types, P and its answers among them.
+struct MenuJobCase {
+  const char* name;
+  std::vector<std::string> keys;  // from the main menu on
+  const char* expected;
+};
+PRINTS_AS_ITS_NAME(MenuJobCase)
+
+const std::vector<MenuJobCase> MENU_JOB_CASES = {
+    // Paid 200 from installment 1, the loan is repaid at 23 of 36: a count
+    // of 30 prints up to 23, with the reduced count in the heading.
+    {"rework_200_count_30", then(PAY_200, {"p", "30", key::ENTER, key::ENTER, key::ENTER}),
+     "rework_200_count_30.prn"},
+    // A term of 38 months: 38 payments, and the schedule is not reduced.
+    {"term_38_months",
+     {"i", key::ENTER, key::ENTER, "38*", key::ENTER, key::END, key::ENTER, key::ENTER, key::ENTER,
+      "p", key::ENTER, key::ENTER, key::ENTER},
+     "term_38_months.prn"},
+    // 3 years and 2 months paid semi-annually: the terms call for 6 payments.
+    {"term_3_2_semi_annual",
+     {"i", key::ENTER, key::ENTER, "3,2", key::ENTER, key::ENTER, key::ENTER, "e", key::END,
+      key::ENTER, key::ENTER, key::ENTER, "p", key::ENTER, key::ENTER, key::ENTER},
+     "term_3_2_semi_annual.prn"},
+    // 0.001% compounded monthly: .0000833333% a month.
+    {"rate_thousandth",
+     {"i", key::ENTER, key::ENTER, key::ENTER, "0.001", key::ENTER, "e", key::END, key::ENTER,
+      key::ENTER, key::ENTER, "p", key::ENTER, key::ENTER, key::ENTER},
+     "rate_thousandth.prn"},
+};
+
+class MenuJob : public ReportsTest, public testing::WithParamInterface<MenuJobCase> {};
+
+TEST_P(MenuJob, PrinterReceivesTheExpectedFile) {
+  const MenuJobCase& c = GetParam();
+  calculate(SAMPLE_LOAN);
+  const ProgramOutcome out = from_menu(s, c.keys);
+  EXPECT_EQ(out.end, ProgramEnd::input_closed) << out.failure_text;
+  EXPECT_EQ(s.backend().keys_left(), 0u);
+  expect_printed(c.expected);
+  EXPECT_EQ(s.row(11, 8, 17), "--- Main Options ") << s.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, MenuJob, testing::ValuesIn(MENU_JOB_CASES), case_name<MenuJobCase>);
+
+// What a printout's lines add up to, read back from its bytes.
+struct PrintedFigures {
+  int last_installment = 0;
+  double principal = 0;  // over every installment line
+};
+
+double money_at(const std::string& line, std::size_t from, std::size_t width) {
+  return std::strtod(line.substr(from, width).c_str(), nullptr);
+}
+
+// Every installment line pays its cost and its principal, and every year or
+// totals line holds the sums of the installment lines since the one before.
+PrintedFigures check_printed_sums(const std::string& printed) {
+  PrintedFigures job;
+  double amount = 0, cost = 0, principal = 0;
+  std::size_t from = 0;
+  while (from < printed.size()) {
+    std::size_t end = printed.find("\r\n", from);
+    if (end == std::string::npos) end = printed.size();
+    const std::string line = printed.substr(from, end - from);
+    from = end + 2;
+    if (line.size() < 57) continue;
+    // Amount in columns 13 to 22, cost to 32, principal in 46 to 56.
+    const double a = money_at(line, 12, 10), c = money_at(line, 23, 9), p = money_at(line, 45, 11);
+    const std::string label = line.substr(5, 6);
+    if (line[6] == '/' && line[9] == '/') {
+      EXPECT_NEAR(a, c + p, 0.005) << line;
+      amount += a, cost += c, principal += p;
+      job.principal += p;
+      job.last_installment = std::atoi(line.substr(0, 3).c_str());
+    } else if (label == "TOTALS" || label == "<-----") {
+      EXPECT_NEAR(a, amount, 0.005) << line;
+      EXPECT_NEAR(c, cost, 0.005) << line;
+      EXPECT_NEAR(p, principal, 0.005) << line;
+      amount = cost = principal = 0;
+    }
+  }
+  return job;
+}
+
+// Repaid early, the loan's printout stops at its final installment: its
+// lines repay the 4000 lent, and its totals add up.
+TEST_F(ReportsTest, JobAfterAnEarlyPayoffEndsAtTheFinalInstallment) {
+  calculate(SAMPLE_LOAN);
+  from_menu(s, then(PAY_200, {"p", "30", key::ENTER, key::ENTER, key::ENTER}));
+  const PrintedFigures job = check_printed_sums(s.printed());
+  EXPECT_EQ(job.last_installment, 23);
+  EXPECT_NEAR(job.principal, 4000.0, 0.005);
+  // The whole schedule of a quarterly loan, year lines and pages.
+  s.prepare();
+  calculate(QUARTERLY_30, "03-15-1992");
+  option("p", PRINT_ALL);
+  EXPECT_EQ(check_printed_sums(s.printed()).last_installment, 120);
+}
 
 // ESC read while page 2 prints, after installment 54 (48 lines of 200 polls
 // on page 1, six on page 2): the job so far exactly as the whole job has it,
@@ -170,6 +290,46 @@ TEST_F(PrintOption, RefusedEntriesAskAgain) {
   option("p", {"2.5", key::ENTER, key::ENTER, key::ENTER});
   EXPECT_NE(s.printed().find("  2 05/07/92"), std::string::npos);
   EXPECT_EQ(s.printed().find("  3 06/07/92"), std::string::npos);
+}
+
+std::string centred(const std::string& text) {
+  return std::string(static_cast<std::size_t>(centered_column(text) - 1), ' ') + text;
+}
+
+// Repaid early at 23 of 36, the loan prints whole installments up to 23 at
+// most; the confirmation names them. A count above the 36 the terms call
+// for, one that names no whole installment, or a range that starts after
+// the final installment asks again.
+TEST_F(PrintOption, NothingPastTheFinalInstallment) {
+  struct Choice {
+    const char* typed;
+    const char* confirmed;  // nullptr: the choice again
+  };
+  const Choice choices[] = {
+      {"30", "1 to 23"},   {"36", "1 to 23"},     {"23", "1 to 23"},     {"22", "1 to 22"},
+      {"2.5", "1 to 2"},   {"20,30", "20 to 23"}, {"23,36", "23 to 23"}, {"2,5.9", "2 to 5"},
+      {"2.6,9", "3 to 9"}, {"24,30", nullptr},    {"37", nullptr},       {"0.4", nullptr},
+      {"30,36", nullptr},
+  };
+  calculate(SAMPLE_LOAN);
+  from_menu(s, PAY_200);
+  ASSERT_EQ(schedule.final_installment(36), 23);
+  for (const Choice& c : choices) {
+    option("p", {c.typed, key::ENTER});
+    if (c.confirmed == nullptr) {
+      EXPECT_EQ(s.row_trimmed(14), centred("Lineprinter choices")) << c.typed;
+    } else {
+      EXPECT_EQ(s.row_trimmed(14), centred("Request to print payments " + std::string(c.confirmed) +
+                                           " on lineprinter."))
+          << c.typed;
+    }
+  }
+  EXPECT_EQ(s.printed(), "");
+  EXPECT_EQ(s.bells(), 0);
+  // The range as confirmed is the range printed.
+  option("p", {"20,30", key::ENTER, key::ENTER, key::ENTER});
+  EXPECT_NE(s.printed().find(" 23 02/07/94"), std::string::npos);
+  EXPECT_EQ(s.printed().find(" 24 03/07/94"), std::string::npos);
 }
 
 TEST_F(PrintOption, EscBeforePrintingPrintsNothing) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/engine_support.h"
+
 namespace {
 TEST(ReportHeading, FieldTexts) {
   struct Case {
@@ -29,10 +31,57 @@ TEST(ReportHeading, FieldTexts) {
 TEST(ReportHeading, PaymentRateAndCompoundingTexts) {
   EXPECT_EQ(heading_payment_text(" 131.4"), "$131.4");
   EXPECT_EQ(heading_payment_text(" 131.45"), "$131.45");
-  EXPECT_EQ(heading_rate_text(0.0093614857982256), ".9361485798");
   EXPECT_EQ(heading_rate_text(0.12), "12");
   EXPECT_EQ(heading_compounding_text(2), "semi-annually");
   EXPECT_EQ(heading_compounding_text(1), "annually");
   EXPECT_EQ(heading_compounding_text(26), "bi-weekly");
+}
+
+// The rate per period in per cent, in plain decimals cut to 11 characters:
+// the cut never takes away its magnitude.
+TEST(ReportHeading, RateTextKeepsItsMagnitude) {
+  struct Case {
+    double periodic_rate;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0.0093614857982256, ".9361485798"},  // the sample loan
+      {0.00001 / 12, ".0000833333"},        // 0.001% compounded monthly
+      {0.0000012345, ".00012345"},
+      {1.5e-7, ".000015"},
+      {1e-14, ".0000000000"},
+      {0, "0"},
+      // A whole part of more than 11 digits is kept whole.
+      {2500005000.0025, "250000500000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(heading_rate_text(c.periodic_rate), c.shown) << c.shown;
+}
+
+// Line 4: the count of payments the terms call for, and the note only when
+// the schedule ends before it.
+TEST(ReportHeading, CountOfPayments) {
+  struct Case {
+    const char* term;  // as the terms screen stores it
+    const char* payments;
+    int final_installment;
+    const char* line;
+    const char* note;  // the schedule's only
+  };
+  const Case cases[] = {
+      {"3.0", "12", 36, "Terms : 36 monthly payments of $131.4", "."},
+      {"3.0", "12", 23, "Terms : 36 monthly payments of $131.4",
+       " (OPTIONALLY REDUCED to 23 payments)."},
+      {" 3.166667", "12", 38, "Terms : 38 monthly payments of $125.58", "."},
+      {" 3.166667", "2", 6, "Terms : 6 semi-annually payments of $807.07", "."},
+      {" 3.166667", "2", 5, "Terms : 6 semi-annually payments of $807.07",
+       " (OPTIONALLY REDUCED to 5 payments)."},
+  };
+  Session s;
+  s.prepare();
+  for (const Case& c : cases) {
+    enter_terms({"4000.00", c.term, "11.50", "2", c.payments});
+    EXPECT_EQ(heading_line(4, true, c.final_installment), std::string(c.line) + c.note) << c.term;
+    EXPECT_EQ(heading_line(4, false, c.final_installment), c.line) << c.term;
+  }
 }
 }  // namespace
