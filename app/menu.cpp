@@ -19,6 +19,7 @@
 #include "reports/year_end.h"
 #include "shell/line_input.h"
 #include "shell/numbers.h"
+#include "shell/refusal_note.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
 #include "shell/state.h"
@@ -96,6 +97,8 @@ void draw_menu() {
   print_line("");
   center_message("Please select ");
   prompt_mark();
+  // Why the option just left refused, on the blank row below the list.
+  show_held_refusal_note(22);
 }
 
 void refuse_option(char letter) {

@@ -11,6 +11,7 @@
 #include "shell/money.h"
 #include "shell/numbers.h"
 #include "shell/picture.h"
+#include "shell/refusal_note.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
 #include "terms/loan_terms.h"
@@ -63,12 +64,14 @@ void show_frame() {
 }
 
 // Leaving with ENTER alone: the quick-scan when anything was recalculated,
-// which lets later calculation runs show theirs again.
-[[noreturn]] void end_balloon_payments() {
+// which lets later calculation runs show theirs again. A |note| says why the
+// option ended on the screen that follows.
+[[noreturn]] void end_balloon_payments(std::string_view note = {}) {
   if (schedule.recalculated_since_menu) {
     schedule.quick_scan_suppressed = false;
-    quick_scan();
+    quick_scan(note);
   }
+  hold_refusal_note(note);
   enter_main_menu();
 }
 
@@ -79,7 +82,7 @@ int ask_installment(const EntryPlace& at) {
     locate(at.row, at.installment_col);
     prompt_mark(">   ");
     locate(at.row, at.installment_col + 1);
-    line_input(-3);
+    line_input_without_navigation(-3);
     const long n = whole_number(text_value(entry_text()));
     if (n == 0) end_balloon_payments();
     if (n >= 1 && n <= last_installment()) return static_cast<int>(n);
@@ -128,7 +131,7 @@ void balloon_entry() {
   locate(at.row, at.amount_col + 2);
   prompt_mark();
   locate(at.row, at.amount_col + 3);
-  line_input(-9);
+  line_input_without_navigation(-9);
   balloon_state.amount = round_cents(text_value(entry_text()));
   char choice = 'T';
   if (entry_text() != "0") {
@@ -159,6 +162,7 @@ void balloon_entry() {
 }  // namespace
 
 void balloon_payments() {
+  require_loan_figures();
   set_colour(palette::normal);
   clear_viewport();
   cap_payment_count();
@@ -167,9 +171,12 @@ void balloon_payments() {
   schedule.quick_scan_suppressed = true;
   for (;;) {
     show_frame();
-    // The list holds 40 entries: after the last the option ends as ENTER
-    // alone would.
-    if (balloon_state.entry_count > MAX_BALLOON_ENTRIES) end_balloon_payments();
+    // The list holds 40 entries: a 41st is refused, and the option ends as
+    // ENTER alone would.
+    if (balloon_state.entry_count > MAX_BALLOON_ENTRIES) {
+      beep();
+      end_balloon_payments("Option B takes 40 entries at a time: choose B again for more.");
+    }
     balloon_entry();
   }
 }

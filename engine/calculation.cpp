@@ -9,6 +9,7 @@
 #include "shell/line_input.h"
 #include "shell/money.h"
 #include "shell/numbers.h"
+#include "shell/refusal_note.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
 #include "terms/loan_figures.h"
@@ -36,20 +37,36 @@ void show_count_prompt() {
   prompt_mark_at_row_20();
 }
 
+// The blank row below the prompts, where a refusal says why.
+constexpr int NOTE_ROW = 22;
+
+std::string count_refusal(long all) {
+  if (all == 1) return "Type 1, or press [ENTER]: the mortgage calls for 1 payment.";
+  return "Type a number of payments from 1 to " + std::to_string(all) + ".";
+}
+
 // ENTER alone (or a count of exactly 0) calculates every installment. A
 // count beyond the loan's, or one that rounds to no installment at all, is
 // refused and asked again.
 int ask_count_to_calculate() {
   const long all = whole_number(loan_terms.payment_count);
-  for (;;) {
+  for (bool refused = false;; refused = true) {
     show_count_prompt();
-    line_input(-3);
+    if (refused) show_refusal_note(NOTE_ROW, count_refusal(all));
+    line_input_without_navigation(-3);
     const double typed = text_value(entry_text());
     if (typed == 0) return static_cast<int>(all);
     const long count = whole_number(typed);
     if (count >= 1 && count <= all) return static_cast<int>(count);
     beep();
   }
+}
+
+// A money figure as the prompts show it: two decimals, no leading blank.
+std::string two_decimals(double x) {
+  std::string text = money_text_two_decimals(number_text(x));
+  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
 }
 }  // namespace
 
@@ -76,6 +93,8 @@ void calculate_schedule() {
   const int repaid =
       recalculate_until_repaid(1, count_to_calculate, loan_terms.regular_payment, true, kept);
   if (repaid <= count_to_calculate) count_to_calculate = static_cast<std::int16_t>(repaid);
+  // The rows after the last one calculated hold no date of this schedule.
+  schedule.dated_rows = count_to_calculate;
 
   const float kept_count = loan_terms.payment_count;
   loan_terms.payment_count = static_cast<float>(count_to_calculate);
@@ -106,6 +125,7 @@ void stop_beyond_money_limit(const Schedule& kept) {
 
 void confirm_first_cost() {
   std::string cost_text = number_text(schedule.row(1).cost);
+  std::string refusal;
   for (;;) {
     cost_text = money_text_two_decimals(cost_text);
     set_viewport(12, 25);
@@ -115,7 +135,8 @@ void confirm_first_cost() {
     center_on_row(16, "If " + cost_text + " is acceptable then depress [ENTER], or");
     center_on_row(18, "type the [CORRECTED INTEREST] cost below.");
     prompt_mark_at_row_20();
-    line_input(-7);
+    if (!refusal.empty()) show_refusal_note(NOTE_ROW, refusal);
+    line_input_without_navigation(-7);
     clear_viewport();
     center_on_row(16, "Wait!");
     if (entry_is_keep_signal()) return;
@@ -123,11 +144,15 @@ void confirm_first_cost() {
     // A cost so low that installment 1 repays the whole loan would leave
     // nothing owed to charge installment 2 on: asked again. When installment
     // 1 is the last, the final payment settles whatever it leaves.
-    if (count_to_calculate > 1 &&
-        schedule.row(0).balance - (schedule.row(1).amount - corrected) <= 0) {
+    const Installment& opening = schedule.row(0);
+    const Installment& first = schedule.row(1);
+    if (count_to_calculate > 1 && opening.balance - (first.amount - corrected) <= 0) {
       beep();
+      refusal = "Type an interest cost above " + two_decimals(first.amount - opening.balance) +
+                ": a lower one repays the loan at once.";
       continue;
     }
+    refusal.clear();
     schedule.row(1).cost = corrected;
     cost_text = entry_text();
   }

@@ -1,10 +1,12 @@
 #include "engine/installment.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/rates.h"
 #include "engine/schedule.h"
 #include "shell/dates.h"
+#include "shell/money.h"
 #include "shell/numbers.h"
 #include "terms/loan_terms.h"
 
@@ -38,7 +40,9 @@ void compute_installment(int k) {
   complete_installment(k);
 }
 
-void step_due_date(int k) {
+namespace {
+// A month shorter than the day aimed at gets its last day.
+void fit_cursor_day() {
   DueDateCursor& c = due_date_cursor;
   c.day = c.target_day;
   if (c.day > 27) {
@@ -49,11 +53,11 @@ void step_due_date(int k) {
       c.day = static_cast<std::int16_t>(days_in_month(c.month));
     }
   }
-  Installment& r = schedule.row(k);
-  r.due_month = c.month;
-  r.due_day = c.day;
-  r.due_year = c.year;
+}
 
+// One payment period on.
+void advance_cursor() {
+  DueDateCursor& c = due_date_cursor;
   const double p = loan_terms.payment_count_per_year;
   if (p >= 26) {
     const int step = p == 52 ? 7 : (p == 365 ? 1 : 14);
@@ -76,10 +80,32 @@ void step_due_date(int k) {
     }
   }
 }
+}  // namespace
+
+void step_due_date(int k) {
+  fit_cursor_day();
+  Installment& r = schedule.row(k);
+  const DueDateCursor& c = due_date_cursor;
+  r.due_month = c.month;
+  r.due_day = c.day;
+  r.due_year = c.year;
+  if (k == schedule.dated_rows + 1) schedule.dated_rows = k;
+  advance_cursor();
+}
 
 void cursor_from_row(int f) {
-  const Installment& r = schedule.row(f);
-  due_date_cursor = DueDateCursor{r.due_month, r.due_day, r.due_year, r.due_day};
+  const int dated = schedule.dated_rows;
+  const int from = std::min(f, dated);
+  if (from >= 1) {
+    const Installment& r = schedule.row(from);
+    due_date_cursor = DueDateCursor{r.due_month, r.due_day, r.due_year, r.due_day};
+  } else {
+    read_date_cursor();
+  }
+  for (int k = std::max(from, 1); k < f; ++k) {
+    fit_cursor_day();
+    advance_cursor();
+  }
 }
 
 int compute_until_repaid(int first, int last, std::optional<double> amount,
@@ -88,6 +114,8 @@ int compute_until_repaid(int first, int last, std::optional<double> amount,
     Installment& r = schedule.row(k);
     if (amount) r.amount = *amount;
     charge_installment_cost(k);
+    // Nothing is shown or confirmed of a cost that cannot be held.
+    if (!within_money_limit(r.cost)) return 0;
     if (k == 1 && after_first_cost) after_first_cost();
     complete_installment(k);
     if (!installment_within_limit(r)) return 0;

@@ -24,9 +24,13 @@ void charge_installment_cost(int k);
 void complete_installment(int k);
 // Both steps: row k from its amount.
 void compute_installment(int k);
+// Stores the cursor's date in row k and moves the cursor on one installment;
+// row k after the dated rows becomes one of them.
 void step_due_date(int k);
 // The cursor at the date stored in row f, aiming at its day: a
-// recalculation keeps the dates the schedule already has.
+// recalculation keeps the dates the schedule already has. A row after the
+// dated rows holds no date of this schedule: the dates then go on from the
+// last dated row (or from the first payment date when there is none).
 void cursor_from_row(int f);
 
 // Installments first to last computed, each paying |amount| or, without

@@ -8,6 +8,7 @@
 #include "shell/line_input.h"
 #include "shell/numbers.h"
 #include "shell/picture.h"
+#include "shell/refusal_note.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
 #include "shell/state.h"
@@ -91,6 +92,10 @@ void show_final_payment(int count) {
 }  // namespace
 
 void quick_scan() {
+  quick_scan({});
+}
+
+void quick_scan(std::string_view note) {
   set_viewport(11, 25);
   clear_viewport();
   title_bar(11, "--- Option \"Q\"..........Quick-scan Payment Schedule/History ---");
@@ -103,6 +108,15 @@ void quick_scan() {
   show_final_payment(count);
   schedule.schedule_ready = true;
 
+  if (!note.empty()) {
+    // One grid line of 60 installments a row, from row 13 to row 22.
+    const int below_grid = 13 + (count + 59) / 60;
+    if (below_grid <= 22) {
+      show_refusal_note(below_grid, note);
+    } else {
+      hold_refusal_note(note);
+    }
+  }
   do {
     locate(23, 1);
     line_input(1);

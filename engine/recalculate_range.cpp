@@ -1,5 +1,6 @@
 #include "engine/recalculate_range.h"
 
+#include <string>
 #include <string_view>
 
 #include "engine/calculation.h"
@@ -11,6 +12,7 @@
 #include "shell/money.h"
 #include "shell/numbers.h"
 #include "shell/picture.h"
+#include "shell/refusal_note.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
 #include "terms/loan_terms.h"
@@ -61,7 +63,7 @@ void ask_alternate_amount() {
   for (;;) {
     show_option_screen();
     prompt_at_column_40(20);
-    line_input(9);
+    line_input_without_navigation(9);
     if (entry_is_keep_signal()) enter_main_menu();
     const std::string entry = upper_case(entry_text());
     if (alternate_accepted(entry)) {
@@ -78,27 +80,40 @@ int first_installment_of(double start) {
   return start > 1 ? static_cast<int>(whole_number(start)) : 1;
 }
 
-// ENTER alone starts at installment 1. A start outside 1 to payment_count,
-// or one after the installment that repaid the loan (nothing is owed before
-// it to charge interest on), is asked again.
+std::string start_refusal(int final) {
+  const std::string upto = "Type a payment number from 1 to " + std::to_string(final);
+  if (final == static_cast<int>(whole_number(loan_terms.payment_count))) return upto + ".";
+  return upto + ": the loan is repaid at payment " + std::to_string(final) + ".";
+}
+
+// ENTER alone starts at installment 1. A start outside 1 to payment_count is
+// asked again; one after the installment that repaid the loan (nothing is
+// owed before it to charge interest on) is refused with the bell. Either
+// way a line below says which starts are taken.
 int ask_start_installment(int last) {
-  for (;;) {
+  const int final = schedule.final_installment(last);
+  for (bool refused = false;; refused = true) {
     // Nothing of a refused number stays where the next one is typed.
     locate(18, 40);
     print_text("   ");
     prompt_at_column_40(18);
-    line_input(-3);
+    if (refused) show_refusal_note(20, start_refusal(final));
+    line_input_without_navigation(-3);
     const double start = entry_is_keep_signal() ? 1 : text_value(entry_text());
     range_state.start_installment = start;
     if (start > last || start < 1) continue;
     const int f = first_installment_of(start);
-    if (f > 1 && !(schedule.row(f - 1).balance > 0)) continue;
+    if (f > final || (f > 1 && !(schedule.row(f - 1).balance > 0))) {
+      beep();
+      continue;
+    }
     return f;
   }
 }
 }  // namespace
 
 void recalculate_range() {
+  require_loan_figures();
   cap_payment_count();
   const int last = static_cast<int>(whole_number(loan_terms.payment_count));
   ask_alternate_amount();

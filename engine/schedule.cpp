@@ -8,6 +8,8 @@
 #include "shell/money.h"
 #include "shell/numbers.h"
 #include "shell/picture.h"
+#include "shell/refusal_note.h"
+#include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
 
 Schedule schedule;
@@ -91,6 +93,10 @@ void absorb_balance(Installment& r) {
   r.balance = 0;
 }
 }  // namespace
+
+void require_loan_figures() {
+  if (!loan_figures_valid()) refuse_to_main_menu(loan_figures_refusal());
+}
 
 void settle_schedule(int k) {
   const int n = last_installment();

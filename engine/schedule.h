@@ -19,6 +19,9 @@ struct Installment {
   std::int16_t due_month = 0;
   std::int16_t due_day = 0;
   std::int16_t due_year = 0;
+
+  // Field by field; a NaN makes two rows differ.
+  bool operator==(const Installment&) const = default;
 };
 
 enum class InstallmentKind { balloon, regular, zero_paid, low_payment };
@@ -28,6 +31,10 @@ struct Schedule {
   bool schedule_ready = false;
   bool recalculated_since_menu = false;
   bool quick_scan_suppressed = false;
+  // Installments 1 to dated_rows hold due dates of this schedule. A run that
+  // stops before payment_count (at a payoff, or at the count typed) leaves
+  // the rows after it without any, or with an older schedule's.
+  int dated_rows = 0;
 
   // Row k, 0 to 601; any other k is a failure, never a read outside the table.
   Installment& row(int k);
@@ -49,6 +56,11 @@ InstallmentKind classify(int k);
 void cap_payment_count();
 // Every money field of the row can be held to the cent (MONEY_LIMIT).
 bool installment_within_limit(const Installment& r);
+// The options that work from the terms' figures (R, B, printing) refuse
+// figures that cannot be held, as End does: the bell, and the reason on the
+// main menu drawn afresh, with the schedule as it was. Returns when they can
+// be held.
+void require_loan_figures();
 // Close the schedule after a recalculation that stopped at row k.
 void settle_schedule(int k);
 // Close the schedule at row payment_count. A payment_count outside 1 to 600

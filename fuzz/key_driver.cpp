@@ -282,21 +282,6 @@ double magnitude(std::initializer_list<double> values) {
   return m;
 }
 
-bool same_rows(const std::array<Installment, SCHEDULE_ROWS>& a,
-               const std::array<Installment, SCHEDULE_ROWS>& b) {
-  for (std::size_t k = 0; k < a.size(); ++k) {
-    const Installment& x = a[k];
-    const Installment& y = b[k];
-    if (x.amount != y.amount || x.cost != y.cost || x.cost_to_date != y.cost_to_date ||
-        x.principal_paid != y.principal_paid || x.principal_to_date != y.principal_to_date ||
-        x.balance != y.balance || x.due_month != y.due_month || x.due_day != y.due_day ||
-        x.due_year != y.due_year) {
-      return false;
-    }
-  }
-  return true;
-}
-
 const char* const FIELD_NAMES[] = {
     "amount", "cost", "cost_to_date", "principal_paid", "principal_to_date", "balance"};
 
@@ -314,7 +299,7 @@ std::string row_text(int k, const Installment& r) {
 void KeyDriver::check_schedule() {
   // Checked again only when the rows, the count or the half-written row changed.
   const float count_now = loan_terms.payment_count;
-  if (checked_once_ && same_rows(schedule.rows, checked_rows_) && count_now == checked_count_ &&
+  if (checked_once_ && schedule.rows == checked_rows_ && count_now == checked_count_ &&
       first_row_unsettled_ == checked_unsettled_ && schedule.schedule_ready == checked_ready_ &&
       schedule.rows[0].balance == checked_rows_[0].balance) {
     return;

@@ -223,6 +223,7 @@ void print_job(PrintJob& job) {
 }  // namespace
 
 void print_schedule() {
+  require_loan_figures();
   PrintJob job = choose_what_to_print();
   confirm_and_set_up(job);
   print_job(job);

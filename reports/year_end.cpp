@@ -57,6 +57,7 @@ void ask_target() {
   }
   run.to_printer = reports.report_target == "P";
   if (run.to_printer) {
+    require_loan_figures();
     check_printer();
     printer_setup();
   }

@@ -54,9 +54,8 @@ void take_back_last(LineInputResult& r, Allowances& allow) {
   locate(row, col);
   set_colour(palette::normal);
 }
-}  // namespace
 
-void line_input(int max_length) {
+void read_entry(int max_length, bool navigation) {
   LineInputResult& r = line_input_result;
   r = LineInputResult{};
   if (max_length == 0) max_length = 1;
@@ -68,6 +67,7 @@ void line_input(int max_length) {
     const std::string key = wait_key();
     take_away_refusal_note();
     if (const nav::Request request = navigation_request(key); request != nav::none) {
+      if (!navigation) continue;
       r.nav_request = request;
       r.last_key = key;
       return;
@@ -119,4 +119,13 @@ void line_input(int max_length) {
       return;
     }
   }
+}
+}  // namespace
+
+void line_input(int max_length) {
+  read_entry(max_length, true);
+}
+
+void line_input_without_navigation(int max_length) {
+  read_entry(max_length, false);
 }

@@ -26,6 +26,10 @@ extern LineInputResult line_input_result;
 // negative admits number keys only; 1 (or 0, or -1) takes a single key.
 // ESC does not return: it enters the main menu.
 void line_input(int max_length);
+// As line_input, at a prompt that stands alone: there is no other field for
+// a navigation key to move to, so Up, Down, PgUp, PgDn, Home and End are
+// ignored, and only typing, Backspace, ENTER and ESC act.
+void line_input_without_navigation(int max_length);
 
 // Shorthands for the results of the last call.
 inline const std::string& entry_text() {

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "shell/palette.h"
 #include "shell/screen_helpers.h"
+#include "shell/signals.h"
 
 namespace {
 struct HeldNote {
@@ -16,6 +17,8 @@ struct HeldNote {
 };
 
 std::optional<HeldNote> held;
+// A reason kept for the main menu.
+std::string for_menu;
 }  // namespace
 
 void show_refusal_note(int row, std::string_view reason) {
@@ -57,6 +60,23 @@ std::string_view refusal_note_text() {
   return t;
 }
 
+void refuse_to_main_menu(std::string_view reason) {
+  beep();
+  hold_refusal_note(reason);
+  enter_main_menu();
+}
+
+void hold_refusal_note(std::string_view reason) {
+  for_menu = reason;
+}
+
+void show_held_refusal_note(int row) {
+  if (for_menu.empty()) return;
+  show_refusal_note(row, for_menu);
+  for_menu.clear();
+}
+
 void reset_refusal_note() {
   held.reset();
+  for_menu.clear();
 }

@@ -15,8 +15,18 @@ void show_refusal_note(int row, std::string_view reason);
 // drawn over the note since. line_input calls it at every key.
 void take_away_refusal_note();
 
+// A refusal that leaves the option for the main menu: the bell, and |reason|
+// held until the menu has been drawn afresh, which shows it
+// (show_held_refusal_note).
+[[noreturn]] void refuse_to_main_menu(std::string_view reason);
+// Keeps |reason| for the main menu, for a screen that has no blank row to
+// show it on.
+void hold_refusal_note(std::string_view reason);
+// The held reason, if any, as the note on |row|; it is then no longer held.
+void show_held_refusal_note(int row);
+
 // The text of the note on the screen now, or empty (tests).
 std::string_view refusal_note_text();
 
-// No note held (restart).
+// No note shown or held (restart).
 void reset_refusal_note();

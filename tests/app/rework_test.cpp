@@ -2,11 +2,15 @@
 // calculation, and what they leave for the next calculation run.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "app/menu.h"
 #include "engine/schedule.h"
 #include "shell/money.h"
+#include "shell/refusal_note.h"
+#include "terms/loan_figures.h"
+#include "terms/loan_terms.h"
 #include "tests/support/session.h"
 
 namespace {
@@ -102,5 +106,152 @@ TEST(Rework, RestartForgetsTheHeldQuickScan) {
   s.keys(RECALCULATE).run();
   EXPECT_EQ(s.row(11, 8, 63), QUICK_SCAN_TITLE) << s.dump();
   EXPECT_FALSE(schedule.quick_scan_suppressed);
+}
+
+// Keys (or texts typed key by key) from a table.
+Session& keys_of(Session& s, const std::vector<std::string>& keys) {
+  for (const std::string& k : keys) s.keys({k});
+  return s;
+}
+
+struct HeldFiguresCase {
+  const char* name;
+  std::vector<std::string> keys;  // from the main menu
+};
+[[maybe_unused]] void PrintTo(const HeldFiguresCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// After a calculation the rate becomes 8047013% compounded daily with annual
+// payments: no figure of these terms can be held, and End refuses them. R,
+// B, P and S to the printer went on with them (a first cost of INF, an INF
+// rate in the printed heading); now each refuses them as End does: the bell,
+// the main menu again with the reason below its list, and the schedule and
+// the printer untouched.
+class FiguresThatCannotBeHeld : public testing::TestWithParam<HeldFiguresCase> {};
+
+TEST_P(FiguresThatCannotBeHeld, AreRefusedWithTheReasonAtTheMenu) {
+  Session s;
+  calculated(s).keys({"i", key::ENTER, key::ENTER, key::ENTER, "8047013", key::ENTER, "h", "b",
+                      key::END, key::ESC});
+  s.run();
+  ASSERT_FALSE(loan_figures_valid());
+  const Schedule kept = schedule;
+  const int bells = s.bells();
+  keys_of(s, GetParam().keys).run_routine([] { main_menu(); });
+  EXPECT_EQ(s.bells(), bells + 1);
+  EXPECT_EQ(s.row(13, 12, 57), MENU_FIRST_LINE) << s.dump();
+  const std::string reason(loan_figures_refusal());
+  ASSERT_FALSE(reason.empty());
+  EXPECT_EQ(refusal_note_text(), reason);
+  EXPECT_NE(s.row(22).find(reason), std::string::npos) << s.dump();
+  EXPECT_EQ(s.row(23, 33, 15), "Please select >");
+  EXPECT_TRUE(schedule.rows == kept.rows);
+  EXPECT_EQ(s.printed(), "");
+
+  // The next key takes the reason away: the menu stands as drawn.
+  from_menu(s, {"z"});
+  EXPECT_EQ(s.row_trimmed(22), "");
+}
+
+const std::vector<HeldFiguresCase> HELD_FIGURES = {
+    {"recalculate_range", {"r"}},
+    {"balloon_payments", {"b"}},
+    {"print", {"p"}},
+    {"year_end_to_the_printer", {"s", "p"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Options, FiguresThatCannotBeHeld, testing::ValuesIn(HELD_FIGURES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The year-end summaries on the screen print no figure of the terms: S with
+// D still shows them.
+TEST(Rework, YearEndOnTheScreenIsStillShown) {
+  Session s;
+  calculated(s).keys({"i", key::ENTER, key::ENTER, key::ENTER, "8047013", key::ENTER, "h", "b",
+                      key::END, key::ESC});
+  s.run();
+  const int bells = s.bells();
+  from_menu(s, {"s", "d"});
+  EXPECT_EQ(s.bells(), bells);
+  EXPECT_EQ(refusal_note_text(), "");
+  EXPECT_EQ(s.row(11, 1, 10), "  Year-end") << s.dump();
+}
+
+struct ShortRunCase {
+  const char* name;
+  std::vector<std::string> keys;  // from start-up to the main menu
+  int final_k;                    // the installment the run stopped at
+};
+[[maybe_unused]] void PrintTo(const ShortRunCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// A calculation run that stops before the terms' count (at a payoff, or at a
+// count typed while B holds the quick-scan back) leaves the later rows
+// without due dates; the terms screen then gives payment_count back its 36.
+// B making that last installment smaller recalculated the rows after it
+// from the dates they held: 0/0/0. The dates now go on from the last
+// installment calculated.
+class ShortRun : public testing::TestWithParam<ShortRunCase> {};
+
+TEST_P(ShortRun, BalloonAfterItContinuesTheDueDates) {
+  const ShortRunCase& c = GetParam();
+  Session s;
+  keys_of(s, c.keys).run();
+  const int k = c.final_k;
+  ASSERT_EQ(schedule.row(k).balance, 0.0) << s.dump();
+  ASSERT_EQ(schedule.row(k + 1).due_month, 0);
+  from_menu(s, {"i", key::ESC});
+  ASSERT_EQ(loan_terms.payment_count, 36.0f);
+
+  from_menu(s, {"b", std::to_string(k), key::ENTER, "0", key::ENTER});
+  const Installment& last = schedule.row(k);
+  for (int i = k + 1; i <= 36; ++i) {
+    const Installment& r = schedule.row(i);
+    const int months = (last.due_year * 12 + last.due_month - 1) + (i - k);
+    EXPECT_EQ(r.due_month, months % 12 + 1) << i;
+    EXPECT_EQ(r.due_year, months / 12) << i;
+    EXPECT_EQ(r.due_day, last.due_day) << i;
+  }
+  EXPECT_GT(schedule.final_installment(36), k);
+  EXPECT_EQ(s.row(25, 1, 12).substr(4), "03/07/95") << s.dump();
+}
+
+const std::vector<ShortRunCase> SHORT_RUNS = {
+    // A first cost of -3000 repays the loan early.
+    {"payoff",
+     {key::ENTER, "i", key::END, key::ENTER, "-3000", key::ENTER, key::ENTER, key::ENTER},
+     8},
+    // Five installments, then B left by ESC after a change, then twelve.
+    {"typed_count_without_the_quick_scan",
+     {key::ENTER, "i", key::END, "5", key::ENTER, key::ENTER, key::ENTER, "b", "5", key::ENTER, "0",
+      key::ENTER, key::ESC, "i", key::END, "12", key::ENTER, key::ENTER},
+     12},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, ShortRun, testing::ValuesIn(SHORT_RUNS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// After 40 entries option B ends. On a schedule of more than 540
+// installments the quick-scan that follows has no grid row left blank: the
+// main menu says why the option ended.
+TEST(Rework, FortiethEntryOfALongScheduleIsToldAtTheMenu) {
+  Session s;
+  s.keys({key::ENTER, "i", key::ENTER, key::ENTER, "50", key::ENTER, key::END, key::ENTER,
+          key::ENTER, key::ENTER, "b"});
+  // Fifty years repay the loan at installment 598.
+  for (int i = 0; i < 40; ++i) s.keys({"598", key::ENTER, "0", key::ENTER});
+  const int bells_before = 0;
+  s.run();
+  ASSERT_EQ(loan_terms.payment_count, 598.0f);
+  EXPECT_EQ(s.row(11, 8, 63), QUICK_SCAN_TITLE) << s.dump();
+  EXPECT_EQ(s.bells(), bells_before + 1);
+  EXPECT_EQ(refusal_note_text(), "");
+  from_menu(s, {});
+  EXPECT_EQ(s.row(13, 12, 57), MENU_FIRST_LINE) << s.dump();
+  const std::string note = "Option B takes 40 entries at a time: choose B again for more.";
+  EXPECT_EQ(refusal_note_text(), note);
+  EXPECT_NE(s.row(22).find(note), std::string::npos) << s.dump();
 }
 }  // namespace

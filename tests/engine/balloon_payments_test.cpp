@@ -5,6 +5,7 @@
 #include "engine/calculation.h"
 #include "shell/money.h"
 #include "shell/picture.h"
+#include "shell/refusal_note.h"
 #include "tests/engine/engine_support.h"
 #include "tests/support/golden.h"
 
@@ -153,8 +154,9 @@ TEST_F(BalloonTest, EntryPositionsOfTheFourBlocks) {
   }
 }
 
-// The list holds 40 entries: after the 40th the option ends as ENTER alone
-// would, with the quick-scan.
+// The list holds 40 entries: a 41st is refused with the bell, and the option
+// ends as ENTER alone would, with the quick-scan; a line on its first blank
+// row says why, until the next key.
 TEST_F(BalloonTest, FortiethEntryEndsTheOption) {
   for (int i = 0; i < 39; ++i) s.keys({"36", key::ENTER, "0", key::ENTER});
   run_b({});
@@ -162,10 +164,28 @@ TEST_F(BalloonTest, FortiethEntryEndsTheOption) {
   EXPECT_EQ(s.row(23, 18, 43), "Press [ENTER] alone at \"Inst.\" to end input");
 
   for (int i = 0; i < 39; ++i) s.keys({"36", key::ENTER, "0", key::ENTER});
+  const int bells = s.bells();
   run_b({"1", key::ENTER, "0", key::ENTER});
   EXPECT_EQ(s.row(11, 8, 63), QUICK_SCAN_TITLE) << s.dump();
   EXPECT_FALSE(schedule.quick_scan_suppressed);
   EXPECT_EQ(schedule.row(1).amount, 0.0);
+  EXPECT_EQ(s.bells(), bells + 1);
+  const std::string note = "Option B takes 40 entries at a time: choose B again for more.";
+  EXPECT_EQ(refusal_note_text(), note);
+  EXPECT_NE(s.row(14).find(note), std::string::npos) << s.dump();
+}
+
+// The installment and amount prompts stand alone: a navigation key is
+// ignored, where it took what was typed so far as the entry (Up after "1"
+// chose installment 1; Up alone ended the option).
+TEST_F(BalloonTest, NavigationKeysAreIgnored) {
+  for (const std::string& nav : {key::UP, key::DOWN, key::PGUP, key::PGDN, key::HOME, key::END}) {
+    calculate_all(SAMPLE_LOAN);
+    run_b({nav, "1", nav, "2", key::ENTER, nav, "10", nav, "00", key::ENTER, "a"});
+    EXPECT_EQ(round_cents(schedule.row(12).amount), 1131.40);
+    EXPECT_EQ(schedule.row(1).amount, 131.40);
+  }
+  EXPECT_EQ(s.bells(), 0);
 }
 
 TEST_F(BalloonTest, InstallmentOutsideTheScheduleIsAskedAgain) {

@@ -4,6 +4,7 @@
 #include "shell/money.h"
 #include "shell/numbers.h"
 #include "shell/picture.h"
+#include "shell/refusal_note.h"
 #include "tests/engine/engine_support.h"
 
 namespace {
@@ -177,6 +178,23 @@ TEST_P(CountRefusal, BellAndTheSamePromptAgain) {
   EXPECT_EQ(schedule.row(1).amount, 0.0);
 }
 
+// The bell alone left the user guessing: a line below the prompt now says
+// which counts are taken, in the terms' own figures, until the next key.
+TEST_P(CountRefusal, SaysWhichCountsAreTaken) {
+  enter_terms(SAMPLE_LOAN);
+  run_calculation({GetParam().typed, key::ENTER});
+  const std::string note = "Type a number of payments from 1 to 36.";
+  EXPECT_EQ(refusal_note_text(), note);
+  EXPECT_EQ(
+      s.row(22, 40 - static_cast<int>(note.size() + 2) / 2, static_cast<int>(note.size()) + 2),
+      " " + note + " ");
+  EXPECT_TRUE(s.colour_at(22, 40) == std::pair(7, 4));
+  EXPECT_EQ(s.row(20, 38, 3), ">  ");
+
+  run_calculation({GetParam().typed, key::ENTER, "1"});
+  EXPECT_EQ(s.row_trimmed(22), "");
+}
+
 // After the refusal a sound count is taken at the same prompt.
 TEST_P(CountRefusal, NextCountIsTaken) {
   enter_terms(SAMPLE_LOAN);
@@ -235,7 +253,7 @@ PRINTS_AS_ITS_NAME(FirstCostCase)
 const std::vector<FirstCostCase> FIRST_COSTS = {
     {"repays_the_loan_exactly", "-3868.6", true}, {"repays_more_than_the_loan", "-9999", true},
     {"leaves_ten_cents", "-3868.5", false},       {"negative_cost", "-10", false},
-    {"larger_than_the_payment", "500", false},
+    {"larger_than_the_payment", "500", false},    {"far_below", "-5000", true},
 };
 
 class FirstCostCorrection : public EngineTest, public testing::WithParamInterface<FirstCostCase> {};
@@ -248,14 +266,66 @@ TEST_P(FirstCostCorrection, RefusedOnlyWhenInstallmentOneRepaysAll) {
   if (c.refused) {
     EXPECT_EQ(schedule.row(1).cost, 37.45);
     EXPECT_EQ(s.row(14, 20, 41), "The first payment Interest cost is  37.45");
+    // Below the prompt asked again, the lowest cost that is taken.
+    const std::string note =
+        "Type an interest cost above -3868.60: a lower one repays the loan at once.";
+    EXPECT_EQ(refusal_note_text(), note);
+    EXPECT_NE(s.row(22).find(note), std::string::npos) << s.dump();
   } else {
     EXPECT_EQ(schedule.row(1).cost, text_value(c.typed));
+    EXPECT_EQ(refusal_note_text(), "");
   }
   EXPECT_TRUE(s.colour_at(20, 38) == std::pair(23, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Costs, FirstCostCorrection, testing::ValuesIn(FIRST_COSTS),
                          case_name<FirstCostCase>);
+
+struct NavigationKey {
+  const char* name;
+  std::string key;
+};
+PRINTS_AS_ITS_NAME(NavigationKey)
+
+const std::vector<NavigationKey> NAVIGATION_KEYS = {
+    {"up", key::UP},     {"down", key::DOWN}, {"pgup", key::PGUP},
+    {"pgdn", key::PGDN}, {"home", key::HOME}, {"end", key::END},
+};
+
+// The count and first-cost prompts stand alone: a navigation key has nowhere
+// to go and is ignored. Up at the count calculated everything, and Up at the
+// first cost made it 0; now the entry goes on as if it had not been pressed.
+class NavigationKeys : public EngineTest, public testing::WithParamInterface<NavigationKey> {};
+
+TEST_P(NavigationKeys, ChangeNothingAtTheCountAndFirstCost) {
+  const std::string& nav = GetParam().key;
+  enter_terms(SAMPLE_LOAN);
+  run_calculation({nav, key::ENTER, nav, key::ENTER});
+  EXPECT_EQ(schedule.row(1).cost, 37.45);
+  EXPECT_EQ(round_cents(schedule.row(36).amount), 131.34);
+  EXPECT_EQ(s.bells(), 0);
+
+  run_calculation({"1", nav, "2", key::ENTER, "4", nav, "0", key::ENTER, nav, key::ENTER});
+  EXPECT_EQ(loan_terms.payment_count, 12.0f);
+  EXPECT_EQ(schedule.row(12).balance, 0.0);
+  EXPECT_EQ(schedule.row(1).cost, 40.0);
+  EXPECT_EQ(s.bells(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, NavigationKeys, testing::ValuesIn(NAVIGATION_KEYS),
+                         case_name<NavigationKey>);
+
+// Figures without value reach no prompt: a first cost that cannot be held
+// stops the run before it is shown for confirmation.
+TEST_F(EngineTest, FirstCostThatCannotBeHeldIsNeverConfirmed) {
+  enter_terms(SAMPLE_LOAN);
+  loan_terms.periodic_rate = HUGE_VAL;
+  schedule.row(0).balance = 4000;
+  static bool confirmed;
+  confirmed = false;
+  EXPECT_EQ(compute_until_repaid(1, 36, 131.40, [] { confirmed = true; }), 0);
+  EXPECT_FALSE(confirmed);
+}
 
 TEST_F(EngineTest, RefusedFirstCostThenAcceptedRunsToTheEnd) {
   enter_terms(SAMPLE_LOAN);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shell/money.h"
+#include "shell/refusal_note.h"
 #include "tests/engine/engine_support.h"
 
 namespace {
@@ -184,19 +185,32 @@ TEST_F(RangeTest, StartIsMadeWhole) {
   EXPECT_EQ(schedule.row(4).amount, 200.0);
 }
 
-// Out of range, or after the installment that repaid the loan: asked again
-// without a word, with nothing of the refused number left where the next one
-// is typed.
+// Out of range, or after the installment that repaid the loan: asked again,
+// with nothing of the refused number left where the next one is typed, and
+// a line below that says which starts are taken until the next key. A start
+// after the payoff rings the bell (nothing is owed there to charge interest
+// on); a number outside the schedule is asked again without it.
 TEST_F(RangeTest, StartOutOfRangeIsAskedAgain) {
   run_r({"200", key::ENTER, key::ENTER, key::ENTER});
   ASSERT_EQ(final_installment(), 23);
   const double repaid_with = schedule.row(23).amount;
-  for (const char* typed : {"37", "0", "-1", ".4", "25", "24"}) {
-    SCOPED_TRACE(typed);
-    run_r({"150", key::ENTER, typed, key::ENTER, "5"});
-    EXPECT_EQ(s.bells(), 0);
+  const std::string note = "Type a payment number from 1 to 23: the loan is repaid at payment 23.";
+  struct Start {
+    const char* typed;
+    int bells;
+  };
+  for (const Start c : {Start{"37", 0}, {"0", 0}, {"-1", 0}, {".4", 0}, {"25", 1}, {"24", 1}}) {
+    SCOPED_TRACE(c.typed);
+    const int bells = s.bells();
+    run_r({"150", key::ENTER, c.typed, key::ENTER});
+    EXPECT_EQ(s.bells(), bells + c.bells);
+    EXPECT_EQ(refusal_note_text(), note);
+    EXPECT_NE(s.row(20).find(note), std::string::npos) << s.dump();
+
+    run_r({"150", key::ENTER, c.typed, key::ENTER, "5"});
     EXPECT_EQ(s.row(16, 15, 50), "Otherwise, type the starting payment number below.");
     EXPECT_EQ(s.row(18, 38, 5), "> 5  ");
+    EXPECT_EQ(s.row_trimmed(20), "");
     EXPECT_EQ(schedule.row(23).amount, repaid_with);
     EXPECT_EQ(schedule.row(24).amount, 0.0);
   }
@@ -206,6 +220,25 @@ TEST_F(RangeTest, StartOutOfRangeIsAskedAgain) {
   EXPECT_EQ(s.row(11, 8, 63), QUICK_SCAN_TITLE);
   EXPECT_EQ(schedule.row(23).amount, repaid_with);
   EXPECT_EQ(schedule.row(23).balance, 0.0);
+}
+
+// A schedule that runs to its last installment takes any start up to it.
+TEST_F(RangeTest, RefusedStartNamesTheLastInstallment) {
+  run_r({"150", key::ENTER, "37", key::ENTER});
+  EXPECT_EQ(refusal_note_text(), "Type a payment number from 1 to 36.");
+}
+
+// The alternate and start prompts stand alone: a navigation key is ignored,
+// where it took what was typed so far as the entry.
+TEST_F(RangeTest, NavigationKeysAreIgnored) {
+  for (const std::string& nav : {key::UP, key::DOWN, key::PGUP, key::PGDN, key::HOME, key::END}) {
+    calculate_all(SAMPLE_LOAN);
+    run_r({"1", nav, "50", key::ENTER, "1", nav, "3", key::ENTER});
+    EXPECT_EQ(schedule.row(12).amount, 131.40);
+    EXPECT_EQ(schedule.row(13).amount, 150.0);
+    EXPECT_EQ(s.row(11, 8, 63), QUICK_SCAN_TITLE);
+  }
+  EXPECT_EQ(s.bells(), 0);
 }
 
 // A schedule due on the 31st restarted at a 30 April keeps the 30th.

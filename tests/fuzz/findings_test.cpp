@@ -5,11 +5,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <string>
+#include <string_view>
 
 #include "engine/schedule.h"
 #include "fuzz/key_driver.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "shell/refusal_note.h"
+#include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
 
 namespace {
@@ -75,19 +80,103 @@ TEST(FuzzFindings, AHighRateWithFiniteFiguresIsCalculated) {
 
 // Terms changed after the calculation to a negative term ask for no
 // payments at all: option B showed its final row from before the table (a
-// failure naming installment -11). Now it shows installment 1 and refuses
-// every installment number, as for any number above the payment count.
+// failure naming installment -11). Such terms cannot drive a schedule, and
+// B now refuses them as End does: the bell, and the reason at the main menu.
 TEST(FuzzFindings, BalloonPaymentsAfterTermsAskingForNoPayments) {
   KeyDriver driver("03-07-1992");
   std::vector<std::string> keys =
       script({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "i", key::ENTER,
-              key::ENTER, "-1", key::ENTER, key::ESC, "b", "5", key::ENTER});
+              key::ENTER, "-1", key::ENTER, key::ESC, "b"});
   const DriveResult result = replay(driver, keys);
   EXPECT_FALSE(result.violated) << result.message;
   EXPECT_EQ(loan_terms.payment_count, -12);
   EXPECT_EQ(driver.bells(), 1);
-  EXPECT_NE(screen().text(25).find("  1 "), std::string::npos) << screen().text(25);
+  EXPECT_EQ(refusal_note_text(), loan_figures_refusal());
+  EXPECT_EQ(schedule.row(36).balance, 0.0);
+  EXPECT_EQ(screen().text(23, 33, 15), "Please select >");
 }
+
+// Inputs as the fuzzer wrote them, in base64: the first byte chooses the date
+// and how a print job meets the keys, the others are the keys.
+struct FoundInput {
+  const char* name;
+  const char* base64;
+};
+[[maybe_unused]] void PrintTo(const FoundInput& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::string from_base64(std::string_view text) {
+  static const std::string_view digits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  unsigned bits = 0;
+  int count = 0;
+  for (char c : text) {
+    const std::size_t v = digits.find(c);
+    if (v == std::string_view::npos) continue;  // padding
+    bits = (bits << 6) | static_cast<unsigned>(v);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes += static_cast<char>((bits >> count) & 0xFF);
+    }
+  }
+  return bytes;
+}
+
+// A recalculation of option B took its first due date from a row that the
+// run before it had never reached (it stopped at a payoff, or at the count
+// typed): 0/0/0 in the schedule. Terms whose figures cannot be held reached
+// the printed heading (a rate of INF%), option R's first-cost confirmation
+// (INF.00) and row 1 of the schedule (a cost of INF).
+const FoundInput FOUND_INPUTS[] = {
+    {"due_dates_from_rows_after_a_typed_count",
+     "AA1pJQBPMDEzMTkyDf///1AzMTkyDQ0AAAAAAAAAAAAAAAAAAAAAcQAAAAAAAAAAAAAAAAAA"
+     "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA1iMWUyMzE5Mg0NDTAADWkATzAxMzE5Mg0zMTkyDQ0N"
+     "YjAxMzE5Mg0zMTkyDQ0NYjFlMjMxOTINDQ1iMWUydA0sMDkyDQ0NYjFlMnQNLDA5Mg0NDWIx"
+     "ZTJ0DSwIDQ0NMzE5Mg0NDWIxZTJ0DSwwOTINDQ1iMWUydA0sMDkyDQ0NYjFlMnQNLAgNDQ0N"
+     "DQ=="},
+    {"due_dates_from_rows_after_a_payoff",
+     "AA1pAE//////TzJkDTAN//9lAA3MOQBPDUVEIA1pAEcNDQ1d///7////Yv8yNQH///9eNDgN"
+     "ZzH/Yv8yAE9zJv///155NA0NDQ0NDSMNDQ01aQ0ATw0/vPKW8vLLzc8NDWkATw0N2Q0NaQBP"
+     "DQ0NaQBPDQ0NAJxpAE8NZTJkDTAN//9lMmQNMA0NDQ0NYmklMmQNMA3//2UyZE4NTk5OTk5O"
+     "Tk5KTk5OTk5OTk5OTk4wDU5ODU4="},
+    {"rate_that_cannot_be_held_in_the_printed_heading",
+     "LQ1pAE8NAFANDSMNaXIADRdpAFAAUABQODA0NzAxMzE5Mg1oYjAATw1pG2JjCGQNAABQYmMI"
+     "ZA0A/////w0NaQBQ"},
+    {"first_cost_that_cannot_be_held_at_option_r",
+     "Iw1pDU//AAAABfoMDQ0yMDkNcA3oDWFBAFA8AA05MQ0uDWkATw3///+GQTAEwGAAAP//////"
+     "////////////////////Iw1paQ09AAAAAAA5OTk5OTk5UDH/////////////////////////"
+     "////////////////MwD3MS0NDWkATwINQA1lAAAAAAAAADk5OTk5OTlQMTMA9zEtDQ1pAE//"
+     "////MwD3MS0NDXRQcm90YXIJDQAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAZmZmZmZmZmZm"
+     "ZmZmAAAAAAAAAAAtAAAAAA1pAFAAUOwAUDk5OFs5OTkNaGIAO10ATwBQADkNDQ0NDQ0APTRp"
+     "fQ0tDRtkDQ0bZGkNLQ0bKWQNDQ0NG2Q/aQ0tAAA9NGkNDRsNeg1kGw0NAEkNBEkMDQ0NDQ0N"
+     "DWhiAA1RDVEAUQANhRsA//9yMTNQAA1oYgANUQ1RAFEADYUbAP//cjEzUAAAAAAtVCoNAD00"
+     "aQ0NGw0bZGkNLXRQcm9nDQ=="},
+    {"cost_that_cannot_be_held_left_in_row_1",
+     "AA3/+/9pAE9dDQ0LYgBJaWkAT10NDVAAC2IADWkANgDD+gTADQ0NDQ1pOWkAUABQAFA5MDkc"
+     "OTkAAE0VOQ1oYgANDQ0NDQkAEAA0DQ1jDQ0+DQkNDTENDWtpAFAAUABQOdo5HDk5ABU5DXQA"
+     "AAkAEAA5DQ1jDRw5OQAVOQ10AAAAAEcATw1GXy3AYAAADUMADQ1pOWkAUABQAFA5MDkcOQAA"
+     "SwBQAFAASQAAJDEyDQ1yGTANT10FDQtiAElpaQBPKg0NC2IADWkAUAANAAAAAAAALgAkMXEy"
+     "DQ1pchkwMC1ODQ0NaRtiYwhkSU5GUAANaQBPATE8AABLAFAAUABJAAAkMTINDXIZMA0NLTlO"
+     "DWkbYmMIZA0ADQ=="},
+};
+
+class FoundByTheFuzzer : public ::testing::TestWithParam<FoundInput> {};
+
+TEST_P(FoundByTheFuzzer, ReplaysWithoutAViolation) {
+  const std::string bytes = from_base64(GetParam().base64);
+  ASSERT_FALSE(bytes.empty());
+  const StartChoice start = start_choice(static_cast<std::uint8_t>(bytes[0]));
+  KeyDriver driver(start.date, start.poll_step);
+  const DriveResult result = replay(driver, keys_from_bytes(std::string_view(bytes).substr(1)));
+  EXPECT_FALSE(result.violated) << result.message;
+  EXPECT_GT(result.keys, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, FoundByTheFuzzer, ::testing::ValuesIn(FOUND_INPUTS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every input the fuzzer keeps, and the scenario tests' seeds, run clean. The
 // corpus is replayed in shards, so that the test runner spreads them out.
