@@ -160,11 +160,14 @@ void LinePrinter::set_printer_width(int w) {
   width_ = std::max(1, w);
 }
 
+// The head is back at column 1 even when the printer fails to take the line
+// or the job is stopped while it waits: the line is dropped, and the next job
+// starts at the left margin, not with an empty line.
 void LinePrinter::line_end() {
   port_->send("\r\n");
-  port_->end_of_line();
   column_ = 1;
   pending_ = false;
+  port_->end_of_line();
 }
 
 // Control characters move no head: a form feed starts a new page at column 1,
