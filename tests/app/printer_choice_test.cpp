@@ -24,13 +24,37 @@
 #include "tests/support/scratch.h"
 
 namespace {
+// The port of the terminal back end, noting each failure it raises.
+class WatchedPort : public FilePrinterPort {
+ public:
+  using FilePrinterPort::FilePrinterPort;
+  void check_ready() override {
+    noted([this] { FilePrinterPort::check_ready(); });
+  }
+  void end_of_line() override {
+    noted([this] { FilePrinterPort::end_of_line(); });
+  }
+  std::vector<std::string> failures;
+
+ private:
+  template <typename Step>
+  void noted(Step step) {
+    try {
+      step();
+    } catch (const PrinterFailure& failure) {
+      failures.emplace_back(failure.what());
+      throw;
+    }
+  }
+};
+
 class PrinterChoice : public ReportsTest {
  protected:
   // From here on the program prints to path, as the terminal back end does
   // with the path the user chose.
   void print_to(const std::filesystem::path& path,
                 std::chrono::milliseconds timeout = PRINTER_TIMEOUT) {
-    port = std::make_unique<FilePrinterPort>(path.string(), timeout);
+    port = std::make_unique<WatchedPort>(path.string(), timeout);
     s.backend().print_to(*port);
     s.prepare();
   }
@@ -53,7 +77,7 @@ class PrinterChoice : public ReportsTest {
   }
 
   ScratchDirectory dir;
-  std::unique_ptr<FilePrinterPort> port;
+  std::unique_ptr<WatchedPort> port;
 };
 }  // namespace
 
@@ -183,6 +207,7 @@ TEST_F(PrinterChoice, APrinterThatTakesNothingIsTheDeviceTimeout) {
     option("p", c.keys);
     if (reader.joinable()) reader.join();
     EXPECT_EQ(trimmed_row(14), "Device timeout") << c.what << s.dump();
+    EXPECT_EQ(port->failures, std::vector<std::string>{"Device timeout"}) << c.what;
     EXPECT_EQ(trimmed_row(15), pipe.path().string() + c.reason) << s.dump();
     EXPECT_FALSE(port->is_open()) << c.what;
     if (c.reader) {
@@ -218,7 +243,7 @@ TEST_F(PrinterChoice, EscStopsAJobWaitingForThePrinter) {
     print_to(pipe.path(), std::chrono::seconds(60));
     calculate(SAMPLE_LOAN);
     option("p", c.keys);
-    EXPECT_EQ(s.dump().find("Device timeout"), std::string::npos) << c.what << s.dump();
+    EXPECT_EQ(port->failures, std::vector<std::string>{}) << c.what;
     EXPECT_EQ(s.row_trimmed(23), "                                Please select >") << s.dump();
     EXPECT_FALSE(port->is_open()) << c.what;
     if (!c.full) pipe.open_reader(false);

@@ -115,7 +115,9 @@ stop_reader() {
   [[ -n $READER_PID ]] && kill "$READER_PID" 2>/dev/null
   READER_PID=""
 }
-trap 'stop_reader; cleanup' EXIT
+# The working directory is made writable again, so that a test that failed
+# while it was read-only still leaves nothing behind.
+trap 'stop_reader; chmod -R u+w "$SCRATCH" 2>/dev/null; cleanup' EXIT
 
 # expect_taken: the reader took the first 100 bytes of the wide job.
 expect_taken() {
