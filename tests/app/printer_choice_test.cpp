@@ -154,7 +154,8 @@ TEST_F(PrinterChoice, ALongPathIsShownOnOneRow) {
 }
 
 // Each job opens the printer file afresh: a kestram8.prn removed, or moved
-// away, after one job is made anew by the next, which lands in it whole.
+// away, after one job is made anew by the next, which lands in it whole, for
+// the schedule and for the year-end summaries.
 TEST_F(PrinterChoice, EachJobLandsInThePrinterFileAsItIsNow) {
   const auto path = dir / "kestram8.prn";
   print_to(path);
@@ -173,6 +174,15 @@ TEST_F(PrinterChoice, EachJobLandsInThePrinterFileAsItIsNow) {
   EXPECT_EQ(file_bytes(path), later_job);
   EXPECT_EQ(file_bytes(dir / "old.prn"), later_job);
   EXPECT_EQ(s.row_trimmed(23), "                                Please select >") << s.dump();
+  // The year-end summaries on the printer are a job as well.
+  std::filesystem::remove(path);
+  option("s", {"p", key::ENTER});
+  EXPECT_FALSE(port->is_open());
+  const std::string year_end = file_bytes(path);
+  EXPECT_NE(year_end.find("Mortgage Schedule NOT SAVED TO FILES -- Year-End Summaries"),
+            std::string::npos)
+      << year_end;
+  EXPECT_EQ(year_end.back(), FORM_FEED);
 }
 
 namespace {
