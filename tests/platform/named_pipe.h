@@ -28,7 +28,8 @@ class NamedPipe {
   bool has_reader() const { return reader_ >= 0; }
 
   // Opens the reading end without waiting for a writer; with |one_page| its
-  // buffer holds a single page (4096 bytes), less than most jobs.
+  // buffer holds a single page (4096 bytes on the target), less than most
+  // jobs.
   void open_reader(bool one_page) {
     reader_ = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (reader_ < 0) throw std::runtime_error("no reader for " + path_.string());
@@ -48,6 +49,9 @@ class NamedPipe {
     }
     close(writer);
   }
+
+  // How many bytes the buffer holds at most.
+  int capacity() const { return fcntl(reader_, F_GETPIPE_SZ); }
 
   // The bytes waiting in the buffer.
   int waiting() const {

@@ -287,7 +287,7 @@ TEST_F(FilePrinter, APipeThatTakesNothingTimesOut) {
     try {
       port.check_ready();
       // More lines than the pipe's page holds.
-      for (; lines < 100; ++lines) printer.printer_line(LINE);
+      for (; lines < 10'000; ++lines) printer.printer_line(LINE);
       ADD_FAILURE() << c.what << ": no failure";
     } catch (const PrinterFailure& failure) {
       EXPECT_STREQ(failure.what(), "Device timeout") << c.what;
@@ -297,7 +297,7 @@ TEST_F(FilePrinter, APipeThatTakesNothingTimesOut) {
     EXPECT_FALSE(port.is_open()) << c.what;
     // Whole lines went in until the page was full.
     if (c.reader) {
-      EXPECT_EQ(lines, 4096 / 80) << c.what;
+      EXPECT_EQ(lines, pipe.capacity() / 80) << c.what;
     }
   }
 }
