@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
       break;
   }
   try {
-    TerminalBackend terminal(chosen_printer_path(options, std::getenv(PRINTER_VARIABLE)));
+    TerminalBackend terminal(chosen_printer_path(options, std::getenv(PRINTER_VARIABLE)),
+                             chosen_printer_timeout(std::getenv(PRINTER_TIMEOUT_VARIABLE)));
     const ProgramOutcome outcome = run_program(terminal);
     terminal.restore();
     switch (outcome.end) {
@@ -45,7 +46,9 @@ int main(int argc, char** argv) {
       case ProgramEnd::input_closed:
         return closed_status();
       case ProgramEnd::failure:
-        std::cerr << "KESTRAM8 ended after a failure: " << outcome.failure_text << '\n';
+        std::cerr << "KESTRAM8 ended after a failure: " << outcome.failure_text;
+        if (!outcome.failure_detail.empty()) std::cerr << " (" << outcome.failure_detail << ')';
+        std::cerr << '\n';
         return EXIT_FAILURE;
     }
     return EXIT_FAILURE;

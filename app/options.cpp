@@ -1,6 +1,9 @@
 #include "app/options.h"
 
+#include <string>
 #include <utility>
+
+#include "platform/printer.h"
 
 #ifndef KESTRAM8_VERSION
 #error "the build defines KESTRAM8_VERSION"
@@ -59,6 +62,16 @@ std::string chosen_printer_path(const Options& options, const char* variable_val
   if (!options.printer_path.empty()) return options.printer_path;
   if (variable_value != nullptr && *variable_value != '\0') return variable_value;
   return std::string(DEFAULT_PRINTER_PATH);
+}
+
+std::chrono::milliseconds chosen_printer_timeout(const char* variable_value) {
+  const std::string_view text = variable_value != nullptr ? variable_value : "";
+  const bool digits = !text.empty() && text.size() <= 4 &&
+                      text.find_first_not_of("0123456789") == std::string_view::npos;
+  if (!digits) return PRINTER_TIMEOUT;
+  const int seconds = std::stoi(std::string(text));
+  if (seconds < 1 || seconds > MAX_PRINTER_TIMEOUT_SECONDS) return PRINTER_TIMEOUT;
+  return std::chrono::seconds(seconds);
 }
 
 std::string usage_text() {

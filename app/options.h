@@ -2,6 +2,7 @@
 // that main can answer --help and --version before touching the terminal.
 #pragma once
 
+#include <chrono>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ struct Options {
 
 inline constexpr std::string_view DEFAULT_PRINTER_PATH = "kestram8.prn";
 inline constexpr const char* PRINTER_VARIABLE = "KESTRAM8_PRINTER";
+inline constexpr const char* PRINTER_TIMEOUT_VARIABLE = "KESTRAM8_PRINTER_TIMEOUT";
+inline constexpr int MAX_PRINTER_TIMEOUT_SECONDS = 3600;
 inline constexpr int USAGE_ERROR_STATUS = 2;
 
 // The arguments after the program's name, read from left to right: the
@@ -33,6 +36,12 @@ Options parse_options(std::span<const char* const> args);
 // value (nullptr when unset; an empty value counts as unset), else
 // kestram8.prn in the working directory.
 std::string chosen_printer_path(const Options& options, const char* variable_value);
+
+// How long a printer may take no byte before a job fails with "Device
+// timeout": the variable's whole number of seconds, from 1 to
+// MAX_PRINTER_TIMEOUT_SECONDS, else (unset, empty, anything else) the
+// standard 10 seconds.
+std::chrono::milliseconds chosen_printer_timeout(const char* variable_value);
 
 std::string usage_text();
 std::string version_text();

@@ -16,6 +16,8 @@ enum class ProgramEnd {
 struct ProgramOutcome {
   ProgramEnd end = ProgramEnd::exit_screen;
   std::string failure_text;  // set for ProgramEnd::failure
+  // Which printer failed and why, when a printer failure ended the program.
+  std::string failure_detail;
 };
 
 ProgramOutcome run_program(Backend& backend);

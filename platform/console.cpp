@@ -4,6 +4,7 @@
 
 namespace {
 Backend* installed = nullptr;
+std::function<void()> printer_wait;
 }  // namespace
 
 void use_backend(Backend& b) {
@@ -77,5 +78,13 @@ void set_printer_width(int w) {
   printer().set_printer_width(w);
 }
 void check_printer() {
-  backend().printer_port().check_ready();
+  PrinterPort& port = backend().printer_port();
+  port.while_waiting(printer_wait);
+  port.check_ready();
+}
+void set_printer_wait(std::function<void()> hook) {
+  printer_wait = std::move(hook);
+}
+void end_print_job() noexcept {
+  if (installed != nullptr) installed->printer_port().end_job();
 }

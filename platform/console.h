@@ -3,6 +3,7 @@
 // reach the outside world through the installed Backend.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,5 +65,11 @@ void printer_text(std::string_view s);
 void printer_line(std::string_view s);
 void printer_tab_to(int col);
 void set_printer_width(int w);
-// Throws PrinterFailure when the printer cannot take a job now.
+// A print job begins: throws PrinterFailure when the printer cannot take a
+// job now.
 void check_printer();
+// While the printer keeps a job waiting, |hook| is called again and again; it
+// may throw to stop the job. It serves every job from the next one on.
+void set_printer_wait(std::function<void()> hook);
+// The print job has ended, however it ended: a printer opened for it is let go.
+void end_print_job() noexcept;

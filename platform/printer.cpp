@@ -1,25 +1,144 @@
 #include "platform/printer.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// How long one look at the printer lasts before the keyboard is looked at
+// again: ESC is seen within it.
+constexpr int LOOK_MS = 20;
+
+// "10 seconds", "1 second", "0.25 seconds".
+std::string seconds_text(std::chrono::milliseconds t) {
+  const long long ms = t.count();
+  std::string text = std::to_string(ms / 1000);
+  if (ms % 1000 != 0) {
+    std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+    while (fraction.back() == '0') fraction.pop_back();
+    text += "." + fraction;
+  }
+  return text + (ms == 1000 ? " second" : " seconds");
+}
+
+bool is_named_pipe(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+std::string absolute_text(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.string();
+}
+}  // namespace
+
+FilePrinterPort::FilePrinterPort(std::string path, std::chrono::milliseconds timeout)
+    : path_(std::move(path)),
+      shown_path_(absolute_text(path_)),
+      timeout_(std::max(timeout, std::chrono::milliseconds(1))) {}
 
 FilePrinterPort::~FilePrinterPort() {
-  if (file_ != nullptr) std::fclose(file_);
+  end_job();
+}
+
+void FilePrinterPort::fail(const char* text, const std::string& reason) {
+  let_go();
+  throw PrinterFailure(text, shown_path_ + ": " + reason);
+}
+
+void FilePrinterPort::let_go() noexcept {
+  line_.clear();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool FilePrinterPort::pause(Clock::time_point deadline, const char* what, bool said_ready) {
+  try {
+    waiting();
+  } catch (...) {
+    // Stopped while the printer kept the program waiting: as ESC between two
+    // lines, the page is ejected, if the printer takes the form feed now.
+    if (fd_ >= 0 && ::write(fd_, "\f", 1) < 0) {
+    }
+    let_go();
+    throw;
+  }
+  if (Clock::now() >= deadline) fail("Device timeout", what + seconds_text(timeout_));
+  // A printer that said it would take bytes and then did not is only waited
+  // for, not asked again at once.
+  if (fd_ < 0 || said_ready) {
+    poll(nullptr, 0, LOOK_MS);
+    return false;
+  }
+  pollfd printer{fd_, POLLOUT, 0};
+  return poll(&printer, 1, LOOK_MS) > 0;
 }
 
 void FilePrinterPort::open() {
-  file_ = std::fopen(path_.c_str(), "ab");
-  if (file_ == nullptr) throw PrinterFailure("Device unavailable");
-}
-
-void FilePrinterPort::send(std::string_view bytes) {
-  if (file_ == nullptr) open();
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    throw PrinterFailure("Device fault");
+  const Clock::time_point deadline = Clock::now() + timeout_;
+  for (;;) {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                 0666);
+    if (fd_ >= 0) return;
+    const int error = errno;
+    if (error == EINTR) continue;
+    // A named pipe that nothing reads yet: its reader (a spooler) may still
+    // be on its way.
+    if (error != ENXIO || !is_named_pipe(path_)) fail("Device unavailable", std::strerror(error));
+    pause(deadline, "no reader for ", false);
   }
 }
 
+void FilePrinterPort::hand_over() {
+  Clock::time_point deadline = Clock::now() + timeout_;
+  std::size_t done = 0;
+  bool said_ready = false;
+  while (done < line_.size()) {
+    const ssize_t n = ::write(fd_, line_.data() + done, line_.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      deadline = Clock::now() + timeout_;
+      continue;
+    }
+    const int error = n < 0 ? errno : EAGAIN;
+    if (error == EINTR) continue;
+    if (error != EAGAIN && error != EWOULDBLOCK) fail("Device fault", std::strerror(error));
+    said_ready = pause(deadline, "no byte taken for ", said_ready);
+  }
+  line_.clear();
+}
+
+void FilePrinterPort::send(std::string_view bytes) {
+  if (fd_ < 0) open();
+  line_ += bytes;
+}
+
+void FilePrinterPort::end_of_line() {
+  if (fd_ < 0) open();
+  hand_over();
+}
+
 void FilePrinterPort::check_ready() {
-  if (file_ == nullptr) open();
+  if (fd_ < 0) open();
+}
+
+void FilePrinterPort::end_job() noexcept {
+  if (fd_ < 0) return;
+  // What was sent without a line end (a pitch switch at the set-up, say)
+  // still goes out, if the printer takes it now.
+  if (!line_.empty() && ::write(fd_, line_.data(), line_.size()) < 0) {
+  }
+  let_go();
 }
 
 void MemoryPrinterPort::send(std::string_view bytes) {
@@ -29,11 +148,6 @@ void MemoryPrinterPort::send(std::string_view bytes) {
 
 void MemoryPrinterPort::check_ready() {
   if (!fault_.empty() && bytes_.size() >= fault_after_) throw PrinterFailure(fault_);
-}
-
-void FilePrinterPort::end_of_line() {
-  if (file_ == nullptr) open();
-  if (std::fflush(file_) != 0) throw PrinterFailure("Device fault");
 }
 
 void LinePrinter::reset() {
@@ -46,11 +160,14 @@ void LinePrinter::set_printer_width(int w) {
   width_ = std::max(1, w);
 }
 
+// The head is back at column 1 even when the printer fails to take the line
+// or the job is stopped while it waits: the line is dropped, and the next job
+// starts at the left margin, not with an empty line.
 void LinePrinter::line_end() {
   port_->send("\r\n");
-  port_->end_of_line();
   column_ = 1;
   pending_ = false;
+  port_->end_of_line();
 }
 
 // Control characters move no head: a form feed starts a new page at column 1,

@@ -2,16 +2,24 @@
 // move after the last column as the screen. Bytes go to a PrinterPort.
 #pragma once
 
-#include <cstdio>
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 // A printer failure carries one of the device texts: "Device timeout",
-// "Device fault", "Out of paper", "Device unavailable".
+// "Device fault", "Out of paper", "Device unavailable". The detail says which
+// printer failed and why, in the system's words where it has them
+// ("/tmp/x/kestram8.prn: Permission denied"); it is empty when not known.
 class PrinterFailure : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit PrinterFailure(const std::string& text, std::string detail = "")
+      : std::runtime_error(text), detail_(std::move(detail)) {}
+  const std::string& detail() const { return detail_; }
+
+ private:
+  std::string detail_;
 };
 
 class PrinterPort {
@@ -20,25 +28,71 @@ class PrinterPort {
   virtual void send(std::string_view bytes) = 0;
   // Called at every line end and form feed, so output never waits in a buffer.
   virtual void end_of_line() = 0;
-  // Throws PrinterFailure when nothing could be printed now.
+  // Throws PrinterFailure when nothing could be printed now. A print job
+  // calls it before its first line.
   virtual void check_ready() {}
+  // The print job has ended, however it ended (printed, stopped with ESC, a
+  // failure): a port that opens its printer for each job lets go of it.
+  virtual void end_job() noexcept {}
+  // While the printer keeps the program waiting, |hook| is called again and
+  // again (at least once before a wait can time out); it may throw to stop
+  // the job, and the job's unprinted bytes are then dropped.
+  void while_waiting(std::function<void()> hook) { wait_hook_ = std::move(hook); }
+
+ protected:
+  void waiting() const {
+    if (wait_hook_) wait_hook_();
+  }
+
+ private:
+  std::function<void()> wait_hook_;
 };
 
-// The parallel port stand-in: a file in the working directory, opened for
-// appending at the first output.
+// How long a printer may take no byte (or, for a named pipe, have no reader)
+// before the job fails with "Device timeout".
+inline constexpr std::chrono::milliseconds PRINTER_TIMEOUT{10'000};
+
+// The parallel port stand-in: a file (created when missing and appended to),
+// a device or a named pipe. Each job opens the path afresh and closes it at
+// its end, so a printer file moved or removed between two jobs is made anew.
+// The printer is never waited for without a limit: it is opened and written
+// without blocking, and a printer that takes nothing for |timeout| fails.
 class FilePrinterPort : public PrinterPort {
  public:
-  explicit FilePrinterPort(std::string path = "kestram8.prn") : path_(std::move(path)) {}
+  explicit FilePrinterPort(std::string path = "kestram8.prn",
+                           std::chrono::milliseconds timeout = PRINTER_TIMEOUT);
   ~FilePrinterPort() override;
+  FilePrinterPort(const FilePrinterPort&) = delete;
+  FilePrinterPort& operator=(const FilePrinterPort&) = delete;
+
+  // Holds the bytes until the line ends.
   void send(std::string_view bytes) override;
+  // Hands the line over, waiting as long as the printer keeps taking bytes.
   void end_of_line() override;
-  // Opens the file for appending, if it is not open yet.
+  // Opens the path, if it is not open yet.
   void check_ready() override;
+  // Hands over what is left if the printer takes it at once, and closes.
+  void end_job() noexcept override;
+  bool is_open() const { return fd_ >= 0; }
 
  private:
   void open();
+  void hand_over();
+  // One look at the keyboard (the wait hook), the timeout when |deadline|
+  // has passed, then a short wait for the printer. Returns true when the
+  // printer said it would take bytes; |said_ready| tells that it said so
+  // last time and then took none.
+  bool pause(std::chrono::steady_clock::time_point deadline, const char* what, bool said_ready);
+  // Drops the job's unprinted bytes and closes the printer.
+  void let_go() noexcept;
+  [[noreturn]] void fail(const char* text, const std::string& reason);
   std::string path_;
-  std::FILE* file_ = nullptr;
+  // The path as the failure detail names it: absolute, so that the user
+  // knows which file is meant.
+  std::string shown_path_;
+  std::chrono::milliseconds timeout_;
+  int fd_ = -1;
+  std::string line_;
 };
 
 class MemoryPrinterPort : public PrinterPort {

@@ -251,7 +251,9 @@ std::vector<std::string> wrap_words(const std::string& text, std::size_t width) 
 }
 }  // namespace
 
-TerminalBackend::TerminalBackend(std::string printer_path) : printer_(std::move(printer_path)) {
+TerminalBackend::TerminalBackend(std::string printer_path,
+                                 std::chrono::milliseconds printer_timeout)
+    : printer_(std::move(printer_path), printer_timeout) {
   if (current != nullptr) throw std::logic_error("the terminal is already in use");
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw std::runtime_error("standard input and output must be a terminal");

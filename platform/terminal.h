@@ -17,11 +17,13 @@
 class TerminalBackend : public Backend {
  public:
   // Takes over the terminal on standard input and output; printing goes to
-  // the file or device at printer_path, opened at the first printed line.
+  // the file or device at printer_path, opened for each print job, which
+  // fails when the printer takes no byte for printer_timeout.
   // Throws std::runtime_error, with the terminal untouched, when there is no
   // usable terminal (none at all, or a type that cannot address the cursor or
   // clear the screen). Only one may exist.
-  explicit TerminalBackend(std::string printer_path = "kestram8.prn");
+  explicit TerminalBackend(std::string printer_path = "kestram8.prn",
+                           std::chrono::milliseconds printer_timeout = PRINTER_TIMEOUT);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/platform/named_pipe.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -175,15 +177,19 @@ TEST_F(FilePrinter, AppendsAndHandsOverEachLineAtOnce) {
   EXPECT_EQ(file_bytes(path), "earlier run\r\nhalf a line\r\npage\f");
 }
 
-// No file can be opened: no printer. A write that fails: a device fault.
-TEST_F(FilePrinter, FailuresCarryTheDeviceText) {
+// No file can be opened: no printer. A write that fails: a device fault. The
+// detail names the path and the system's reason.
+TEST_F(FilePrinter, FailuresCarryTheDeviceTextAndTheReason) {
   struct Case {
     std::string path;
     const char* text;
+    const char* reason;
   };
-  std::vector<Case> cases = {
-      {(dir / "no such directory" / "printer.prn").string(), "Device unavailable"}};
-  if (std::filesystem::exists("/dev/full")) cases.push_back({"/dev/full", "Device fault"});
+  std::vector<Case> cases = {{(dir / "no such directory" / "printer.prn").string(),
+                              "Device unavailable", "No such file or directory"},
+                             {dir.path().string(), "Device unavailable", "Is a directory"}};
+  if (std::filesystem::exists("/dev/full"))
+    cases.push_back({"/dev/full", "Device fault", "No space left on device"});
   for (const Case& c : cases) {
     FilePrinterPort port(c.path);
     LinePrinter printer(port);
@@ -192,7 +198,22 @@ TEST_F(FilePrinter, FailuresCarryTheDeviceText) {
       ADD_FAILURE() << c.path << ": no failure";
     } catch (const PrinterFailure& failure) {
       EXPECT_STREQ(failure.what(), c.text) << c.path;
+      EXPECT_EQ(failure.detail(), c.path + ": " + c.reason);
     }
+    EXPECT_FALSE(port.is_open()) << c.path;
+  }
+}
+
+// The detail names a path given relative to the working directory in full.
+TEST_F(FilePrinter, TheDetailNamesTheWholePath) {
+  FilePrinterPort port("no such directory/printer.prn");
+  try {
+    port.check_ready();
+    ADD_FAILURE() << "no failure";
+  } catch (const PrinterFailure& failure) {
+    EXPECT_EQ(failure.detail(),
+              (std::filesystem::current_path() / "no such directory/printer.prn").string() +
+                  ": No such file or directory");
   }
 }
 
@@ -201,6 +222,7 @@ TEST_F(FilePrinter, FailuresCarryTheDeviceText) {
 TEST_F(FilePrinter, ReadinessCheckOpensTheFile) {
   FilePrinterPort ready((dir / "printer.prn").string());
   ready.check_ready();
+  EXPECT_TRUE(ready.is_open());
   EXPECT_TRUE(std::filesystem::exists(dir / "printer.prn"));
   EXPECT_EQ(file_bytes(dir / "printer.prn"), "");
   FilePrinterPort missing((dir / "no such directory" / "printer.prn").string());
@@ -210,4 +232,114 @@ TEST_F(FilePrinter, ReadinessCheckOpensTheFile) {
   } catch (const PrinterFailure& failure) {
     EXPECT_STREQ(failure.what(), "Device unavailable");
   }
+}
+
+// A job's end lets the file go: the next job opens the path again, so a
+// printer file removed or moved away between two jobs is made anew. What a
+// job sent without a line end goes out at its end.
+TEST_F(FilePrinter, EachJobOpensThePathAfresh) {
+  const auto path = dir / "printer.prn";
+  FilePrinterPort port(path.string());
+  LinePrinter printer(port);
+  const auto job = [&](const std::string& text) {
+    port.check_ready();
+    printer.printer_line(text);
+    printer.printer_text(std::string(1, CONDENSED_OFF));
+    port.end_job();
+    EXPECT_FALSE(port.is_open()) << text;
+  };
+  job("one");
+  EXPECT_EQ(file_bytes(path), "one\r\n\x12");
+  std::filesystem::remove(path);
+  job("two");
+  EXPECT_EQ(file_bytes(path), "two\r\n\x12");
+  std::filesystem::rename(path, dir / "old.prn");
+  job("three");
+  EXPECT_EQ(file_bytes(path), "three\r\n\x12");
+  EXPECT_EQ(file_bytes(dir / "old.prn"), "two\r\n\x12");
+}
+
+namespace {
+constexpr std::chrono::milliseconds SHORT{50};
+const std::string LINE(78, 'x');
+}  // namespace
+
+// A named pipe that nothing reads, or whose reader takes nothing more: the
+// printer is never waited for past the timeout, and the keyboard is looked
+// at while it is.
+TEST_F(FilePrinter, APipeThatTakesNothingTimesOut) {
+  struct Case {
+    const char* what;
+    bool reader;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"no reader", false, ": no reader for 0.05 seconds"},
+      {"a reader that takes nothing", true, ": no byte taken for 0.05 seconds"}};
+  for (const Case& c : cases) {
+    NamedPipe pipe(dir / c.what);
+    if (c.reader) pipe.open_reader(true);
+    FilePrinterPort port(pipe.path().string(), SHORT);
+    int looks = 0;
+    port.while_waiting([&] { ++looks; });
+    LinePrinter printer(port);
+    int lines = 0;
+    try {
+      port.check_ready();
+      // More lines than the pipe's page holds.
+      for (; lines < 10'000; ++lines) printer.printer_line(LINE);
+      ADD_FAILURE() << c.what << ": no failure";
+    } catch (const PrinterFailure& failure) {
+      EXPECT_STREQ(failure.what(), "Device timeout") << c.what;
+      EXPECT_EQ(failure.detail(), pipe.path().string() + c.reason);
+    }
+    EXPECT_GT(looks, 0) << c.what;
+    EXPECT_FALSE(port.is_open()) << c.what;
+    // Whole lines went in until the page was full.
+    if (c.reader) {
+      EXPECT_EQ(lines, pipe.capacity() / 80) << c.what;
+    }
+  }
+}
+
+// The job waits for a reader that comes within the timeout, and for one
+// that empties the full buffer, and then goes on.
+TEST_F(FilePrinter, APrinterThatComesBackInTimeGetsTheJob) {
+  NamedPipe pipe(dir / "lp");
+  FilePrinterPort port(pipe.path().string(), std::chrono::seconds(60));
+  std::string received;
+  // The wait's first look at the keyboard switches the printer on, and
+  // each later one takes what the printer holds.
+  port.while_waiting([&] {
+    if (!pipe.has_reader()) {
+      pipe.open_reader(true);
+      received = "on:";
+    } else {
+      received += pipe.drain();
+    }
+  });
+  LinePrinter printer(port);
+  port.check_ready();
+  ASSERT_EQ(received, "on:");
+  for (int n = 0; n < 100; ++n) printer.printer_line(LINE);
+  port.end_job();
+  received += pipe.drain();
+  std::string expected = "on:";
+  for (int n = 0; n < 100; ++n) expected += LINE + CRLF;
+  EXPECT_EQ(received, expected);
+}
+
+// A wait hook that throws (ESC) stops the wait at once, whatever the
+// timeout, and the printer is let go.
+TEST_F(FilePrinter, AWaitHookThatThrowsStopsTheWait) {
+  struct Stop {};
+  NamedPipe pipe(dir / "lp");
+  pipe.open_reader(true);
+  pipe.fill();
+  FilePrinterPort port(pipe.path().string(), std::chrono::seconds(60));
+  port.while_waiting([] { throw Stop{}; });
+  LinePrinter printer(port);
+  port.check_ready();
+  EXPECT_THROW(printer.printer_line("waits"), Stop);
+  EXPECT_FALSE(port.is_open());
 }

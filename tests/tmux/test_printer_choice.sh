@@ -1,7 +1,8 @@
 # The printer of the user's choice in a real terminal: a whole printed job
 # lands in the file --printer names, or else in the one KESTRAM8_PRINTER
-# names, byte for byte the job the headless tests expect; kestram8.prn in the
-# working directory stays untouched. A printer that cannot be opened is the
+# names, byte for byte the job the headless tests expect, and each later job
+# lands in the file as it is then; kestram8.prn in the working directory
+# stays untouched. A printer that cannot be opened is the
 # printer failure, after which the loan and its schedule are still there.
 source "$(dirname "$0")/lib.sh" "$@"
 # The sample loan printed whole, dated 03-07-1992 as the headless session is.
@@ -31,13 +32,15 @@ print_whole_job() {
   wait_for "Please select "
 }
 
-# expect_job FILE: FILE holds exactly the expected job, printed today (or
-# tomorrow, when the session ran over midnight).
+# expect_job FILE [later]: FILE holds exactly the expected job, printed today
+# (or tomorrow, when the session ran over midnight); a later job of the run
+# lacks the first set-up's pitch switch, the job's first byte.
 expect_job() {
-  local day
+  local day from=1
+  [[ ${2:-} == later ]] && from=2
   [[ -f $1 ]] || fail "nothing was printed to $1"
   for day in "$today" "$(date +%m-%d-%Y)"; do
-    sed "s|printed on 03-07-1992/|printed on $day/|" "$EXPECTED" >"$SCRATCH/expected.prn"
+    tail -c +$from "$EXPECTED" | sed "s|printed on 03-07-1992/|printed on $day/|" >"$SCRATCH/expected.prn"
     cmp -s "$SCRATCH/expected.prn" "$1" && return
   done
   diff <(cat -A "$SCRATCH/expected.prn") <(cat -A "$1") | head -20
@@ -58,12 +61,21 @@ exit_from_menu
 expect_job "$chosen"
 [[ ! -e $from_variable ]] || fail "the variable's file was written although --printer was given"
 
-# Without the option, the variable chooses.
+# Without the option, the variable chooses. Each job opens the file afresh:
+# removed after the first job, it is made anew by the second; moved away
+# after the second, it is made anew by the third.
 run_kestram8 KESTRAM8_PRINTER="$from_variable"
 start_and_calculate
 print_whole_job
-exit_from_menu
 expect_job "$from_variable"
+rm "$from_variable"
+print_whole_job
+expect_job "$from_variable" later
+mv "$from_variable" "$SCRATCH/old.prn"
+print_whole_job
+exit_from_menu
+expect_job "$from_variable" later
+expect_job "$SCRATCH/old.prn" later
 [[ ! -e $SCRATCH/run/kestram8.prn ]] || fail "kestram8.prn was written in the working directory"
 
 # A printer that cannot be opened: the job ends in the printer failure, a key
@@ -73,6 +85,8 @@ start_and_calculate
 start_print_job
 wait_for " --- The last operation failed --- "
 wait_for "Device unavailable"
+# Below it, the path (its front cut when too long for the row) and the reason.
+expect_row 15 "/no such directory/loan.prn: No such file or directory"
 send_keys x
 wait_for "Please select "
 expect_row 2 "Oskar Brendelmeyer"

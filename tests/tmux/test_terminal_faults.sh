@@ -30,7 +30,8 @@ in_display() {
 }
 
 # A print job held at its first line: kestram8.prn is a pipe already full,
-# which a reader of our own keeps open. The program waits in its write.
+# which a reader of our own keeps open. The program waits for the printer,
+# reading the keyboard meanwhile (its first read shows the job's screen).
 during_print_job() {
   local prn=$SCRATCH/run/kestram8.prn
   rm -f "$prn"
@@ -47,11 +48,7 @@ during_print_job() {
   send_keys Enter
   wait_for "or depress [ENTER] if OK."
   send_keys Enter
-  poll_until 20 "the print job to wait on the full pipe" writing_to_pipe
-}
-
-writing_to_pipe() {
-  [[ $(cat "/proc/$(kestram8_pid)/wchan" 2>/dev/null) == *pipe_write ]]
+  wait_for "Depress [ESC] to abort print job!"
 }
 
 # The pipe goes when the job is over.
@@ -60,19 +57,21 @@ after_print_job() {
   rm -f "$SCRATCH/run/kestram8.prn"
 }
 
+# The printer's timeout is long enough that the held job is still waiting
+# when the signal comes.
 for place in to_menu in_terms_entry in_display during_print_job; do
   start_shell 80 25
-  run_kestram8
+  run_kestram8 KESTRAM8_PRINTER_TIMEOUT=600
   $place
   kill -TERM "$(kestram8_pid)"
   expect_ended_with 143
 
-  run_kestram8
+  run_kestram8 KESTRAM8_PRINTER_TIMEOUT=600
   $place
   send_keys C-c
   expect_ended_with 130
 
-  run_kestram8
+  run_kestram8 KESTRAM8_PRINTER_TIMEOUT=600
   $place
   close_terminal
 done
