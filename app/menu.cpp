@@ -11,7 +11,6 @@
 #include "engine/quick_scan.h"
 #include "engine/recalculate_range.h"
 #include "engine/schedule.h"
-#include "engine/state.h"
 #include "platform/console.h"
 #include "reports/printed_schedule.h"
 #include "reports/schedule_display.h"
@@ -60,7 +59,6 @@ constexpr std::array<OptionName, 6> OPTION_NAMES{{
 }};
 
 void draw_menu() {
-  restore_payment_count();
   set_colour(palette::normal);
   set_viewport(11, 25);
   clear_viewport();

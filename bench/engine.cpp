@@ -37,7 +37,7 @@ void bench_engine(int reps) {
   double t1 = cpu_seconds();
   std::printf("derive_loan_figures: %.3f us CPU\n", (t1 - t0) * 1e6 / reps);
 
-  loan_terms.payment_count = MAX_INSTALLMENTS;
+  set_schedule_length(MAX_INSTALLMENTS);
   t0 = cpu_seconds();
   for (int i = 0; i < reps; ++i) {
     schedule.row(0).balance = 100000;

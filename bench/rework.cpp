@@ -33,7 +33,7 @@ void bench_balloon_entries(int uses) {
   b.press(key::ENTER);
   run_program_from(
       b, [] { calculate_schedule(); }, true);
-  if (whole_number(loan_terms.payment_count) != MAX_INSTALLMENTS) {
+  if (schedule_length() != MAX_INSTALLMENTS) {
     std::printf("option B: the schedule is not 600 installments long\n");
     return;
   }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/calculation.h"
-#include "engine/installment.h"
+#include "engine/operations.h"
 #include "engine/quick_scan.h"
 #include "platform/console.h"
 #include "shell/line_input.h"
@@ -14,7 +14,6 @@
 #include "shell/refusal_note.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
-#include "terms/loan_terms.h"
 
 BalloonState balloon_state;
 
@@ -23,19 +22,13 @@ void reset_balloon_state() {
 }
 
 namespace {
-int last_installment() {
-  return static_cast<int>(whole_number(loan_terms.payment_count));
-}
-
-// The first installment with a balance of exactly 0; payment_count + 1 when
-// there is none. Terms changed since the calculation may ask for no payments
-// at all (a negative term): then installment 1, never a row before the table.
+// The installment that repays the loan; the one after the schedule's last
+// when none does. Terms changed since the calculation may ask for no
+// payments at all (a negative term): then installment 1, never a row before
+// the table.
 int final_installment_or_after() {
-  const int last = last_installment();
-  for (int k = 1; k <= last; ++k) {
-    if (schedule.row(k).balance == 0) return k;
-  }
-  return std::max(last, 0) + 1;
+  const int last = static_cast<int>(schedule_length());
+  return schedule.repaid_at(last).value_or(std::max(last, 0) + 1);
 }
 
 // Where entry e (1 to 40) stands: four blocks of ten, side by side.
@@ -85,7 +78,7 @@ int ask_installment(const EntryPlace& at) {
     line_input_without_navigation(-3);
     const long n = whole_number(text_value(entry_text()));
     if (n == 0) end_balloon_payments();
-    if (n >= 1 && n <= last_installment()) return static_cast<int>(n);
+    if (check_balloon_installment(n).done()) return static_cast<int>(n);
     beep();
   }
 }
@@ -103,18 +96,6 @@ char ask_add_or_total() {
     const std::string key = upper_case(last_key());
     if (key == "A" || key == "T") return key[0];
   }
-}
-
-// Installment n pays its new amount; its cost stays as charged and its
-// balance is rounded to the cent.
-void change_installment(int n, char choice) {
-  const Installment& previous = schedule.row(n - 1);
-  Installment& r = schedule.row(n);
-  if (choice == 'T') r.amount = 0;
-  r.amount += balloon_state.amount;
-  r.principal_paid = r.amount - r.cost;
-  r.principal_to_date = previous.principal_to_date + r.principal_paid;
-  r.balance = round_cents(previous.balance - r.principal_paid);
 }
 
 // One entry: the installment, its amount, A or T, and the recalculation.
@@ -149,15 +130,8 @@ void balloon_entry() {
   paint_bar(23, palette::normal);
   center_on_row(23, "Wait!");
 
-  const Schedule kept = schedule;
-  change_installment(n, choice);
-  if (!installment_within_limit(schedule.row(n))) stop_beyond_money_limit(kept);
-  if (schedule.row(n).balance <= 0) {
-    // Paid off here: the overshoot comes off, the later rows are emptied.
-    settle_schedule(n);
-  } else {
-    recalculate_from(n + 1, kept);
-  }
+  const RunResult run = apply_balloon_entry({n, balloon_state.amount, choice == 'T'});
+  if (run.refusal == Refusal::money_limit) stop_beyond_money_limit();
 }
 }  // namespace
 
@@ -165,7 +139,7 @@ void balloon_payments() {
   require_loan_figures();
   set_colour(palette::normal);
   clear_viewport();
-  cap_payment_count();
+  cap_schedule_length();
   balloon_state.entry_count = 1;
   // The recalculations below stay on this screen.
   schedule.quick_scan_suppressed = true;
@@ -179,12 +153,6 @@ void balloon_payments() {
     }
     balloon_entry();
   }
-}
-
-void recalculate_from(int f, const Schedule& kept) {
-  schedule.row(0).balance = text_value(loan_terms.loan_amount());
-  cursor_from_row(f);
-  settle_schedule(recalculate_until_repaid(f, last_installment(), std::nullopt, false, kept));
 }
 
 void show_row_at_bottom(int k, std::string_view heading) {

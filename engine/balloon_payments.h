@@ -27,8 +27,5 @@ void reset_balloon_state();
 // Entered from the main menu; ends in the main menu, or in the quick-scan
 // when anything was changed.
 [[noreturn]] void balloon_payments();
-// Installments f onwards recomputed with the amounts they already hold, then
-// settled. Figures beyond what can be held to the cent put |kept| back.
-void recalculate_from(int f, const Schedule& kept);
 // Row k with its heading on rows 24 and 25, black on white.
 void show_row_at_bottom(int k, std::string_view heading);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/installment.h"
+#include "engine/operations.h"
 #include "engine/quick_scan.h"
 #include "engine/schedule.h"
 #include "platform/console.h"
@@ -14,8 +14,6 @@
 #include "shell/signals.h"
 #include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
-
-std::int16_t count_to_calculate = 0;
 
 namespace {
 void prompt_mark_at_row_20() {
@@ -29,7 +27,7 @@ void show_count_prompt() {
   set_viewport(12, 24);
   set_colour(palette::normal);
   clear_viewport();
-  const std::string count_text = number_text(loan_terms.payment_count);
+  const std::string count_text = number_text(static_cast<float>(schedule_length()));
   center_on_row(14, "The mortgage calls for" + count_text + " " + loan_terms.payment_word +
                         " paymentsto be repaid.");
   center_on_row(16, "Depress [ENTER] to calculate all" + count_text + " payments,");
@@ -40,33 +38,24 @@ void show_count_prompt() {
 // The blank row below the prompts, where a refusal says why.
 constexpr int NOTE_ROW = 22;
 
-std::string count_refusal(long all) {
-  if (all == 1) return "Type 1, or press [ENTER]: the mortgage calls for 1 payment.";
-  return "Type a number of payments from 1 to " + std::to_string(all) + ".";
-}
-
 // ENTER alone (or a count of exactly 0) calculates every installment. A
-// count beyond the loan's, or one that rounds to no installment at all, is
-// refused and asked again.
+// count beyond the schedule's length, or one that rounds to no installment
+// at all, is refused and asked again.
 int ask_count_to_calculate() {
-  const long all = whole_number(loan_terms.payment_count);
-  for (bool refused = false;; refused = true) {
+  const long all = schedule_length();
+  std::string refusal;
+  for (;;) {
     show_count_prompt();
-    if (refused) show_refusal_note(NOTE_ROW, count_refusal(all));
+    if (!refusal.empty()) show_refusal_note(NOTE_ROW, refusal);
     line_input_without_navigation(-3);
     const double typed = text_value(entry_text());
     if (typed == 0) return static_cast<int>(all);
     const long count = whole_number(typed);
-    if (count >= 1 && count <= all) return static_cast<int>(count);
+    const RunResult check = check_count(count);
+    if (check.done()) return static_cast<int>(count);
+    refusal = check.reason;
     beep();
   }
-}
-
-// A money figure as the prompts show it: two decimals, no leading blank.
-std::string two_decimals(double x) {
-  std::string text = money_text_two_decimals(number_text(x));
-  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  return text;
 }
 }  // namespace
 
@@ -80,39 +69,26 @@ void calculate_schedule() {
   set_viewport(11, 24);
   set_colour(palette::normal);
   clear_viewport();
-  cap_payment_count();
+  cap_schedule_length();
 
   title_bar(11, "--- Now calculating a new or revised mortgage schedule ---");
-  count_to_calculate = static_cast<std::int16_t>(ask_count_to_calculate());
-
-  const Schedule kept = schedule;
-  schedule.row(0).balance = text_value(loan_terms.loan_amount());
-  read_date_cursor();
-  // The installment that repays the loan is the last; nothing after it is
-  // charged.
-  const int repaid =
-      recalculate_until_repaid(1, count_to_calculate, loan_terms.regular_payment, true, kept);
-  if (repaid <= count_to_calculate) count_to_calculate = static_cast<std::int16_t>(repaid);
-  // The rows after the last one calculated hold no date of this schedule.
-  schedule.dated_rows = count_to_calculate;
-
-  const float kept_count = loan_terms.payment_count;
-  loan_terms.payment_count = static_cast<float>(count_to_calculate);
-  settle_final_payment();
-  quick_scan_unless_suppressed();
-  loan_terms.payment_count = kept_count;
-  schedule.schedule_ready = true;
+  const int count = ask_count_to_calculate();
+  const long kept_length = schedule_length();
+  const RunResult run = calculate_installments({count, {std::nullopt, confirm_first_cost}});
+  if (run.refusal == Refusal::money_limit) stop_beyond_money_limit();
+  // The count calculated is the schedule's length when the quick-scan shows
+  // it. A run whose quick-scan is held back (by option B) gives the schedule
+  // back the length it had, as the single count of the terms and the
+  // schedule always did: R, B and the printouts then work to the terms'
+  // count, over rows this run did not reach.
+  if (schedule.quick_scan_suppressed) {
+    set_schedule_length(kept_length);
+    return;
+  }
+  quick_scan();
 }
 
-int recalculate_until_repaid(int first, int last, std::optional<double> amount, bool confirm,
-                             const Schedule& kept) {
-  const int k = compute_until_repaid(first, last, amount, confirm ? confirm_first_cost : nullptr);
-  if (k == 0) stop_beyond_money_limit(kept);
-  return k;
-}
-
-void stop_beyond_money_limit(const Schedule& kept) {
-  schedule = kept;
+void stop_beyond_money_limit() {
   set_viewport(12, 24);
   set_colour(palette::normal);
   clear_viewport();
@@ -141,19 +117,14 @@ void confirm_first_cost() {
     center_on_row(16, "Wait!");
     if (entry_is_keep_signal()) return;
     const double corrected = text_value(entry_text());
-    // A cost so low that installment 1 repays the whole loan would leave
-    // nothing owed to charge installment 2 on: asked again. When installment
-    // 1 is the last, the final payment settles whatever it leaves.
-    const Installment& opening = schedule.row(0);
-    const Installment& first = schedule.row(1);
-    if (count_to_calculate > 1 && opening.balance - (first.amount - corrected) <= 0) {
+    // A cost so low that installment 1 repays the whole loan is asked again.
+    const RunResult correction = correct_first_cost(corrected);
+    if (!correction.done()) {
       beep();
-      refusal = "Type an interest cost above " + two_decimals(first.amount - opening.balance) +
-                ": a lower one repays the loan at once.";
+      refusal = correction.reason;
       continue;
     }
     refusal.clear();
-    schedule.row(1).cost = corrected;
     cost_text = entry_text();
   }
 }

@@ -109,7 +109,7 @@ void cursor_from_row(int f) {
 }
 
 int compute_until_repaid(int first, int last, std::optional<double> amount,
-                         void (*after_first_cost)()) {
+                         const std::function<void()>& after_first_cost) {
   for (int k = first; k <= last; ++k) {
     Installment& r = schedule.row(k);
     if (amount) r.amount = *amount;

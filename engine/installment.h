@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 struct DueDateCursor {
@@ -42,4 +43,4 @@ void cursor_from_row(int f);
 // |after_first_cost| (if any) runs once its cost is charged, before anything
 // depends on it.
 int compute_until_repaid(int first, int last, std::optional<double> amount,
-                         void (*after_first_cost)() = nullptr);
+                         const std::function<void()>& after_first_cost = {});

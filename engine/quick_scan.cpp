@@ -12,7 +12,6 @@
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
 #include "shell/state.h"
-#include "terms/loan_terms.h"
 
 namespace {
 constexpr unsigned char VERTICAL_LINE = 179;
@@ -101,8 +100,7 @@ void quick_scan(std::string_view note) {
   title_bar(11, "--- Option \"Q\"..........Quick-scan Payment Schedule/History ---");
   ruler_line(12, 9);
 
-  const int count =
-      std::clamp(static_cast<int>(whole_number(loan_terms.payment_count)), 0, MAX_INSTALLMENTS);
+  const int count = std::clamp(static_cast<int>(schedule_length()), 0, MAX_INSTALLMENTS);
   show_grid(count);
   show_legend();
   show_final_payment(count);
@@ -122,8 +120,4 @@ void quick_scan(std::string_view note) {
     line_input(1);
   } while (last_key() != "\r");
   enter_main_menu();
-}
-
-void quick_scan_unless_suppressed() {
-  if (!schedule.quick_scan_suppressed) quick_scan();
 }

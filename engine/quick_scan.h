@@ -7,6 +7,3 @@
 // The same with |note| on the first grid row left blank, saying why the
 // option that opened it ended; with no blank row the main menu shows it.
 [[noreturn]] void quick_scan(std::string_view note);
-// After a run has settled the schedule: the quick-scan, unless a run holds
-// it back (then it returns).
-void quick_scan_unless_suppressed();

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/calculation.h"
-#include "engine/installment.h"
+#include "engine/operations.h"
 #include "engine/quick_scan.h"
 #include "engine/schedule.h"
 #include "platform/console.h"
@@ -76,46 +76,32 @@ void ask_alternate_amount() {
   }
 }
 
-int first_installment_of(double start) {
-  return start > 1 ? static_cast<int>(whole_number(start)) : 1;
-}
-
-std::string start_refusal(int final) {
-  const std::string upto = "Type a payment number from 1 to " + std::to_string(final);
-  if (final == static_cast<int>(whole_number(loan_terms.payment_count))) return upto + ".";
-  return upto + ": the loan is repaid at payment " + std::to_string(final) + ".";
-}
-
-// ENTER alone starts at installment 1. A start outside 1 to payment_count is
-// asked again; one after the installment that repaid the loan (nothing is
-// owed before it to charge interest on) is refused with the bell. Either
-// way a line below says which starts are taken.
-int ask_start_installment(int last) {
-  const int final = schedule.final_installment(last);
-  for (bool refused = false;; refused = true) {
+// ENTER alone starts at installment 1. A start outside 1 to the schedule's
+// length is asked again; one after the installment that repaid the loan
+// (nothing is owed before it to charge interest on) is refused with the
+// bell. Either way a line below says which starts are taken.
+void ask_start_installment() {
+  std::string refusal;
+  for (;;) {
     // Nothing of a refused number stays where the next one is typed.
     locate(18, 40);
     print_text("   ");
     prompt_at_column_40(18);
-    if (refused) show_refusal_note(20, start_refusal(final));
+    if (!refusal.empty()) show_refusal_note(20, refusal);
     line_input_without_navigation(-3);
     const double start = entry_is_keep_signal() ? 1 : text_value(entry_text());
     range_state.start_installment = start;
-    if (start > last || start < 1) continue;
-    const int f = first_installment_of(start);
-    if (f > final || (f > 1 && !(schedule.row(f - 1).balance > 0))) {
-      beep();
-      continue;
-    }
-    return f;
+    const RunResult check = check_range_start(start);
+    if (check.done()) return;
+    refusal = check.reason;
+    if (check.refusal == Refusal::start_after_repaid) beep();
   }
 }
 }  // namespace
 
 void recalculate_range() {
   require_loan_figures();
-  cap_payment_count();
-  const int last = static_cast<int>(whole_number(loan_terms.payment_count));
+  cap_schedule_length();
   ask_alternate_amount();
 
   set_viewport(12, 24);
@@ -123,16 +109,13 @@ void recalculate_range() {
   center_on_row(14, "Depress [ENTER] to apply $" + range_state.alternate_text + " " +
                         loan_terms.payment_word + " from payment 1.");
   center_on_row(16, "Otherwise, type the starting payment number below.");
-  const int f = ask_start_installment(last);
+  ask_start_installment();
   clear_viewport();
   center_on_row(16, "Wait!");
 
-  const Schedule kept = schedule;
-  // The opening row is reset only when the start typed is not above 1.
-  if (!(range_state.start_installment > 1)) {
-    schedule.row(0).balance = text_value(loan_terms.loan_amount());
-  }
-  cursor_from_row(f);
-  settle_schedule(recalculate_until_repaid(f, last, range_state.alternate_amount, true, kept));
+  const RunResult run = apply_alternate_amount({range_state.alternate_amount,
+                                                range_state.start_installment,
+                                                {std::nullopt, confirm_first_cost}});
+  if (run.refusal == Refusal::money_limit) stop_beyond_money_limit();
   quick_scan();
 }

@@ -21,11 +21,11 @@ namespace {
   throw std::out_of_range(text);
 }
 
-// payment_count as the row that closes the schedule. A count re-derived from
+// The schedule's length as the row that closes it. A count re-derived from
 // new terms may lie beyond the table (or below its first installment); then
 // the schedule is left untouched and the failure is reported.
-int last_installment() {
-  const long n = whole_number(loan_terms.payment_count);
+int closing_row() {
+  const long n = schedule_length();
   if (n < 1 || n > MAX_INSTALLMENTS) outside_schedule(n);
   return static_cast<int>(n);
 }
@@ -40,11 +40,15 @@ const Installment& Schedule::row(int k) const {
   return const_cast<Schedule*>(this)->row(k);
 }
 
-int Schedule::final_installment(int count) const {
+std::optional<int> Schedule::repaid_at(int count) const {
   for (int k = 1; k <= count; ++k) {
     if (row(k).balance == 0) return k;
   }
-  return count;
+  return std::nullopt;
+}
+
+int Schedule::final_installment(int count) const {
+  return repaid_at(count).value_or(count);
 }
 
 std::string format_installment_row(int k) {
@@ -72,8 +76,18 @@ InstallmentKind classify(int k) {
   return InstallmentKind::low_payment;
 }
 
-void cap_payment_count() {
-  if (loan_terms.payment_count > MAX_INSTALLMENTS) loan_terms.payment_count = MAX_INSTALLMENTS;
+long schedule_length() {
+  const std::optional<Schedule::Length>& given = schedule.given_length;
+  if (given && given->derivation == loan_terms.derivations) return given->count;
+  return whole_number(loan_terms.payment_count);
+}
+
+void set_schedule_length(long count) {
+  schedule.given_length = Schedule::Length{count, loan_terms.derivations};
+}
+
+void cap_schedule_length() {
+  if (schedule_length() > MAX_INSTALLMENTS) set_schedule_length(MAX_INSTALLMENTS);
 }
 
 bool installment_within_limit(const Installment& r) {
@@ -99,7 +113,7 @@ void require_loan_figures() {
 }
 
 void settle_schedule(int k) {
-  const int n = last_installment();
+  const int n = closing_row();
   Installment& stopped = schedule.row(k);
   if (stopped.balance < 0) absorb_balance(stopped);
   for (int i = k + 1; i <= n; ++i) {
@@ -111,7 +125,7 @@ void settle_schedule(int k) {
 }
 
 void settle_final_payment() {
-  Installment& last = schedule.row(last_installment());
+  Installment& last = schedule.row(closing_row());
   if (last.balance != 0) absorb_balance(last);
   schedule.recalculated_since_menu = true;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 inline constexpr int MAX_INSTALLMENTS = 600;
@@ -32,15 +33,25 @@ struct Schedule {
   bool recalculated_since_menu = false;
   bool quick_scan_suppressed = false;
   // Installments 1 to dated_rows hold due dates of this schedule. A run that
-  // stops before payment_count (at a payoff, or at the count typed) leaves
-  // the rows after it without any, or with an older schedule's.
+  // stops before the terms' count (at a payoff, or at the count typed)
+  // leaves the rows after it without any, or with an older schedule's.
   int dated_rows = 0;
+  // The length a run gave the schedule, with the derivation of the terms it
+  // was given under (see schedule_length); none until a run gives one.
+  struct Length {
+    long count = 0;
+    std::uint64_t derivation = 0;
+  };
+  std::optional<Length> given_length;
 
   // Row k, 0 to 601; any other k is a failure, never a read outside the table.
   Installment& row(int k);
   const Installment& row(int k) const;
-  // The first of installments 1 to count with a balance of exactly 0. Terms
-  // changed since the last calculation may leave none: then count itself.
+  // The one search for the installment that repays the loan: the first of
+  // installments 1 to count with a balance of exactly 0. Terms changed since
+  // the last calculation may leave none; each caller says what stands in.
+  std::optional<int> repaid_at(int count) const;
+  // repaid_at(count), or count itself when there is none.
   int final_installment(int count) const;
 };
 
@@ -52,8 +63,21 @@ std::string format_installment_row(int k);
 // than its field.
 std::string installment_row_text(int k);
 InstallmentKind classify(int k);
-// A schedule never runs past its table: a payment_count above 600 becomes 600.
-void cap_payment_count();
+
+// How many installments the schedule runs to: what the runs, the quick-scan
+// and the reports work to. It is the terms' count (payment_count), until a
+// run gives the schedule a length of its own, and that holds until the terms
+// are derived again. So a count typed at the calculation, or one cut at an
+// early payoff, is what R, B, the quick-scan and the printouts go on working
+// to, while the terms screen shows the count the terms call for; entering
+// the terms again gives the schedule their count back, even unchanged. Any
+// whole number: a count derived from new terms may lie beyond the table or
+// below its first installment.
+long schedule_length();
+// The one writer of the schedule's length.
+void set_schedule_length(long count);
+// A schedule never runs past its table: a length above 600 becomes 600.
+void cap_schedule_length();
 // Every money field of the row can be held to the cent (MONEY_LIMIT).
 bool installment_within_limit(const Installment& r);
 // The options that work from the terms' figures (R, B, printing) refuse
@@ -63,7 +87,7 @@ bool installment_within_limit(const Installment& r);
 void require_loan_figures();
 // Close the schedule after a recalculation that stopped at row k.
 void settle_schedule(int k);
-// Close the schedule at row payment_count. A payment_count outside 1 to 600
+// Close the schedule at row schedule_length(). A length outside 1 to 600
 // has no row to close: std::out_of_range, with the schedule untouched. Shows
 // nothing: the run that settled the schedule decides what follows.
 void settle_final_payment();

@@ -9,7 +9,6 @@
 #include "engine/schedule.h"
 #include "platform/keys.h"
 #include "shell/money.h"
-#include "terms/loan_terms.h"
 
 std::vector<std::string> keys_from_bytes(std::string_view bytes) {
   std::vector<std::string> keys;
@@ -298,7 +297,7 @@ std::string row_text(int k, const Installment& r) {
 
 void KeyDriver::check_schedule() {
   // Checked again only when the rows, the count or the half-written row changed.
-  const float count_now = loan_terms.payment_count;
+  const long count_now = schedule_length();
   if (checked_once_ && schedule.rows == checked_rows_ && count_now == checked_count_ &&
       first_row_unsettled_ == checked_unsettled_ && schedule.schedule_ready == checked_ready_ &&
       schedule.rows[0].balance == checked_rows_[0].balance) {
@@ -329,16 +328,9 @@ void KeyDriver::check_schedule() {
   }
 
   // The rows of the schedule last settled: up to its final installment, or
-  // up to payment_count when the terms have been changed since.
-  const long count =
-      std::clamp(std::lround(loan_terms.payment_count), 0L, static_cast<long>(MAX_INSTALLMENTS));
-  long last = count;
-  for (long k = 1; k <= count; ++k) {
-    if (schedule.rows[static_cast<std::size_t>(k)].balance == 0) {
-      last = k;
-      break;
-    }
-  }
+  // up to its length when the terms have been changed since.
+  const long last = schedule.final_installment(
+      static_cast<int>(std::clamp(count_now, 0L, static_cast<long>(MAX_INSTALLMENTS))));
   for (long k = first_row_unsettled_ ? 2 : 1; k <= last; ++k) {
     const Installment& p = schedule.rows[static_cast<std::size_t>(k - 1)];
     const Installment& r = schedule.rows[static_cast<std::size_t>(k)];

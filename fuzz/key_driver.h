@@ -131,7 +131,7 @@ class KeyDriver : public Backend {
   // What the last schedule check saw.
   bool checked_once_ = false;
   std::array<Installment, SCHEDULE_ROWS> checked_rows_{};
-  float checked_count_ = 0;
+  long checked_count_ = 0;
   bool checked_unsettled_ = false;
   bool checked_ready_ = false;
   std::optional<DriveResult> failed_;

@@ -13,6 +13,10 @@ void use_backend(Backend& b) {
   b.printer_ = std::make_unique<LinePrinter>(b.printer_port());
 }
 
+void remove_backend() {
+  installed = nullptr;
+}
+
 Backend& backend() {
   if (installed == nullptr) throw std::logic_error("no back end installed");
   return *installed;

@@ -42,6 +42,9 @@ class Backend {
 
 // Installs the back end the operations below use, with a fresh screen and printer.
 void use_backend(Backend& backend);
+// Takes it away again: every operation below then fails, as before the first
+// use_backend (for work that must run without a screen).
+void remove_backend();
 Backend& backend();
 TextScreen& screen();
 LinePrinter& printer();

@@ -79,14 +79,14 @@ bool read_entry(int& first, float& last) {
 }
 
 // True when the entry names installments that can be printed. A last above
-// the count of payments the terms call for, or past the schedule's 600
+// the schedule's length (schedule_length), or past the schedule's 600
 // rows, asks again. Nothing after the final installment is printed: a last
 // beyond it is cut to it, and a range that starts after it asks again, as
 // does an entry that names no whole installment (a count of 0.4).
 bool read_choice(PrintJob& job) {
   float last = 0;
   if (!read_entry(job.first, last)) return false;
-  if (last > loan_terms.payment_count || last > MAX_INSTALLMENTS) return false;
+  if (last > static_cast<float>(schedule_length()) || last > MAX_INSTALLMENTS) return false;
   if (job.first > reports.final_installment) return false;
   job.last = std::min(static_cast<int>(std::floor(last)), reports.final_installment);
   return job.last >= job.first;
@@ -216,7 +216,7 @@ void print_job(PrintJob& job) {
   int i = job.first;
   for (; i <= job.last; ++i) {
     print_installment(i, job);
-    if (reports.line_count == PAGE_END && i < loan_terms.payment_count) end_page(i);
+    if (reports.line_count == PAGE_END && i < schedule_length()) end_page(i);
   }
   print_end(i);
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/schedule.h"
-#include "engine/state.h"
 #include "platform/console.h"
 #include "reports/state.h"
 #include "shell/line_input.h"
@@ -149,12 +148,11 @@ void start_display() {
   set_colour(palette::normal);
   reports.page_sums = ReportSums{};
   reports.year_sums = ReportSums{};
-  // A schedule paid off early is shown to its final installment; the menu
-  // puts the count back.
-  if (display.final_installment != loan_terms.payment_count) {
-    set_aside_payment_count(display.final_installment);
-  }
-  display.last = payment_rows();
+  // A schedule paid off early is shown to its final installment. The
+  // schedule's length is left as it is: the single count of the terms and
+  // the schedule was shortened to the final installment only while the
+  // display ran, and the main menu gave it back.
+  display.last = display.final_installment;
 }
 }  // namespace
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "engine/schedule.h"
-#include "shell/numbers.h"
-#include "terms/loan_terms.h"
 
 ReportsState reports;
 
@@ -23,5 +21,5 @@ bool printing_wide() {
 }
 
 int payment_rows() {
-  return std::min(static_cast<int>(whole_number(loan_terms.payment_count)), MAX_INSTALLMENTS);
+  return std::min(static_cast<int>(schedule_length()), MAX_INSTALLMENTS);
 }

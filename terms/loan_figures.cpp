@@ -86,6 +86,7 @@ void derive_loan_figures() {
     t.regular_payment = level_payment(t.principal, t.periodic_rate, t.payment_count);
   }
   t.payment_text = number_text(t.regular_payment);
+  ++t.derivations;
 }
 
 // The first installment owes at most principal x (1 + r); that and the

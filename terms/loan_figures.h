@@ -5,7 +5,8 @@
 
 // Sets principal, years, compound_count, payment_count_per_year,
 // payment_count, periodic_rate, regular_payment, payment_text, payment_word
-// and compounding_word of loan_terms from its texts.
+// and compounding_word of loan_terms from its texts, and counts the
+// derivation. The only writer of them all.
 void derive_loan_figures();
 
 // The count of payments that |years| of |per_year| payments call for, as

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -47,12 +48,17 @@ struct LoanTerms {
   float years = 0;
   double compound_count = 0;
   double payment_count_per_year = 0;
+  // The count of payments the terms call for. The schedule keeps its own
+  // length (schedule_length), which a run may make shorter.
   float payment_count = 0;
   double periodic_rate = 0;
   double regular_payment = 0;
   std::string payment_text;
   std::string payment_word;
   std::string compounding_word;
+  // How many times the figures have been derived: a length a run gave the
+  // schedule under an earlier derivation gives way to the new count.
+  std::uint64_t derivations = 0;
 };
 
 extern LoanTerms loan_terms;

@@ -189,7 +189,8 @@ struct ShortRunCase {
 
 // A calculation run that stops before the terms' count (at a payoff, or at a
 // count typed while B holds the quick-scan back) leaves the later rows
-// without due dates; the terms screen then gives payment_count back its 36.
+// without due dates; the terms screen then gives the schedule back the
+// terms' count of 36.
 // B making that last installment smaller recalculated the rows after it
 // from the dates they held: 0/0/0. The dates now go on from the last
 // installment calculated.
@@ -203,7 +204,7 @@ TEST_P(ShortRun, BalloonAfterItContinuesTheDueDates) {
   ASSERT_EQ(schedule.row(k).balance, 0.0) << s.dump();
   ASSERT_EQ(schedule.row(k + 1).due_month, 0);
   from_menu(s, {"i", key::ESC});
-  ASSERT_EQ(loan_terms.payment_count, 36.0f);
+  ASSERT_EQ(schedule_length(), 36);
 
   from_menu(s, {"b", std::to_string(k), key::ENTER, "0", key::ENTER});
   const Installment& last = schedule.row(k);
@@ -244,7 +245,7 @@ TEST(Rework, FortiethEntryOfALongScheduleIsToldAtTheMenu) {
   for (int i = 0; i < 40; ++i) s.keys({"598", key::ENTER, "0", key::ENTER});
   const int bells_before = 0;
   s.run();
-  ASSERT_EQ(loan_terms.payment_count, 598.0f);
+  ASSERT_EQ(schedule_length(), 598);
   EXPECT_EQ(s.row(11, 8, 63), QUICK_SCAN_TITLE) << s.dump();
   EXPECT_EQ(s.bells(), bells_before + 1);
   EXPECT_EQ(refusal_note_text(), "");

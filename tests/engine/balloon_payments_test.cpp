@@ -287,7 +287,7 @@ TEST_F(BalloonTest, CountBeyondTheTableIsCutAt600) {
   ASSERT_EQ(loan_terms.payment_count, 1560.0f);
   run_b({"601", key::ENTER, "12", key::ENTER, "1000", key::ENTER, "a"});
   EXPECT_EQ(s.bells(), 1);
-  EXPECT_EQ(loan_terms.payment_count, 600.0f);
+  EXPECT_EQ(schedule_length(), 600);
   EXPECT_EQ(round_cents(schedule.row(12).amount), 1131.40);
   EXPECT_EQ(s.row(24, 1, 13), "Final Payment") << s.dump();
   EXPECT_EQ(s.row(14, 5, 1), ">");

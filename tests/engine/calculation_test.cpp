@@ -62,7 +62,7 @@ TEST_F(EngineTest, SampleLoanWholeSchedule) {
 
   EXPECT_TRUE(schedule.schedule_ready);
   EXPECT_TRUE(schedule.recalculated_since_menu);
-  EXPECT_EQ(loan_terms.payment_count, 36.0f);
+  EXPECT_EQ(schedule_length(), 36);
 }
 
 // The worked example of the README and the manual page, figure by figure.
@@ -117,7 +117,7 @@ TEST_F(EngineTest, LongLoanIsCutAt600Installments) {
 
   calculate_all({"4000.00", "30", "11.50", "2", "52"});
   EXPECT_EQ(loan_terms.regular_payment, regular);
-  EXPECT_EQ(loan_terms.payment_count, 600.0f);
+  EXPECT_EQ(schedule_length(), 600);
   for (int k = 1; k < 600; ++k) EXPECT_EQ(schedule.row(k).amount, regular) << k;
   expect_rows_chained(600);
   const Installment& last = schedule.row(600);
@@ -130,7 +130,7 @@ TEST_F(EngineTest, LongLoanIsCutAt600Installments) {
 TEST_F(EngineTest, TypedCountShortensTheSchedule) {
   enter_terms(SAMPLE_LOAN);
   run_calculation({"12", key::ENTER, key::ENTER});
-  EXPECT_EQ(loan_terms.payment_count, 12.0f);
+  EXPECT_EQ(schedule_length(), 12);
   for (int k = 1; k < 12; ++k) EXPECT_EQ(schedule.row(k).amount, 131.40) << k;
   expect_rows_chained(12);
   const Installment& last = schedule.row(12);
@@ -148,7 +148,7 @@ TEST_F(EngineTest, CountTypedAsZeroCalculatesAll) {
   enter_terms(SAMPLE_LOAN);
   run_calculation({"0", key::ENTER, key::ENTER});
   EXPECT_EQ(s.bells(), 0);
-  EXPECT_EQ(loan_terms.payment_count, 36.0f);
+  EXPECT_EQ(schedule_length(), 36);
   EXPECT_EQ(schedule.row(36).balance, 0.0);
   EXPECT_EQ(round_cents(schedule.row(36).amount), 131.34);
 }
@@ -200,7 +200,7 @@ TEST_P(CountRefusal, NextCountIsTaken) {
   enter_terms(SAMPLE_LOAN);
   run_calculation({GetParam().typed, key::ENTER, "10", key::ENTER, key::ENTER});
   EXPECT_EQ(s.bells(), 1);
-  EXPECT_EQ(loan_terms.payment_count, 10.0f);
+  EXPECT_EQ(schedule_length(), 10);
   EXPECT_EQ(schedule.row(10).balance, 0.0);
   EXPECT_TRUE(schedule.schedule_ready);
 }
@@ -306,7 +306,7 @@ TEST_P(NavigationKeys, ChangeNothingAtTheCountAndFirstCost) {
   EXPECT_EQ(s.bells(), 0);
 
   run_calculation({"1", nav, "2", key::ENTER, "4", nav, "0", key::ENTER, nav, key::ENTER});
-  EXPECT_EQ(loan_terms.payment_count, 12.0f);
+  EXPECT_EQ(schedule_length(), 12);
   EXPECT_EQ(schedule.row(12).balance, 0.0);
   EXPECT_EQ(schedule.row(1).cost, 40.0);
   EXPECT_EQ(s.bells(), 0);
@@ -364,10 +364,10 @@ TEST_F(EngineTest, RunRefusesFiguresWithoutValue) {
     SCOPED_TRACE(t.amount + " " + t.years + " " + t.rate);
     const int bells = s.bells();
     enter_terms(t);
-    const float count = loan_terms.payment_count;
+    const long count = schedule_length();
     EXPECT_EQ(run_calculation({key::ENTER, key::ENTER}).end, ProgramEnd::input_closed);
     EXPECT_EQ(s.bells(), bells + 1);
-    EXPECT_EQ(loan_terms.payment_count, count);
+    EXPECT_EQ(schedule_length(), count);
     EXPECT_EQ(schedule.row(0).balance, 4000.0);
     EXPECT_EQ(schedule.row(1).amount, kept.amount);
     EXPECT_EQ(schedule.row(1).cost, kept.cost);
@@ -458,7 +458,7 @@ TEST_F(EngineTest, RunWithoutTheQuickScanRestoresTheCount) {
   schedule.quick_scan_suppressed = true;
   schedule.schedule_ready = false;
   run_calculation({"12", key::ENTER, key::ENTER});
-  EXPECT_EQ(loan_terms.payment_count, 36.0f);
+  EXPECT_EQ(schedule_length(), 36);
   EXPECT_TRUE(schedule.schedule_ready);
   EXPECT_EQ(schedule.row(12).balance, 0.0);
   EXPECT_EQ(schedule.row(20).amount, older.amount);
@@ -497,7 +497,7 @@ TEST_P(RepaidEarly, RunStopsAtThePayoff) {
   } else {
     run_calculation({key::ENTER, key::ENTER});
   }
-  const int k = static_cast<int>(loan_terms.payment_count);
+  const int k = static_cast<int>(schedule_length());
   EXPECT_EQ(k, c.final_k);
   EXPECT_LT(k, term_count);
   expect_rows_chained(k);
@@ -548,7 +548,7 @@ TEST_F(EngineTest, RunThatWouldGrowBeyondTheCentsLeavesTheSchedule) {
   EXPECT_EQ(s.row(16, 24, 31), "The schedule is left as it was.");
   EXPECT_EQ(s.row(18, 24, 32), "Depress [ESC/ENTER] to continue.");
   expect_same_schedule(kept);
-  EXPECT_EQ(loan_terms.payment_count, 36.0f);
+  EXPECT_EQ(schedule_length(), 36);
 
   run_calculation({key::ENTER, key::ENTER, key::ENTER});
   EXPECT_EQ(s.row(13, 12, 57), " I..........................INPUT terms of a NEW Mortgage");

@@ -157,7 +157,7 @@ TEST_F(EngineTest, WideFinalRowIsCutAtTheLastColumn) {
                                                    {"9999999999", "30", "25", "2", "26"}}) {
     SCOPED_TRACE(t.years);
     calculate_all(t);
-    const int k = static_cast<int>(loan_terms.payment_count);
+    const int k = static_cast<int>(schedule_length());
     const std::string full = installment_row_text(k);
     ASSERT_GT(full.size(), 80u);
     EXPECT_EQ(s.row(25), full.substr(0, 80));

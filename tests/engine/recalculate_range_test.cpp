@@ -52,6 +52,30 @@ TEST_F(RangeTest, RegularPaymentLineFitsThePayment) {
             std::string(12, ' ') + "Regular Payments are now  13139.82, repayable monthly.");
 }
 
+// From installment 1, R starts from the loan amount as the terms now give
+// it, also when it was changed without a new calculation; a start above 1
+// (even one made whole to 1) keeps the opening balance the schedule has.
+TEST_F(RangeTest, FromTheFirstPaymentTheOpeningBalanceIsTheLoanAmount) {
+  struct Case {
+    const char* start;  // typed at the start prompt; empty for ENTER alone
+    double opening;
+  };
+  for (const Case& c : {Case{"", 5000}, Case{"1", 5000}, Case{"1.4", 4000}}) {
+    SCOPED_TRACE(c.start);
+    calculate_all(SAMPLE_LOAN);
+    enter_terms({"5000.00", "3.0", "11.50", "2", "12"});
+    if (*c.start) {
+      run_r({"150", key::ENTER, c.start, key::ENTER, key::ENTER});
+    } else {
+      run_r({"150", key::ENTER, key::ENTER, key::ENTER});
+    }
+    EXPECT_EQ(s.row(11, 8, 63), QUICK_SCAN_TITLE) << s.dump();
+    EXPECT_EQ(schedule.row(0).balance, c.opening);
+    EXPECT_EQ(schedule.row(1).cost, period_cost(c.opening));
+    EXPECT_EQ(schedule.row(1).balance, c.opening - (150 - period_cost(c.opening)));
+  }
+}
+
 TEST_F(RangeTest, NoneFromTheFirstPayment) {
   run_r({"n", key::ENTER});
   EXPECT_EQ(s.row_trimmed(14),
@@ -286,7 +310,7 @@ TEST_F(RangeTest, CountBeyondTheTableIsCutAt600) {
   enter_terms({"4000.00", "30", "11.50", "2", "52"});
   ASSERT_EQ(loan_terms.payment_count, 1560.0f);
   run_r({"150", key::ENTER, "13", key::ENTER});
-  EXPECT_EQ(loan_terms.payment_count, 600.0f);
+  EXPECT_EQ(schedule_length(), 600);
   EXPECT_EQ(s.row(11, 8, 63), QUICK_SCAN_TITLE) << s.dump();
   EXPECT_EQ(schedule.row(13).amount, 150.0);
 }

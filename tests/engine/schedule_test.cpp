@@ -123,7 +123,7 @@ TEST_F(SettleTest, CountWithoutARowChangesNothing) {
 // The top-level loop shows the failure and goes on to the main menu.
 TEST_F(EngineTest, FailureOutsideTheScheduleIsReported) {
   calculate_all(SAMPLE_LOAN);
-  loan_terms.payment_count = 1560;
+  enter_terms({"4000.00", "30", "11.50", "2", "52"});
   s.run_routine([] { settle_final_payment(); });
   EXPECT_EQ(s.row(14, 20, 40), "Installment 1560 is outside the schedule") << s.dump();
   EXPECT_EQ(schedule.row(36).balance, 0.0);

@@ -230,29 +230,28 @@ TEST_F(DisplayTest, PgUpOnThePageAfterTheFirst) {
 // starts at installment 2, under the balance after installment 1.
 TEST_F(DisplayTest, PageFromInstallmentTwo) {
   calculate(MONTHLY_3, "04-07-1992", {"13", key::ENTER, key::ENTER});
-  ASSERT_EQ(loan_terms.payment_count, 13);
+  ASSERT_EQ(schedule_length(), 13);
   option("d", {key::ENTER, key::END});
   EXPECT_EQ(s.row_trimmed(11), HEADING + "    3906.05");
   EXPECT_EQ(s.row(12, 1, 12), "  2 05/07/92");
   EXPECT_EQ(s.row(23, 1, 12), " 13 04/07/93");
 }
 
-// A schedule paid off before payment_count is shown to its final
-// installment; the count is back once the menu is.
+// A schedule paid off before its length is shown to its final installment;
+// the length stays as it is, in the display and after it.
 TEST_F(DisplayTest, ShownToTheFinalInstallmentOnly) {
   calculate(MONTHLY_3, "04-07-1992", {"13", key::ENTER, key::ENTER});
   derive_loan_figures();
-  ASSERT_EQ(loan_terms.payment_count, 36);
+  ASSERT_EQ(schedule_length(), 36);
   option("d", {key::ENTER, key::ENTER});
   EXPECT_EQ(s.row(12, 1, 12), " 13 04/07/93");
   EXPECT_EQ(bar(13).substr(0, 12), " Page Totals");
-  EXPECT_EQ(loan_terms.payment_count, 13);
+  EXPECT_EQ(schedule_length(), 36);
   option("d", {key::ENTER, key::ENTER, key::ENTER});
   EXPECT_EQ(s.bells(), 1);
   s.keys({key::ESC});
   s.run_routine([] { main_menu(); });
-  EXPECT_EQ(loan_terms.payment_count, 36);
-  EXPECT_EQ(saved_installment_count, 0);
+  EXPECT_EQ(schedule_length(), 36);
 }
 
 struct MovedCase {

@@ -1,0 +1,107 @@
+// The runs that build and rework the schedule, with nothing on the screen:
+// the calculation, option R's alternate amount and one entry of option B.
+// Each takes its inputs as arguments and returns what it did, or why it
+// refused; a refused run leaves the schedule as it was. The screens ask,
+// call them and draw; what the user sees after a refusal (the money-limit
+// stop, the same prompt asked again) and whether the quick-scan follows are
+// theirs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+enum class Refusal {
+  none,
+  // The terms' figures cannot drive a schedule (loan_figures_refusal).
+  figures,
+  // A count to calculate outside 1 to the schedule's length.
+  count,
+  // A first cost so low that installment 1 repays the whole loan.
+  first_cost,
+  // An installment for R to start at, or for B to change, outside 1 to the
+  // schedule's length.
+  installment,
+  // R: a start after the installment that repaid the loan, where nothing is
+  // owed to charge interest on.
+  start_after_repaid,
+  // A figure would grow beyond what can be held to the cent (MONEY_LIMIT).
+  money_limit,
+};
+
+struct RunResult {
+  Refusal refusal = Refusal::none;
+  // Why, in the borrower's words; empty when the run was done.
+  std::string reason;
+  // The installment that closes the schedule now; 0 when refused.
+  int final_installment = 0;
+
+  bool done() const { return refusal == Refusal::none; }
+};
+
+// Installment 1's cost, when a run computes installment 1: once charged it
+// is replaced by |cost| when one is given, or else shown to |confirm| (the
+// screen's question, which corrects it through correct_first_cost).
+struct FirstCost {
+  std::optional<double> cost;
+  void (*confirm)() = nullptr;
+};
+
+struct CalculationRequest {
+  // Installments to calculate: 1 to schedule_length().
+  int count = 0;
+  FirstCost first_cost;
+};
+
+struct RangeRequest {
+  // Paid from the start to the end of the schedule, as typed (not rounded
+  // to cents); 0 for none.
+  double alternate_amount = 0;
+  // As typed; made whole. A start not above 1 also resets the opening
+  // balance from the loan amount.
+  double start_installment = 1;
+  // Used when the range starts at installment 1.
+  FirstCost first_cost;
+};
+
+struct BalloonEntry {
+  int installment = 0;
+  // Rounded to cents.
+  double amount = 0;
+  // T: the amount becomes the installment's whole payment; A: it is added.
+  bool make_total = false;
+};
+
+// The count of installments the last calculation run worked out: the count
+// asked for, cut to the installment that repaid the loan when one did so
+// earlier. Installment 1 may take any first cost when it is 1, in option R
+// as well.
+extern std::int16_t count_to_calculate;
+
+// Installments 1 to count at the regular payment from the first payment
+// date, stopping at the one that repays the loan; the last one calculated
+// settles the balance. The schedule is ready, and its length is the count
+// calculated.
+RunResult calculate_installments(const CalculationRequest& request);
+// Option R: the alternate amount from the start to the end of the schedule,
+// every installment from the start on recalculated, then settled.
+RunResult apply_alternate_amount(const RangeRequest& request);
+// One entry of option B: the installment pays its new amount and keeps its
+// cost; the installments after it are recalculated with the amounts they
+// hold, then settled.
+RunResult apply_balloon_entry(const BalloonEntry& entry);
+
+// The checks the runs make, for the screens that ask again until one
+// passes: Refusal::none, or what was refused and why.
+RunResult check_count(long count);
+RunResult check_range_start(double start);
+RunResult check_balloon_installment(long installment);
+// Why installment 1 of a run of |count| installments, paying |payment| on
+// |opening| owed, cannot cost |cost|: it would repay the whole loan at once
+// and leave nothing owed to charge installment 2 on. Empty when it can; a
+// run of 1 installment takes any cost, the final payment settling the rest.
+std::string first_cost_refusal(int count, double opening, double payment, double cost);
+// The first cost as the confirmation corrects it, during a run: refused when
+// first_cost_refusal (with count_to_calculate) says so, otherwise stored in
+// installment 1 as typed.
+RunResult correct_first_cost(double cost);
