@@ -90,6 +90,9 @@ RunResult apply_alternate_amount(const RangeRequest& request);
 // cost; the installments after it are recalculated with the amounts they
 // hold, then settled.
 RunResult apply_balloon_entry(const BalloonEntry& entry);
+// Neither R nor B changes the schedule's length: after an early payoff the
+// installments after it stay in the schedule, emptied, and B can still give
+// one of them an amount.
 
 // The checks the runs make, for the screens that ask again until one
 // passes: Refusal::none, or what was refused and why.
