@@ -63,9 +63,9 @@ void ask_alternate_amount() {
   for (;;) {
     show_option_screen();
     prompt_at_column_40(20);
-    line_input_without_navigation(9);
-    if (entry_is_keep_signal()) enter_main_menu();
-    const std::string entry = upper_case(entry_text());
+    const LineInput input = line_input({InputKind::text, 9, Navigation::ignored});
+    if (input.is_keep_signal()) enter_main_menu();
+    const std::string entry = upper_case(input.entry_text);
     if (alternate_accepted(entry)) {
       range_state.alternate_amount = text_value(entry);
       range_state.alternate_text =
@@ -88,8 +88,8 @@ void ask_start_installment() {
     print_text("   ");
     prompt_at_column_40(18);
     if (!refusal.empty()) show_refusal_note(20, refusal);
-    line_input_without_navigation(-3);
-    const double start = entry_is_keep_signal() ? 1 : text_value(entry_text());
+    const LineInput input = line_input({InputKind::number, 3, Navigation::ignored});
+    const double start = input.is_keep_signal() ? 1 : text_value(input.entry_text);
     range_state.start_installment = start;
     const RunResult check = check_range_start(start);
     if (check.done()) return;
