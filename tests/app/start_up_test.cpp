@@ -13,8 +13,6 @@
 #include "tests/support/session.h"
 
 namespace {
-constexpr std::pair<int, int> NORMAL{7, 1};
-constexpr std::pair<int, int> BAR{7, 4};
 
 unsigned char frame_char(int row, int col) {
   const bool edge_row = row == 4 || row == 8 || row == 11 || row == 20;
@@ -57,10 +55,10 @@ TEST(StartScreen, FramesTheTitleLinesAndPromptsForEnter) {
     EXPECT_EQ(s.row(rows[i], col, static_cast<int>(t.size())), t) << rows[i];
   }
   EXPECT_EQ(s.row(23, 22, 35), " Depress [ENTER] to start KESTRAM8 ");
-  EXPECT_TRUE(s.colour_at(23, 22) == BAR);
-  EXPECT_TRUE(s.colour_at(23, 56) == BAR);
-  EXPECT_TRUE(s.colour_at(23, 21) == NORMAL);
-  EXPECT_TRUE(s.colour_at(5, 40) == NORMAL);
+  EXPECT_EQ(s.colour_at(23, 22), palette::bar);
+  EXPECT_EQ(s.colour_at(23, 56), palette::bar);
+  EXPECT_EQ(s.colour_at(23, 21), palette::normal);
+  EXPECT_EQ(s.colour_at(5, 40), palette::normal);
 }
 
 TEST(StartScreen, FrameIsDrawnOverTitleLinesAndRow25IsLeftAlone) {
@@ -83,7 +81,7 @@ TEST(StartScreen, FrameIsDrawnOverTitleLinesAndRow25IsLeftAlone) {
   // Empty title lines leave their rows blank inside the frame.
   EXPECT_EQ(s.row(9, 3, 76), std::string(76, ' '));
   EXPECT_EQ(s.row(25, 1, 15), "row twenty-five");
-  EXPECT_TRUE(s.colour_at(25, 1) == BAR);
+  EXPECT_EQ(s.colour_at(25, 1), palette::bar);
 }
 
 TEST(StartUp, EnterShowsTheSampleLoanAboveTheMenu) {
@@ -92,8 +90,8 @@ TEST(StartUp, EnterShowsTheSampleLoanAboveTheMenu) {
   EXPECT_EQ(s.row(1, centered_column_for_test(shell.title_lines[0]),
                   static_cast<int>(shell.title_lines[0].size())),
             shell.title_lines[0]);
-  EXPECT_TRUE(s.colour_at(1, 1) == BAR);
-  EXPECT_TRUE(s.colour_at(1, 80) == BAR);
+  EXPECT_EQ(s.colour_at(1, 1), palette::bar);
+  EXPECT_EQ(s.colour_at(1, 80), palette::bar);
   // The label cell is 32 characters; the text starts in column 34.
   const char* rows[] = {
       "  Mortgagor(s) NAME(S).......... Oskar Brendelmeyer",
@@ -109,15 +107,15 @@ TEST(StartUp, EnterShowsTheSampleLoanAboveTheMenu) {
   for (int n = 1; n <= 9; ++n) {
     const std::string want = rows[n - 1];
     EXPECT_EQ(s.row(n + 1, 1, static_cast<int>(want.size())), want) << n;
-    EXPECT_TRUE(s.colour_at(n + 1, 1) == std::pair(1, 3));
-    EXPECT_TRUE(s.colour_at(n + 1, 32) == std::pair(1, 3));
-    EXPECT_TRUE(s.colour_at(n + 1, 33) == std::pair(0, 7));
-    EXPECT_TRUE(s.colour_at(n + 1, 80) == std::pair(0, 7));
+    EXPECT_EQ(s.colour_at(n + 1, 1), palette::label);
+    EXPECT_EQ(s.colour_at(n + 1, 32), palette::label);
+    EXPECT_EQ(s.colour_at(n + 1, 33), palette::value);
+    EXPECT_EQ(s.colour_at(n + 1, 80), palette::value);
   }
   EXPECT_EQ(s.row(5, 50, 13), " Sample Data ");
-  EXPECT_TRUE(s.colour_at(5, 50) == BAR);
-  EXPECT_TRUE(s.colour_at(5, 62) == BAR);
-  EXPECT_TRUE(s.colour_at(5, 63) == std::pair(0, 7));
+  EXPECT_EQ(s.colour_at(5, 50), palette::bar);
+  EXPECT_EQ(s.colour_at(5, 62), palette::bar);
+  EXPECT_EQ(s.colour_at(5, 63), palette::value);
   EXPECT_EQ(app.start_loan_date, "03-07-1992");
   EXPECT_EQ(app.start_first_payment_date, "04-07-1992");
   EXPECT_FALSE(schedule.schedule_ready);

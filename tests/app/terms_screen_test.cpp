@@ -16,7 +16,7 @@
 using namespace terms_test;
 
 namespace {
-constexpr std::pair<int, int> WRONG_DATE{23, 0};
+constexpr ColourPair WRONG_DATE = palette::warning;
 const std::string HELP = std::string("Navigate using [") + char(24) + "] [" + char(25) +
                          "] [HOME] [ENTER], [END] to start Calculation";
 

@@ -59,14 +59,14 @@ vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
 TEST_F(BalloonTest, EntryPromptsInTurn) {
   run_b({"12", key::ENTER});
   EXPECT_EQ(s.row(13, 1, 12), "     12    >");
-  EXPECT_TRUE(s.colour_at(13, 12) == std::pair(23, 1));
+  EXPECT_EQ(s.colour_at(13, 12), palette::blinking);
   EXPECT_EQ(s.row(24, 1, 13), "Instal./Date ");
   EXPECT_EQ(s.row(25, 1, 12), " 12 03/07/93");
 
   run_b({"12", key::ENTER, "1000", key::ENTER});
   EXPECT_EQ(s.row_trimmed(23),
             " Depress [A] to add $ 1000.00, or [T] to make $ 1000.00 the total paid here.");
-  EXPECT_TRUE(s.colour_at(23, 1) == std::pair(7, 4));
+  EXPECT_EQ(s.colour_at(23, 1), palette::bar);
   EXPECT_EQ(schedule.row(12).amount, 131.40);
 }
 
@@ -150,7 +150,7 @@ TEST_F(BalloonTest, EntryPositionsOfTheFourBlocks) {
     EXPECT_EQ(s.row(13, col, 4), "  1 ");
     // The amount column is five on, its mark two further.
     EXPECT_EQ(s.row(13, col + 7, 1), ">");
-    EXPECT_TRUE(s.colour_at(13, col + 7) == std::pair(23, 1));
+    EXPECT_EQ(s.colour_at(13, col + 7), palette::blinking);
   }
 }
 

@@ -96,14 +96,14 @@ TEST_F(EngineTest, CountPromptScreen) {
   enter_terms(SAMPLE_LOAN);
   run_calculation({});
   EXPECT_EQ(s.row(11, 11, 58), "--- Now calculating a new or revised mortgage schedule ---");
-  EXPECT_TRUE(s.colour_at(11, 1) == std::pair(7, 4));
+  EXPECT_EQ(s.colour_at(11, 1), palette::bar);
   EXPECT_EQ(s.row(14, 12, 55), "The mortgage calls for 36 monthly paymentsto be repaid.");
   EXPECT_EQ(s.row(14, 1, 11), std::string(11, ' '));
   EXPECT_EQ(s.row(16, 18, 45), "Depress [ENTER] to calculate all 36 payments,");
   EXPECT_EQ(s.row(18, 16, 48), "or type the [NUMBER of PAYMENTS] required below.");
   EXPECT_EQ(s.row(20, 38, 3), ">  ");
-  EXPECT_TRUE(s.colour_at(20, 38) == std::pair(23, 1));
-  EXPECT_TRUE(s.colour_at(14, 12) == std::pair(7, 1));
+  EXPECT_EQ(s.colour_at(20, 38), palette::blinking);
+  EXPECT_EQ(s.colour_at(14, 12), palette::normal);
   EXPECT_FALSE(schedule.schedule_ready);
 }
 
@@ -173,7 +173,7 @@ TEST_P(CountRefusal, BellAndTheSamePromptAgain) {
   EXPECT_EQ(s.bells(), 1);
   EXPECT_EQ(s.row(14, 12, 55), "The mortgage calls for 36 monthly paymentsto be repaid.");
   EXPECT_EQ(s.row(20, 38, 8), ">  1    ");
-  EXPECT_TRUE(s.colour_at(20, 38) == std::pair(23, 1));
+  EXPECT_EQ(s.colour_at(20, 38), palette::blinking);
   EXPECT_FALSE(schedule.schedule_ready);
   EXPECT_EQ(schedule.row(1).amount, 0.0);
 }
@@ -188,7 +188,7 @@ TEST_P(CountRefusal, SaysWhichCountsAreTaken) {
   EXPECT_EQ(
       s.row(22, 40 - static_cast<int>(note.size() + 2) / 2, static_cast<int>(note.size()) + 2),
       " " + note + " ");
-  EXPECT_TRUE(s.colour_at(22, 40) == std::pair(7, 4));
+  EXPECT_EQ(s.colour_at(22, 40), palette::bar);
   EXPECT_EQ(s.row(20, 38, 3), ">  ");
 
   run_calculation({GetParam().typed, key::ENTER, "1"});
@@ -215,7 +215,7 @@ TEST_F(EngineTest, FirstCostPromptScreen) {
   EXPECT_EQ(s.row(16, 16, 48), "If  37.45 is acceptable then depress [ENTER], or");
   EXPECT_EQ(s.row(18, 20, 41), "type the [CORRECTED INTEREST] cost below.");
   EXPECT_EQ(s.row(20, 38, 3), ">  ");
-  EXPECT_TRUE(s.colour_at(20, 38) == std::pair(23, 1));
+  EXPECT_EQ(s.colour_at(20, 38), palette::blinking);
   // The title bar of the run stays above the cleared rows.
   EXPECT_EQ(s.row(11, 11, 58), "--- Now calculating a new or revised mortgage schedule ---");
   EXPECT_EQ(s.row(12), std::string(80, ' '));
@@ -275,7 +275,7 @@ TEST_P(FirstCostCorrection, RefusedOnlyWhenInstallmentOneRepaysAll) {
     EXPECT_EQ(schedule.row(1).cost, text_value(c.typed));
     EXPECT_EQ(refusal_note_text(), "");
   }
-  EXPECT_TRUE(s.colour_at(20, 38) == std::pair(23, 1));
+  EXPECT_EQ(s.colour_at(20, 38), palette::blinking);
 }
 
 INSTANTIATE_TEST_SUITE_P(Costs, FirstCostCorrection, testing::ValuesIn(FIRST_COSTS),

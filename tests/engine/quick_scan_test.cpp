@@ -23,7 +23,7 @@ std::string blanks(int n) {
 TEST_F(EngineTest, QuickScanOfTheSampleLoan) {
   calculate_all(SAMPLE_LOAN);
   EXPECT_EQ(s.row(11, 8, 63), "--- Option \"Q\"..........Quick-scan Payment Schedule/History ---");
-  EXPECT_TRUE(s.colour_at(11, 1) == std::pair(7, 4));
+  EXPECT_EQ(s.colour_at(11, 1), palette::bar);
   EXPECT_EQ(s.row(12), blanks(8) + "----+---10----+---20----+---30----+---40----+---50----+----!" +
                            blanks(12));
 
@@ -31,9 +31,9 @@ TEST_F(EngineTest, QuickScanOfTheSampleLoan) {
   EXPECT_EQ(s.row(13, 9, 35), regular_markers(1, 35));
   EXPECT_EQ(s.char_at(13, 13), 179);
   EXPECT_EQ(s.row(13, 44, 1), "l");
-  EXPECT_TRUE(s.colour_at(13, 44) == std::pair(7, 4));
-  EXPECT_TRUE(s.colour_at(13, 43) == std::pair(7, 1));
-  EXPECT_TRUE(s.colour_at(13, 45) == std::pair(7, 1));
+  EXPECT_EQ(s.colour_at(13, 44), palette::bar);
+  EXPECT_EQ(s.colour_at(13, 43), palette::normal);
+  EXPECT_EQ(s.colour_at(13, 45), palette::normal);
   EXPECT_EQ(s.row(13, 45, 36), blanks(36));  // no end number
   for (int r = 14; r <= 22; ++r) EXPECT_EQ(s.row(r), blanks(80)) << r;
 
@@ -41,15 +41,15 @@ TEST_F(EngineTest, QuickScanOfTheSampleLoan) {
       s.row(23),
       "   x=regular  n=none  n=zero paid  B=Balloon  l=low payment   ESC/ENTER =Menu " + blanks(2));
   for (int c : {14, 15, 24, 37, 48, 61, 73, 78})
-    EXPECT_TRUE(s.colour_at(23, c) == std::pair(7, 1)) << c;
-  for (int c : {23, 36, 47, 62, 72}) EXPECT_TRUE(s.colour_at(23, c) == std::pair(7, 4)) << c;
+    EXPECT_EQ(s.colour_at(23, c), palette::normal) << c;
+  for (int c : {23, 36, 47, 62, 72}) EXPECT_EQ(s.colour_at(23, c), palette::bar) << c;
 
   EXPECT_EQ(s.row(24),
             "Final Payment   Amount      Cost------>Total   Principal------>Total     Balance");
   EXPECT_EQ(s.row(25),
             " 36 03/07/95    131.34      1.22      730.34      130.12     4000.00        0.00");
-  EXPECT_TRUE(s.colour_at(24, 1) == std::pair(0, 7));
-  EXPECT_TRUE(s.colour_at(25, 80) == std::pair(0, 7));
+  EXPECT_EQ(s.colour_at(24, 1), palette::value);
+  EXPECT_EQ(s.colour_at(25, 80), palette::value);
   EXPECT_TRUE(schedule.schedule_ready);
 }
 
