@@ -145,13 +145,15 @@ TEST(TermsScreen, EveryFieldShowsItsPromptCentred) {
   }
 }
 
-// The sample's frequency is marked beside row A in both lists; no ENTER hint
-// on row 24, the help bar stays.
+// The sample's frequency is marked beside row A in both lists; below the
+// list nothing, not even the ENTER hint on row 24; the help bar stays.
 TEST(TermsScreen, FrequencyFieldsListTheirLettersWithoutTheEnterHint) {
-  Session compounds;
-  open_field(compounds, 5).run();
-  EXPECT_TRUE(screen_block_is(compounds.screen(), 14,
-                              std::string(R"(
+  const struct {
+    int field;
+    const char* rows;  // from row 14
+    int last_row;
+  } cases[] = {
+      {5, R"(
        Select the number of YEARLY Interest Compounds from A to H only
 
               Now >  [A].............Semi-annually (2 a year)
@@ -161,29 +163,9 @@ TEST(TermsScreen, FrequencyFieldsListTheirLettersWithoutTheEnterHint) {
                      [E]..................Monthly (12 a year)
                      [F]................Bi-weekly (26 a year)
                      [G]...................Weekly (52 a year)
-                     [H]...................Daily (365 a year)
-)"
-                                          "\n") +
-                                  HELP_ROW))
-      << compounds.dump();
-  EXPECT_TRUE(screen_colours_are(compounds.screen(), 14, R"(
-nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
-nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
-nnnnnnnnnnnnneeeeeeennnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
-nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
-nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
-nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
-nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
-nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
-nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
-nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
-nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr)"));
-
-  Session payments;
-  open_field(payments, 6).run();
-  EXPECT_TRUE(screen_block_is(payments.screen(), 14,
-                              std::string(R"(
+                     [H]...................Daily (365 a year))",
+       23},
+      {6, R"(
              Select the number of YEARLY Payments from A to G only
 
               Now >  [A]..................Monthly (12 a year)
@@ -192,13 +174,16 @@ rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
                      [D]................Bi-monthly (6 a year)
                      [E].............Semi-annually (2 a year)
                      [F]................Bi-weekly (26 a year)
-                     [G]...................Weekly (52 a year)
-
-)"
-                                          "\n") +
-                                  HELP_ROW))
-      << payments.dump();
-  EXPECT_TRUE(screen_colours_are(payments.screen(), 14, R"(
+                     [G]...................Weekly (52 a year))",
+       22},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    open_field(s, c.field).run();
+    EXPECT_TRUE(screen_block_is(s.screen(), 14, c.rows)) << s.dump();
+    for (int r = c.last_row + 1; r <= 24; ++r) EXPECT_EQ(s.row_trimmed(r), "") << r;
+    EXPECT_EQ(s.row(25), HELP_ROW);
+    EXPECT_TRUE(screen_colours_are(s.screen(), 14, R"(
 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
 nnnnnnnnnnnnneeeeeeennnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
@@ -210,7 +195,9 @@ nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
-rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr)"));
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr)"))
+        << c.field;
+  }
 }
 
 TEST(TermsScreen, EnterThroughAllNineFieldsComesBackToTheFirstAndChangesNothing) {
