@@ -18,8 +18,6 @@ using namespace terms_test;
 namespace {
 const std::string HELP = std::string("Navigate using [") + char(24) + "] [" + char(25) +
                          "] [HOME] [ENTER], [END] to start Calculation";
-// The help bar, row 25: the text centred on a red bar.
-const std::string HELP_ROW = std::string(7, ' ') + HELP + std::string(80 - 7 - HELP.size(), ' ');
 
 // The whole screen: the terms with the summary box, the title bar, the
 // field's prompt and hint, and the help bar; field 1 marked and highlighted.
@@ -50,9 +48,9 @@ TEST(TermsScreen, OptionIDrawsTheFrameAndAsksTheFirstField) {
 
 
 
-                Depress  ENTER  after typing to make the change.)"))
+                Depress  ENTER  after typing to make the change.
+       Navigate using [↑] [↓] [HOME] [ENTER], [END] to start Calculation)"))
       << s.dump();
-  EXPECT_EQ(s.row(25), HELP_ROW);
   EXPECT_TRUE(screen_colours_are(s.screen(), 1, R"(
 rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
 llllllllllllllllllllllllllllllllbeeeeeeeeeeeeeeeeeevvvvvvvvvvvvvvvvvvvvvvvvvvvvv
@@ -151,7 +149,6 @@ TEST(TermsScreen, FrequencyFieldsListTheirLettersWithoutTheEnterHint) {
   const struct {
     int field;
     const char* rows;  // from row 14
-    int last_row;
   } cases[] = {
       {5, R"(
        Select the number of YEARLY Interest Compounds from A to H only
@@ -163,8 +160,9 @@ TEST(TermsScreen, FrequencyFieldsListTheirLettersWithoutTheEnterHint) {
                      [E]..................Monthly (12 a year)
                      [F]................Bi-weekly (26 a year)
                      [G]...................Weekly (52 a year)
-                     [H]...................Daily (365 a year))",
-       23},
+                     [H]...................Daily (365 a year)
+
+       Navigate using [↑] [↓] [HOME] [ENTER], [END] to start Calculation)"},
       {6, R"(
              Select the number of YEARLY Payments from A to G only
 
@@ -174,15 +172,15 @@ TEST(TermsScreen, FrequencyFieldsListTheirLettersWithoutTheEnterHint) {
                      [D]................Bi-monthly (6 a year)
                      [E].............Semi-annually (2 a year)
                      [F]................Bi-weekly (26 a year)
-                     [G]...................Weekly (52 a year))",
-       22},
+                     [G]...................Weekly (52 a year)
+
+
+       Navigate using [↑] [↓] [HOME] [ENTER], [END] to start Calculation)"},
   };
   for (const auto& c : cases) {
     Session s;
     open_field(s, c.field).run();
     EXPECT_TRUE(screen_block_is(s.screen(), 14, c.rows)) << s.dump();
-    for (int r = c.last_row + 1; r <= 24; ++r) EXPECT_EQ(s.row_trimmed(r), "") << r;
-    EXPECT_EQ(s.row(25), HELP_ROW);
     EXPECT_TRUE(screen_colours_are(s.screen(), 14, R"(
 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
