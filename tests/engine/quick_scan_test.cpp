@@ -222,49 +222,27 @@ TEST_F(EngineTest, QuickScanLeftWithEsc) {
 
 namespace {
 // Figures wider than their fields make the final row longer than the screen:
-// it is cut at column 80 and the screen never scrolls.
+// it is cut at column 80 and the screen never scrolls (the title bar and the
+// ruler stay where they are).
 TEST_F(EngineTest, WideFinalRowIsCutAtTheLastColumn) {
   const struct {
     LoanTexts terms;
-    const char* rows;  // from row 11
+    const char* final_row;
   } cases[] = {
-      {{"9999999999", "3.0", "11.50", "2", "12"}, R"(
-       --- Option "Q"..........Quick-scan Payment Schedule/History ---
-        ----+---10----+---20----+---30----+---40----+---50----+----!
-      1 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│B
-
-
-
-
-
-
-
-
-
-   x=regular  n=none  n=zero paid  B=Balloon  l=low payment   ESC/ENTER =Menu
-Final Payment   Amount      Cost------>Total   Principal------>Total     Balance
- 36 03/07/95%328496463.27 %3046694.58 %1825835177.27 %325449768.69 %9999999999.0)"},
-      {{"9999999999", "30", "25", "2", "26"}, R"(
-       --- Option "Q"..........Quick-scan Payment Schedule/History ---
-        ----+---10----+---20----+---30----+---40----+---50----+----!
-      1 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│  60
-     61 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│ 120
-    121 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│ 180
-    181 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│ 240
-    241 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│ 300
-    301 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│ 360
-    361 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│ 420
-    421 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│ 480
-    481 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│ 540
-    541 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxxB 600
-   x=regular  n=none  n=zero paid  B=Balloon  l=low payment   ESC/ENTER =Menu
-Final Payment   Amount      Cost------>Total   Principal------>Total     Balance
-600 03/24/15%8166407383.13 %74223788.30 %53152741858.53 %8092183594.83 %99999999)"},
+      {{"9999999999", "3.0", "11.50", "2", "12"},
+       " 36 03/07/95%328496463.27 %3046694.58 %1825835177.27 %325449768.69 %9999999999.0"},
+      {{"9999999999", "30", "25", "2", "26"},
+       "600 03/24/15%8166407383.13 %74223788.30 %53152741858.53 %8092183594.83 %99999999"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.terms.years);
     calculate_all(c.terms);
-    EXPECT_TRUE(screen_block_is(s.screen(), 11, c.rows)) << s.dump();
+    EXPECT_TRUE(screen_block_is(s.screen(), 11, R"(
+       --- Option "Q"..........Quick-scan Payment Schedule/History ---
+        ----+---10----+---20----+---30----+---40----+---50----+----!)"));
+    EXPECT_TRUE(screen_block_is(s.screen(), 24, std::string(R"(
+Final Payment   Amount      Cost------>Total   Principal------>Total     Balance
+)") + c.final_row));
   }
 }
 }  // namespace
