@@ -10,19 +10,11 @@
 #include "engine/schedule.h"
 #include "shell/state.h"
 #include "terms/loan_terms.h"
+#include "tests/support/golden.h"
 #include "tests/support/session.h"
 
 namespace {
 
-unsigned char frame_char(int row, int col) {
-  const bool edge_row = row == 4 || row == 8 || row == 11 || row == 20;
-  if (row < 4 || row > 20 || col < 2 || col > 79) return ' ';
-  if (!edge_row) return (col == 2 || col == 79) ? 186 : 0;  // 0: inside, not the frame
-  if (col > 2 && col < 79) return 205;
-  if (row == 4) return col == 2 ? 201 : 187;
-  if (row == 20) return col == 2 ? 200 : 188;
-  return col == 2 ? 204 : 185;
-}
 // Centred as the screens centre: 40 - length / 2, halves to the even column.
 int centered_column_for_test(const std::string& t) {
   const double exact = 40 - static_cast<double>(t.size()) / 2;
@@ -37,28 +29,59 @@ TEST(StartScreen, FramesTheTitleLinesAndPromptsForEnter) {
   Session s;
   s.keys({key::ESC, "x", key::UP, " "}).run();  // ignored keys
   EXPECT_EQ(s.bells(), 0);
-  for (int r = 1; r <= 24; ++r) {
-    for (int c = 1; c <= 80; ++c) {
-      const unsigned char want = frame_char(r, c);
-      if (want != 0 && r != 23) {
-        ASSERT_EQ(s.char_at(r, c), want) << "row " << r << " col " << c << "\n" << s.dump();
-      }
-    }
-  }
-  // Title lines 1, 2-3, 4-6 and 7 on rows 6, 9-10, 15-17 and 19, each centred.
-  const int rows[] = {6, 9, 10, 15, 16, 17, 19};
-  for (int i = 0; i < 7; ++i) {
-    const std::string& t = shell.title_lines[static_cast<std::size_t>(i)];
-    ASSERT_FALSE(t.empty());
-    ASSERT_LE(t.size(), 74u);
-    const int col = centered_column_for_test(t);
-    EXPECT_EQ(s.row(rows[i], col, static_cast<int>(t.size())), t) << rows[i];
-  }
-  EXPECT_EQ(s.row(23, 22, 35), " Depress [ENTER] to start KESTRAM8 ");
-  EXPECT_EQ(s.colour_at(23, 22), palette::bar);
-  EXPECT_EQ(s.colour_at(23, 56), palette::bar);
-  EXPECT_EQ(s.colour_at(23, 21), palette::normal);
-  EXPECT_EQ(s.colour_at(5, 40), palette::normal);
+  // The frame as a UTF-8 terminal shows it (code page 437's double lines),
+  // the title lines centred in it, the prompt in white on red.
+  EXPECT_TRUE(screen_block_is(s.screen(), 1, R"(
+
+
+
+ ╔════════════════════════════════════════════════════════════════════════════╗
+ ║                                                                            ║
+ ║                KESTRAM8  Mortgage Amortization Calculator                  ║
+ ║                                                                            ║
+ ╠════════════════════════════════════════════════════════════════════════════╣
+ ║          Payments, interest and balances worked out to the cent            ║
+ ║            for any mix of compounding and payment frequencies              ║
+ ╠════════════════════════════════════════════════════════════════════════════╣
+ ║                                                                            ║
+ ║                                                                            ║
+ ║                                                                            ║
+ ║             Schedules on screen or on 80 or 132 column paper               ║
+ ║              Year-end summaries and a one-screen quick-scan                ║
+ ║               Alternate, balloon, reduced and zero payments                ║
+ ║                                                                            ║
+ ║           Press [ESC] at any prompt to return to the main menu             ║
+ ╚════════════════════════════════════════════════════════════════════════════╝
+
+
+                      Depress [ENTER] to start KESTRAM8)"))
+      << s.dump();
+  EXPECT_EQ(s.row_trimmed(24), "");
+  EXPECT_TRUE(screen_colours_are(s.screen(), 1, R"(
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn)"));
 }
 
 TEST(StartScreen, FrameIsDrawnOverTitleLinesAndRow25IsLeftAlone) {
