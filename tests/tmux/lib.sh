@@ -536,9 +536,9 @@ dated_sample_quick_scan() {
   send_keys Enter
   wait_for "The Lending Institution is listed as"
   send_keys End
-  wait_for "paymentsto be repaid."
+  wait_for "The mortgage calls for 36 monthly paymentsto be repaid."
   send_keys Enter
-  wait_for "is acceptable then depress [ENTER]"
+  wait_for "The first payment Interest cost is  37.45"
   send_keys Enter
   wait_for "Final Payment   Amount"
 }
