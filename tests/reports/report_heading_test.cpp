@@ -13,19 +13,33 @@ TEST(ReportHeading, FieldTexts) {
     const char* shown;
   };
   const Case cases[] = {
-      {heading_amount_text, "4000", "4000.00"},
-      {heading_amount_text, "95.5", "95.50"},
-      {heading_amount_text, "4000.00", "4000.00"},
-      {heading_amount_text, "12.345", "12.345"},
-      {heading_amount_text, "4000.", "4000."},
-      {heading_term_text, "3", "3.000"},
-      {heading_term_text, "4.5", "4.500"},
-      {heading_term_text, "2.25", "2.250"},
-      {heading_term_text, "3.16667", "3.166"},
-      {heading_term_text, "3.125", "3.125"},
-      {heading_term_text, "3.", "3."},
+      {heading_term_text, "3", "3.000"},     {heading_term_text, "4.5", "4.500"},
+      {heading_term_text, "2.25", "2.250"},  {heading_term_text, "3.16667", "3.166"},
+      {heading_term_text, "3.125", "3.125"}, {heading_term_text, "3.", "3."},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text(c.typed), c.shown) << c.typed;
+}
+
+// Line 3: the amount with its cents, as typed when it has two decimals or
+// more.
+TEST(ReportHeading, AmountLine) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"4000", "4000.00"},  {"95.5", "95.50"},  {"4000.00", "4000.00"},
+      {"12.345", "12.345"}, {"4000.", "4000."},
+  };
+  Session s;
+  s.prepare();
+  loan_terms.term_years() = "3.0";
+  for (const Case& c : cases) {
+    loan_terms.loan_amount() = c.typed;
+    EXPECT_EQ(heading_line(3, true, 0), "Mortgage AMOUNT - $" + std::string(c.shown) +
+                                            ",   Amortization TERM - 3.000 Year(s)")
+        << c.typed;
+  }
 }
 
 TEST(ReportHeading, PaymentRateAndCompoundingTexts) {
