@@ -33,7 +33,7 @@ struct PrintJob {
   int first = 1;
   int last = 0;
   float year_line_count = 0;
-  // The payments' frequency, as the payments field reads.
+  // The payments' frequency, read from the payments field.
   const FrequencyEntry* frequency = nullptr;
 };
 

@@ -56,9 +56,9 @@ void ask_summary_mode() {
   }
 }
 
-// The screen's December summaries close a year after its last installment
-// due in December at every frequency, 1 and 2 a year too: each summary ends
-// a page of its own, where the printer's year lines stand among its lines.
+// The screen's December summaries close a year at its last installment due
+// in December at every frequency, 1 and 2 a year too (the printer has no
+// year lines there): each summary ends a page of its own.
 bool closes_december_summary(int i) {
   const YearClose rule = payment_frequency(loan_terms.payment_count_per_year).december_summary;
   return closes_year_under(rule, schedule.row(i).due_month, schedule.row(i + 1).due_month);

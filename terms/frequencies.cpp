@@ -3,7 +3,7 @@
 namespace {
 // Each row's checks: what the table says twice must agree, so that a new
 // row cannot contradict itself.
-constexpr bool row_is_whole(const FrequencyEntry& f) {
+constexpr bool row_is_consistent(const FrequencyEntry& f) {
   // The due date cursor carries over one month end or one year end at most.
   const bool one_step =
       (f.step.months > 0) != (f.step.days > 0) && f.step.months <= 12 && f.step.days <= 28;
@@ -19,19 +19,20 @@ constexpr bool row_is_whole(const FrequencyEntry& f) {
                             (f.year_line != YearClose::december || one_a_month);
   return one_step && period == f.months && f.count > 0 && summary_fits &&
          !f.compounding_word.empty() && !f.payment_word.empty() && !f.name.empty() &&
-         f.year_lines_per_page >= 0;
+         f.year_lines_per_page >= 0 &&
+         (f.year_lines_per_page == 0 || f.year_line != YearClose::none);
 }
 
-constexpr bool rows_are_whole() {
+constexpr bool rows_are_consistent() {
   for (const FrequencyEntry& f : FREQUENCIES) {
-    if (!row_is_whole(f)) return false;
+    if (!row_is_consistent(f)) return false;
   }
   return true;
 }
 
 // Letters run from A in the stored order; each payment letter is given
 // once, the payable rows taking the first ones; no count is given twice.
-constexpr bool letters_and_counts_unique() {
+constexpr bool letters_and_counts_distinct() {
   for (int k = 0; k < FREQUENCY_COUNT; ++k) {
     const FrequencyEntry& f = FREQUENCIES[static_cast<std::size_t>(k)];
     if (f.letter != 'A' + k) return false;
@@ -46,8 +47,8 @@ constexpr bool letters_and_counts_unique() {
 }
 }  // namespace
 
-static_assert(rows_are_whole());
-static_assert(letters_and_counts_unique());
+static_assert(rows_are_consistent());
+static_assert(letters_and_counts_distinct());
 // The day periods are these single-precision numbers exactly, not 14/30.1,
 // 7/30.1 and 1/30.1 in double precision.
 static_assert(static_cast<double>(frequency_of(26)->months) == 0.4651162624359131);
