@@ -63,8 +63,7 @@ void show_choice_screen() {
 // hold a fraction. False when it names nothing: a count not above 0, or a
 // range with a first below 1, a last of 0 or a first above the last.
 bool read_entry(int& first, float& last) {
-  line_input(-7);
-  const std::string& entry = entry_text();
+  const std::string entry = line_input({InputKind::number, 7}).entry_text;
   first = 1;
   if (entry == "\r") {
     last = static_cast<float>(reports.final_installment);
@@ -116,9 +115,8 @@ void confirm_and_set_up(const PrintJob& job) {
   locate(16, 1);
   center_message("Check the Lineprinter and depress [ENTER] when ready ");
   prompt_mark();
-  do {
-    line_input(1);
-  } while (last_key() != "\r");
+  while (line_input({InputKind::one_key}).last_key != "\r") {
+  }
   check_printer();
   printer_setup();
   set_viewport(14, 25);

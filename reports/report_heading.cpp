@@ -170,8 +170,7 @@ void printer_setup() {
   for (;;) {
     show_setup_messages();
     for (;;) {
-      line_input(1);
-      const std::string key = upper_case(last_key());
+      const std::string key = upper_case(line_input({InputKind::one_key}).last_key);
       if (key == "\r") {
         set_viewport(12, 25);
         return;

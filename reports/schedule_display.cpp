@@ -47,8 +47,7 @@ void ask_summary_mode() {
   locate(18, 38);
   prompt_mark(">  ");
   for (;;) {
-    line_input(1);
-    const std::string key = upper_case(last_key());
+    const std::string key = upper_case(line_input({InputKind::one_key}).last_key);
     if (key == "\r" || key == "D") {
       reports.summary_mode = key == "D" ? "D" : "E";
       return;
@@ -124,8 +123,8 @@ int navigate(int i) {
   for (;;) {
     paint_bar(25, palette::bar);
     center_message(NAVIGATION);
-    line_input(-1);
-    switch (nav_request()) {
+    const LineInput input = line_input({InputKind::one_number_key});
+    switch (input.nav_request) {
       case nav::previous:
         return std::max(i - 24, 0);
       case nav::first:
@@ -136,7 +135,7 @@ int navigate(int i) {
       case nav::next:
         break;
       default:
-        if (last_key() != "\r") continue;
+        if (input.last_key != "\r") continue;
     }
     if (!display.at_end) return i;
     beep();

@@ -51,8 +51,7 @@ void ask_target() {
   center_message(" Press [ESC] to return to Main Options menu ");
   prompt_mark(" >");
   for (;;) {
-    line_input(1);
-    reports.report_target = upper_case(last_key());
+    reports.report_target = upper_case(line_input({InputKind::one_key}).last_key);
     if (reports.report_target == "P" || reports.report_target == "D") break;
   }
   run.to_printer = reports.report_target == "P";

@@ -10,7 +10,7 @@
 
 struct TermsField {
   std::string_view label;
-  int input_spec = 0;  // max_length for line_input: magnitude, sign = numeric keys only
+  int input_spec = 0;  // what may be typed: field_request() reads it for line input
   std::string text;
 };
 
