@@ -15,7 +15,6 @@
 #include "platform/console.h"
 #include "reports/printed_schedule.h"
 #include "reports/schedule_display.h"
-#include "reports/state.h"
 #include "reports/year_end.h"
 #include "shell/line_input.h"
 #include "shell/numbers.h"
@@ -72,7 +71,6 @@ void draw_menu() {
   locate(11, centered_column(header));
   print_line(header);
 
-  reports.report_target.clear();
   app.menu_choice.clear();
   schedule.recalculated_since_menu = false;
   set_colour(palette::normal);
@@ -114,11 +112,6 @@ void refuse_option(char letter) {
   wait_continue();
 }
 
-[[noreturn]] void print_option() {
-  reports.report_target = "P";
-  print_schedule();
-}
-
 void input_new_terms() {
   loan_terms.loan_date() = app.start_loan_date;
   loan_terms.first_payment_date() = app.start_first_payment_date;
@@ -145,7 +138,7 @@ constexpr std::array<MenuOption, 9> MENU_OPTIONS{{
     {'R', true, recalculate_range},
     {'B', true, balloon_payments},
     {'D', true, show_schedule},
-    {'P', true, print_option},
+    {'P', true, print_schedule},
     {'I', false, input_new_terms},
     {'E', false, end_from_menu},
 }};
@@ -160,8 +153,7 @@ const MenuOption* menu_option(const std::string& choice) {
 
 const MenuOption& read_choice() {
   for (;;) {
-    line_input(1);
-    app.menu_choice = upper_case(last_key());
+    app.menu_choice = upper_case(line_input({InputKind::one_key}).last_key);
     if (const MenuOption* option = menu_option(app.menu_choice)) return *option;
   }
 }
@@ -173,7 +165,6 @@ void run_schedule_option(const MenuOption& option) {
     refuse_option(option.letter);
     enter_main_menu();
   }
-  reports.summary_mode.clear();
   option.run();
 }
 }  // namespace

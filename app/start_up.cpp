@@ -55,7 +55,6 @@ void start_up() {
   set_viewport(1, SCREEN_ROWS);
   clear_viewport();
   reset_program_state();
-  shell.blank_line = std::string(SCREEN_COLS, ' ');
   terms_state.first_showing = true;
   build_title_lines();
   start_exit_screen();

@@ -82,8 +82,8 @@ int ask_installment(const EntryPlace& at) {
     locate(at.row, at.installment_col);
     prompt_mark(">   ");
     locate(at.row, at.installment_col + 1);
-    line_input_without_navigation(-3);
-    const long n = whole_number(text_value(entry_text()));
+    const LineInput input = line_input({InputKind::number, 3, Navigation::ignored});
+    const long n = whole_number(text_value(input.entry_text));
     if (n == 0) end_balloon_payments();
     if (n >= 1 && n <= last_installment()) return static_cast<int>(n);
     beep();
@@ -99,8 +99,7 @@ char ask_add_or_total() {
       23, "Depress [A] to add $" + text + ", or [T] to make $" + text + " the total paid here.");
   set_colour(palette::normal);
   for (;;) {
-    line_input(1);
-    const std::string key = upper_case(last_key());
+    const std::string key = upper_case(line_input({InputKind::one_key}).last_key);
     if (key == "A" || key == "T") return key[0];
   }
 }
@@ -121,7 +120,6 @@ void change_installment(int n, char choice) {
 void balloon_entry() {
   const EntryPlace at = entry_place(balloon_state.entry_count);
   const int n = ask_installment(at);
-  balloon_state.installment = static_cast<std::int16_t>(n);
   locate(at.row, at.installment_col);
   set_colour(palette::normal);
   print_text(format_picture("### ", {n}));
@@ -131,10 +129,10 @@ void balloon_entry() {
   locate(at.row, at.amount_col + 2);
   prompt_mark();
   locate(at.row, at.amount_col + 3);
-  line_input_without_navigation(-9);
-  balloon_state.amount = round_cents(text_value(entry_text()));
+  const LineInput input = line_input({InputKind::number, 9, Navigation::ignored});
+  balloon_state.amount = round_cents(text_value(input.entry_text));
   char choice = 'T';
-  if (entry_text() != "0") {
+  if (input.entry_text != "0") {
     // Nothing to pay (ENTER alone, 0.00, 0.001) abandons the entry.
     if (balloon_state.amount == 0) enter_main_menu();
     choice = ask_add_or_total();

@@ -14,8 +14,7 @@ inline constexpr int MAX_BALLOON_ENTRIES = 40;
 struct BalloonState {
   // The next entry of this use of the option, from 1; it places the entry.
   std::int16_t entry_count = 0;
-  // The current entry: its installment and its amount, rounded to cents.
-  std::int16_t installment = 0;
+  // The current entry's amount, rounded to cents.
   double amount = 0;
   std::string amount_text;
 };

@@ -53,8 +53,8 @@ int ask_count_to_calculate() {
   for (bool refused = false;; refused = true) {
     show_count_prompt();
     if (refused) show_refusal_note(NOTE_ROW, count_refusal(all));
-    line_input_without_navigation(-3);
-    const double typed = text_value(entry_text());
+    const LineInput input = line_input({InputKind::number, 3, Navigation::ignored});
+    const double typed = text_value(input.entry_text);
     if (typed == 0) return static_cast<int>(all);
     const long count = whole_number(typed);
     if (count >= 1 && count <= all) return static_cast<int>(count);
@@ -136,11 +136,11 @@ void confirm_first_cost() {
     center_on_row(18, "type the [CORRECTED INTEREST] cost below.");
     prompt_mark_at_row_20();
     if (!refusal.empty()) show_refusal_note(NOTE_ROW, refusal);
-    line_input_without_navigation(-7);
+    const LineInput input = line_input({InputKind::number, 7, Navigation::ignored});
     clear_viewport();
     center_on_row(16, "Wait!");
-    if (entry_is_keep_signal()) return;
-    const double corrected = text_value(entry_text());
+    if (input.is_keep_signal()) return;
+    const double corrected = text_value(input.entry_text);
     // A cost so low that installment 1 repays the whole loan would leave
     // nothing owed to charge installment 2 on: asked again. When installment
     // 1 is the last, the final payment settles whatever it leaves.
@@ -154,6 +154,6 @@ void confirm_first_cost() {
     }
     refusal.clear();
     schedule.row(1).cost = corrected;
-    cost_text = entry_text();
+    cost_text = input.entry_text;
   }
 }

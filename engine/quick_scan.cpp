@@ -117,10 +117,10 @@ void quick_scan(std::string_view note) {
       hold_refusal_note(note);
     }
   }
-  do {
+  for (;;) {
     locate(23, 1);
-    line_input(1);
-  } while (last_key() != "\r");
+    if (line_input({InputKind::one_key}).last_key == "\r") break;
+  }
   enter_main_menu();
 }
 

@@ -63,9 +63,9 @@ void ask_alternate_amount() {
   for (;;) {
     show_option_screen();
     prompt_at_column_40(20);
-    line_input_without_navigation(9);
-    if (entry_is_keep_signal()) enter_main_menu();
-    const std::string entry = upper_case(entry_text());
+    const LineInput input = line_input({InputKind::text, 9, Navigation::ignored});
+    if (input.is_keep_signal()) enter_main_menu();
+    const std::string entry = upper_case(input.entry_text);
     if (alternate_accepted(entry)) {
       range_state.alternate_amount = text_value(entry);
       range_state.alternate_text =
@@ -98,8 +98,8 @@ int ask_start_installment(int last) {
     print_text("   ");
     prompt_at_column_40(18);
     if (refused) show_refusal_note(20, start_refusal(final));
-    line_input_without_navigation(-3);
-    const double start = entry_is_keep_signal() ? 1 : text_value(entry_text());
+    const LineInput input = line_input({InputKind::number, 3, Navigation::ignored});
+    const double start = input.is_keep_signal() ? 1 : text_value(input.entry_text);
     range_state.start_installment = start;
     if (start > last || start < 1) continue;
     const int f = first_installment_of(start);

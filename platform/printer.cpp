@@ -151,13 +151,11 @@ void MemoryPrinterPort::check_ready() {
 }
 
 void LinePrinter::reset() {
-  width_ = 80;
-  column_ = 1;
-  pending_ = false;
+  head_ = LineModel(80);
 }
 
 void LinePrinter::set_printer_width(int w) {
-  width_ = std::max(1, w);
+  head_.set_width(w);
 }
 
 // The head is back at column 1 even when the printer fails to take the line
@@ -165,8 +163,7 @@ void LinePrinter::set_printer_width(int w) {
 // starts at the left margin, not with an empty line.
 void LinePrinter::line_end() {
   port_->send("\r\n");
-  column_ = 1;
-  pending_ = false;
+  head_.line_start();
   port_->end_of_line();
 }
 
@@ -180,29 +177,19 @@ void LinePrinter::put(char c) {
   if (!takes_column(c)) {
     port_->send(std::string_view(&c, 1));
     if (c == FORM_FEED) {
-      column_ = 1;
-      pending_ = false;
+      head_.line_start();
       port_->end_of_line();
     }
     return;
   }
-  if (pending_) line_end();
+  if (head_.must_end_line()) line_end();
   port_->send(std::string_view(&c, 1));
-  if (column_ >= width_) {
-    pending_ = true;
-  } else {
-    ++column_;
-  }
+  head_.advance();
 }
 
 void LinePrinter::printer_text(std::string_view s) {
   const auto printing = std::count_if(s.begin(), s.end(), takes_column);
-  if (printing == 0) {
-    for (char c : s) put(c);
-    return;
-  }
-  const int room = pending_ ? 0 : width_ - column_ + 1;
-  if ((pending_ || column_ > 1) && printing > room) line_end();
+  if (head_.text_ends_line(static_cast<std::size_t>(printing))) line_end();
   for (char c : s) put(c);
 }
 
@@ -212,7 +199,7 @@ void LinePrinter::printer_line(std::string_view s) {
 }
 
 void LinePrinter::tab_to(int col) {
-  col = std::clamp(col, 1, width_);
-  if (pending_ || column_ > col) line_end();
-  while (column_ < col) put(' ');
+  col = head_.tab_column(col);
+  if (head_.tab_ends_line(col)) line_end();
+  while (head_.column() < col) put(' ');
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/line_model.h"
+
 // A printer failure carries one of the device texts: "Device timeout",
 // "Device fault", "Out of paper", "Device unavailable". The detail says which
 // printer failed and why, in the system's words where it has them
@@ -131,9 +133,9 @@ class LinePrinter {
   void tab_to(int col);
   void set_printer_width(int w);
 
-  int width() const { return width_; }
-  int column() const { return column_; }
-  bool pending() const { return pending_; }
+  int width() const { return head_.width(); }
+  int column() const { return head_.column(); }
+  bool pending() const { return head_.pending(); }
   // Back to the state of a printer just switched on (start-up).
   void reset();
 
@@ -141,7 +143,6 @@ class LinePrinter {
   void put(char c);
   void line_end();
   PrinterPort* port_;
-  int width_ = 80;
-  int column_ = 1;
-  bool pending_ = false;
+  // The head along its line; the printer adds the port the bytes go to.
+  LineModel head_{80};
 };

@@ -8,14 +8,13 @@ TextScreen::TextScreen() {
 
 void TextScreen::locate(int row, int col) {
   row_ = std::clamp(row, 1, SCREEN_ROWS);
-  col_ = std::clamp(col, 1, SCREEN_COLS);
-  pending_ = false;
+  head_.move_to(col);
   ++revision_;
 }
 
 void TextScreen::restore_cursor(const CursorState& c) {
   locate(c.row, c.col);
-  pending_ = c.pending && col_ == SCREEN_COLS;
+  head_.move_to(c.col, c.pending);
   colour_ = c.colour;
 }
 
@@ -49,8 +48,7 @@ void TextScreen::scroll_region() {
 // scrolls the region; a row outside the region (row 25 below it) never scrolls
 // anything and the cursor stays on that row.
 void TextScreen::line_end() {
-  pending_ = false;
-  col_ = 1;
+  head_.line_start();
   if (row_ >= top_ && row_ <= bottom_) {
     if (row_ == bottom_) {
       scroll_region();
@@ -62,19 +60,14 @@ void TextScreen::line_end() {
 }
 
 void TextScreen::put_char(unsigned char ch) {
-  if (pending_) line_end();
-  cells_[row_ - 1][col_ - 1] = Cell{ch, colour_};
-  if (col_ == SCREEN_COLS) {
-    pending_ = true;
-  } else {
-    ++col_;
-  }
+  if (head_.must_end_line()) line_end();
+  cells_[row_ - 1][head_.column() - 1] = Cell{ch, colour_};
+  head_.advance();
 }
 
 void TextScreen::print_text(std::string_view s) {
   if (s.empty()) return;
-  const int room = pending_ ? 0 : SCREEN_COLS - col_ + 1;
-  if ((pending_ || col_ > 1) && static_cast<int>(s.size()) > room) line_end();
+  if (head_.text_ends_line(s.size())) line_end();
   for (char c : s) put_char(static_cast<unsigned char>(c));
   ++revision_;
 }
@@ -85,9 +78,9 @@ void TextScreen::print_line(std::string_view s) {
 }
 
 void TextScreen::tab_to(int col) {
-  col = std::clamp(col, 1, SCREEN_COLS);
-  if (pending_ || col_ > col) line_end();
-  while (col_ < col) put_char(' ');
+  col = head_.tab_column(col);
+  if (head_.tab_ends_line(col)) line_end();
+  while (head_.column() < col) put_char(' ');
   ++revision_;
 }
 

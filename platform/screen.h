@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/line_model.h"
+
 inline constexpr int SCREEN_ROWS = 25;
 inline constexpr int SCREEN_COLS = 80;
 
@@ -48,14 +50,14 @@ class TextScreen {
   void tab_to(int col);
 
   int cursor_row() const { return row_; }
-  int cursor_col() const { return col_; }
+  int cursor_col() const { return head_.column(); }
   // The last character went into column 80 and the move to the next row waits.
-  bool move_pending() const { return pending_; }
+  bool move_pending() const { return head_.pending(); }
   Colour colour() const { return colour_; }
   int viewport_top() const { return top_; }
   int viewport_bottom() const { return bottom_; }
 
-  CursorState cursor_state() const { return {row_, col_, pending_, colour_}; }
+  CursorState cursor_state() const { return {row_, cursor_col(), move_pending(), colour_}; }
   void restore_cursor(const CursorState& c);
   // One whole row, read and written cell by cell (cursor and region untouched).
   const RowCells& row_cells(int row) const { return cells_[row - 1]; }
@@ -75,9 +77,9 @@ class TextScreen {
 
   std::array<std::array<Cell, SCREEN_COLS>, SCREEN_ROWS> cells_{};
   int row_ = 1;
-  int col_ = 1;
-  // A character written in column 80 leaves the move to the next row pending.
-  bool pending_ = false;
+  // The cursor along its row; the screen adds the rows, the region and the
+  // cells.
+  LineModel head_{SCREEN_COLS};
   Colour colour_;
   int top_ = 1;
   int bottom_ = SCREEN_ROWS;

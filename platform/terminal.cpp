@@ -1,4 +1,7 @@
-// The only file that calls curses.
+// The curses back end: the screen, the keys and the terminal's modes go
+// through curses here only. Two files beside it use curses for less:
+// terminal_type.cpp reads a terminal type's description (setupterm, tigetstr)
+// and cp437.cpp takes curses' colour numbers.
 #include "platform/terminal.h"
 
 #include "platform/terminal_type.h"

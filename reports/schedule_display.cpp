@@ -12,6 +12,7 @@
 #include "shell/picture.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
+#include "terms/frequencies.h"
 #include "terms/loan_terms.h"
 
 namespace {
@@ -46,8 +47,7 @@ void ask_summary_mode() {
   locate(18, 38);
   prompt_mark(">  ");
   for (;;) {
-    line_input(1);
-    const std::string key = upper_case(last_key());
+    const std::string key = upper_case(line_input({InputKind::one_key}).last_key);
     if (key == "\r" || key == "D") {
       reports.summary_mode = key == "D" ? "D" : "E";
       return;
@@ -55,11 +55,12 @@ void ask_summary_mode() {
   }
 }
 
-// In December summaries an installment closes its year when it is due in
-// December and no other December installment follows it.
-bool closes_year(int i) {
-  if (schedule.row(i).due_month != 12) return false;
-  return loan_terms.payment_count_per_year <= 12 || schedule.row(i + 1).due_month == 1;
+// The screen's December summaries close a year at its last installment due
+// in December at every frequency, 1 and 2 a year too (the printer has no
+// year lines there): each summary ends a page of its own.
+bool closes_december_summary(int i) {
+  const YearClose rule = payment_frequency(loan_terms.payment_count_per_year).december_summary;
+  return closes_year_under(rule, schedule.row(i).due_month, schedule.row(i + 1).due_month);
 }
 
 // The sums of the year that installment i belongs to, from the installment
@@ -68,7 +69,7 @@ bool closes_year(int i) {
 // one out.
 ReportSums year_so_far(int i) {
   int start = i;
-  while (start > 1 && !closes_year(start - 1)) --start;
+  while (start > 1 && !closes_december_summary(start - 1)) --start;
   ReportSums sums;
   for (int k = start; k <= i; ++k) sums.add(schedule.row(k));
   return sums;
@@ -85,7 +86,7 @@ void show_installment(int i) {
 }
 
 bool page_ends_at(int i) {
-  if (display.december && closes_year(i)) return true;
+  if (display.december && closes_december_summary(i)) return true;
   return display.page_row == 12 || i == display.last || schedule.row(i).balance == 0;
 }
 
@@ -100,7 +101,7 @@ void end_page(int i) {
     if (schedule.row(i).due_month == 12 && schedule.row(i + 1).due_month != 1) {
       page = reports.year_sums;
     }
-    if (closes_year(i) || i == display.last) {
+    if (closes_december_summary(i) || i == display.last) {
       label = number_text(static_cast<int>(schedule.row(i).due_year)) + YEAR_LABEL;
       page = reports.year_sums;
       reports.year_sums = ReportSums{};
@@ -122,8 +123,8 @@ int navigate(int i) {
   for (;;) {
     paint_bar(25, palette::bar);
     center_message(NAVIGATION);
-    line_input(-1);
-    switch (nav_request()) {
+    const LineInput input = line_input({InputKind::one_number_key});
+    switch (input.nav_request) {
       case nav::previous:
         return std::max(i - 24, 0);
       case nav::first:
@@ -134,7 +135,7 @@ int navigate(int i) {
       case nav::next:
         break;
       default:
-        if (last_key() != "\r") continue;
+        if (input.last_key != "\r") continue;
     }
     if (!display.at_end) return i;
     beep();

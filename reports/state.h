@@ -16,10 +16,10 @@ struct ReportSums {
 };
 
 struct ReportsState {
-  // "P" for the printer, "D" for the screen; emptied at each menu entry.
+  // The year-end summaries' choice: "P" for the printer, "D" for the screen.
   std::string report_target;
-  // The display's summaries: "E" every twelve payments, "D" Decembers';
-  // emptied before each option runs.
+  // The display's summaries, chosen at its first prompt: "E" every twelve
+  // payments, "D" Decembers'.
   std::string summary_mode;
   // "" until the first printer set-up, then "80" or "132" for the whole run.
   std::string printer_width;

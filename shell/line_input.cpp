@@ -1,6 +1,6 @@
 #include "shell/line_input.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <string_view>
 
 #include "platform/console.h"
@@ -8,8 +8,6 @@
 #include "shell/palette.h"
 #include "shell/refusal_note.h"
 #include "shell/signals.h"
-
-LineInputResult line_input_result;
 
 namespace {
 struct NavigationKey {
@@ -41,7 +39,7 @@ struct Allowances {
   }
 };
 
-void take_back_last(LineInputResult& r, Allowances& allow) {
+void take_back_last(LineInput& r, Allowances& allow) {
   const char removed = r.entry_text.back();
   r.entry_text.pop_back();
   if (bool* a = allow.for_char(removed)) *a = true;
@@ -55,22 +53,30 @@ void take_back_last(LineInputResult& r, Allowances& allow) {
   set_colour(palette::normal);
 }
 
-void read_entry(int max_length, bool navigation) {
-  LineInputResult& r = line_input_result;
-  r = LineInputResult{};
-  if (max_length == 0) max_length = 1;
-  const int limit = std::abs(max_length);
-  const bool numeric = max_length < 0;
+bool is_one_key(InputKind kind) {
+  return kind == InputKind::one_key || kind == InputKind::one_number_key;
+}
+
+bool is_numeric(InputKind kind) {
+  return kind == InputKind::number || kind == InputKind::one_number_key;
+}
+}  // namespace
+
+LineInput line_input(const LineRequest& request) {
+  LineInput r;
+  const bool one_key = is_one_key(request.kind);
+  const bool numeric = is_numeric(request.kind);
+  const int limit = one_key ? 1 : std::max(request.length, 1);
   Allowances allow;
 
   for (;;) {
     const std::string key = wait_key();
     take_away_refusal_note();
-    if (const nav::Request request = navigation_request(key); request != nav::none) {
-      if (!navigation) continue;
-      r.nav_request = request;
+    if (const nav::Request wanted = navigation_request(key); wanted != nav::none) {
+      if (request.navigation == Navigation::ignored) continue;
+      r.nav_request = wanted;
       r.last_key = key;
-      return;
+      return r;
     }
     if (key == key::ESC) enter_main_menu();
     if (key.size() != 1) continue;  // other extended keys
@@ -86,7 +92,7 @@ void read_entry(int max_length, bool navigation) {
     }
 
     if (take) {
-      if (limit == 1) {
+      if (one_key) {
         // The key is not shown: a blank stands in its place, and the cursor
         // stays where the prompt put it, so that a prompt that asks again
         // after a refused key never walks off its row or scrolls the screen.
@@ -94,7 +100,7 @@ void read_entry(int max_length, bool navigation) {
         const CursorState at = screen().cursor_state();
         print_text(" ");
         screen().restore_cursor(at);
-        return;
+        return r;
       }
       if (static_cast<int>(r.entry_text.size()) >= limit) {
         beep();
@@ -116,16 +122,7 @@ void read_entry(int max_length, bool navigation) {
       } else {
         print_text(std::string(static_cast<std::size_t>(limit) - r.entry_text.size(), ' '));
       }
-      return;
+      return r;
     }
   }
-}
-}  // namespace
-
-void line_input(int max_length) {
-  read_entry(max_length, true);
-}
-
-void line_input_without_navigation(int max_length) {
-  read_entry(max_length, false);
 }

@@ -14,34 +14,44 @@ enum Request : int {
 };
 }  // namespace nav
 
-struct LineInputResult {
-  std::string entry_text;
-  std::string last_key;
-  nav::Request nav_request = nav::none;
+// Which keys an entry takes, and whether ENTER ends it.
+enum class InputKind {
+  text,            // up to `length` characters from the blank to "z", then ENTER
+  number,          // up to `length` characters of a number (digits, one sign,
+                   // one point, one comma), then ENTER
+  one_key,         // one key from the blank to "z", taken at once
+  one_number_key,  // one key of a number, taken at once
 };
 
-extern LineInputResult line_input_result;
+// What the six navigation keys (Up, Down, PgUp, PgDn, Home, End) do.
+enum class Navigation {
+  ends_entry,  // they end the entry with their nav_request
+  // At a prompt that stands alone there is no other field for them to move
+  // to: they are ignored, and only typing, Backspace, ENTER and ESC act.
+  ignored,
+};
 
-// Reads one entry at the cursor. |max_length| is the most characters held;
-// negative admits number keys only; 1 (or 0, or -1) takes a single key.
-// ESC does not return: it enters the main menu.
-void line_input(int max_length);
-// As line_input, at a prompt that stands alone: there is no other field for
-// a navigation key to move to, so Up, Down, PgUp, PgDn, Home and End are
-// ignored, and only typing, Backspace, ENTER and ESC act.
-void line_input_without_navigation(int max_length);
+struct LineRequest {
+  InputKind kind = InputKind::one_key;
+  // The most characters a text or number entry holds.
+  int length = 1;
+  Navigation navigation = Navigation::ends_entry;
+};
 
-// Shorthands for the results of the last call.
-inline const std::string& entry_text() {
-  return line_input_result.entry_text;
-}
-inline const std::string& last_key() {
-  return line_input_result.last_key;
-}
-inline nav::Request nav_request() {
-  return line_input_result.nav_request;
-}
-// True when ENTER ended an entry in which nothing was typed.
-inline bool entry_is_keep_signal() {
-  return line_input_result.entry_text == "\r";
-}
+// How an entry ended and what it holds.
+struct LineInput {
+  // The characters taken, after Backspace corrections; "\r" when ENTER ended
+  // an entry in which nothing is held; empty after one key.
+  std::string entry_text;
+  // ENTER, the navigation key that ended the entry, or the one key taken.
+  std::string last_key;
+  nav::Request nav_request = nav::none;
+
+  // True when ENTER ended an entry in which nothing was typed: the caller
+  // keeps the value it has.
+  bool is_keep_signal() const { return entry_text == "\r"; }
+};
+
+// Reads one entry at the cursor, echoing in the current colour. ESC does not
+// return: it enters the main menu.
+LineInput line_input(const LineRequest& request);

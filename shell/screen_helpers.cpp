@@ -40,8 +40,7 @@ void wait_continue() {
   const std::string_view message = "Depress [ESC/ENTER] to continue.";
   center_message(message);
   for (;;) {
-    line_input(1);
-    if (last_key() == "\r") return;
+    if (line_input({InputKind::one_key}).last_key == "\r") return;
     if (cursor_row() < screen().viewport_bottom()) center_message(message);
   }
 }

@@ -1,5 +1,6 @@
 // The unwinding signals of the program's control flow. Each is thrown where
-// control is handed on and caught by the one top-level loop (shell/program).
+// control is handed on and caught by the one top-level loop (run_program in
+// app/program.cpp).
 #pragma once
 
 // ESC at any prompt, or an option that has finished: the main menu afresh.

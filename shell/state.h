@@ -11,5 +11,5 @@ struct ShellState {
 
 extern ShellState shell;
 
-// The shell's state back to its start-up value (line input's last result too).
+// The shell's state back to its start-up value.
 void reset_shell_state();

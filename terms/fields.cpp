@@ -1,12 +1,13 @@
 #include "terms/fields.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "shell/dates.h"
-#include "shell/line_input.h"
 #include "shell/money.h"
 #include "shell/numbers.h"
 #include "shell/screen_helpers.h"
@@ -74,7 +75,7 @@ FrequencyOrder letter_order(int n) {
 // Letters offered by a frequency field: A to H for compounding, A to G for
 // payments (a daily payment cannot be chosen).
 int offered_rows(int n) {
-  return n == COMPOUNDS_PER_YEAR ? 8 : 7;
+  return n == COMPOUNDS_PER_YEAR ? FREQUENCY_COUNT : PAYABLE_COUNT;
 }
 
 // Centred on its own row, the columns before it written as blanks.
@@ -110,8 +111,8 @@ void frequency_list(int n) {
 
 // The common rule: an entry replaces the text only when ENTER ended it and
 // something was typed.
-bool entry_taken() {
-  return nav_request() == 0 && !entry_is_keep_signal();
+bool entry_taken(const LineInput& input) {
+  return input.nav_request == nav::none && !input.is_keep_signal();
 }
 
 std::string count_text(double count) {
@@ -130,8 +131,8 @@ std::string_view frequency_reason(int n) {
                                  : "Press a letter from A to G; ENTER keeps the one marked Now.";
 }
 
-FieldResult accept_frequency(int n) {
-  const std::string& key = last_key();
+FieldResult accept_frequency(int n, const LineInput& input) {
+  const std::string& key = input.last_key;
   // ENTER, Up, Down and End keep the text; the walk follows nav_request.
   const bool keep = key == key::ENTER || key == key::UP || key == key::DOWN || key == key::END;
   if (!keep) {
@@ -144,8 +145,8 @@ FieldResult accept_frequency(int n) {
 }
 
 // Years as typed (YYY.YY), years and months (YYY,MM) or months (MMM*).
-FieldResult accept_term() {
-  std::string entry = entry_text();
+FieldResult accept_term(const LineInput& input) {
+  std::string entry = input.entry_text;
   float years = static_cast<float>(text_value(entry));
   const bool months = entry.find('*') != std::string::npos;
   const auto comma = entry.find(',');
@@ -165,7 +166,7 @@ FieldResult accept_term() {
     years = years + extra_months / 12.0f;
     entry = number_text(years);
   }
-  if (entry_taken()) loan_terms.term_years() = entry;
+  if (entry_taken(input)) loan_terms.term_years() = entry;
   return {};
 }
 
@@ -183,15 +184,14 @@ FieldResult wrong_date() {
   print_text(" WRONG DATE -- press ENTER ");
   set_colour(palette::normal);
   beep();
-  do {
-    line_input(1);
-  } while (last_key() != key::ENTER);
+  while (line_input({InputKind::one_key}).last_key != key::ENTER) {
+  }
   return {FieldOutcome::wrong_date, {}};
 }
 
-FieldResult accept_date(int n) {
-  if (!entry_taken()) return {};
-  const std::optional<std::string> date = date_from_entry(entry_text());
+FieldResult accept_date(int n, const LineInput& input) {
+  if (!entry_taken(input)) return {};
+  const std::optional<std::string> date = date_from_entry(input.entry_text);
   if (!date) {
     const FieldResult result = wrong_date();
     loan_terms.field(n).text = terms_state.previous_text;
@@ -203,10 +203,10 @@ FieldResult accept_date(int n) {
 
 // A comma would end the amount's reading there (85,000 reads as 85), and an
 // amount beyond the largest the prompt names overflows every figure's field.
-FieldResult accept_amount() {
+FieldResult accept_amount(const LineInput& input) {
   TermsField& field = loan_terms.field(LOAN_AMOUNT);
-  if (entry_taken()) {
-    const std::string& entry = entry_text();
+  if (entry_taken(input)) {
+    const std::string& entry = input.entry_text;
     if (entry.find(',') != std::string::npos) {
       return refuse("Type the amount without separators: 85000, not 85,000.");
     }
@@ -230,6 +230,14 @@ int whole_value(std::string_view s) {
 
 }  // namespace
 
+LineRequest field_request(int n) {
+  const int spec = loan_terms.field(n).input_spec;
+  const bool numeric = spec < 0;
+  const int length = std::max(std::abs(spec), 1);
+  if (length == 1) return {numeric ? InputKind::one_number_key : InputKind::one_key};
+  return {numeric ? InputKind::number : InputKind::text, length};
+}
+
 void field_prompt(int n) {
   if (is_frequency_field(n)) {
     frequency_list(n);
@@ -247,22 +255,22 @@ void field_prompt(int n) {
   }
 }
 
-FieldResult accept_field(int n) {
+FieldResult accept_field(int n, const LineInput& input) {
   switch (n) {
     case COMPOUNDS_PER_YEAR:
     case PAYMENTS_PER_YEAR:
-      return accept_frequency(n);
+      return accept_frequency(n, input);
     case TERM_YEARS:
-      return accept_term();
+      return accept_term(input);
     case LOAN_DATE:
     case FIRST_PAYMENT_DATE:
-      return accept_date(n);
+      return accept_date(n, input);
     case LOAN_AMOUNT:
-      return accept_amount();
+      return accept_amount(input);
     default:
       break;
   }
-  if (entry_taken()) loan_terms.field(n).text = entry_text();
+  if (entry_taken(input)) loan_terms.field(n).text = input.entry_text;
   return {};
 }
 

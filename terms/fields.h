@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/line_input.h"
+
 enum class FieldOutcome {
   settled,     // the text was taken or kept
   refused,     // beep given; the same field is asked again from its marker
@@ -18,10 +20,14 @@ struct FieldResult {
   std::string_view reason;
 };
 
+// What line input takes for field n, read from the field's input
+// specification: its magnitude is the length, a negative one admits the keys
+// of a number only, and a magnitude of 1 (or 0) takes one key at once.
+LineRequest field_request(int n);
 // Draws the prompt area of field n (rows 13 to 23, to 24 for fields 5 and 6).
 void field_prompt(int n);
-// Decides what becomes of the entry line_input has just left for field n.
-FieldResult accept_field(int n);
+// Decides what becomes of |input|, the entry just read for field n.
+FieldResult accept_field(int n, const LineInput& input);
 
 // The stored MM-DD-YYYY form of a typed date (MMDDYY, MM-DD-YY or
 // MM-DD-YYYY, any separators in the short forms), or nothing when the entry

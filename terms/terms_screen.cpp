@@ -1,7 +1,7 @@
 #include "terms/terms_screen.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/console.h"
@@ -13,7 +13,6 @@
 #include "terms/fields.h"
 #include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
-#include "terms/state.h"
 #include "terms/summary.h"
 
 TermsScreenState terms_state;
@@ -82,7 +81,7 @@ bool under_summary_box(int n) {
 // The longest text field n can hold: what line input admits, and for the
 // amount the ".00" a whole amount gains.
 int longest_text(int n) {
-  const int typed = std::abs(loan_terms.field(n).input_spec);
+  const int typed = field_request(n).length;
   return n == LOAN_AMOUNT ? typed + 3 : typed;
 }
 
@@ -112,10 +111,11 @@ void highlight_field(int n) {
   print_text(loan_terms.field(n).text);
 }
 
-// Reads field n until its text is settled; false when a wrong date asks for
-// the field to start again. A refusal that sent the walk back here gives its
-// reason, shown once the field is asked again.
-bool edit_field(int n, std::string_view refusal) {
+// Reads field n until its text is settled, and gives the navigation request
+// of the entry that settled it; nothing when a wrong date asks for the field
+// to start again. A refusal that sent the walk back here gives its reason,
+// shown once the field is asked again.
+std::optional<nav::Request> edit_field(int n, std::string_view refusal) {
   const int row = n + 1;
   const TermsField& field = loan_terms.field(n);
   highlight_field(n);
@@ -132,10 +132,10 @@ bool edit_field(int n, std::string_view refusal) {
     }
     at_field_row(row, VALUE_COLUMN, palette::normal);
     if (!refusal.empty()) show_refusal_note(REFUSAL_ROW, refusal);
-    line_input(field.input_spec);
+    const LineInput input = line_input(field_request(n));
     at_field_row(row, 33, palette::value);
     print_text(" ");
-    const FieldResult result = accept_field(n);
+    const FieldResult result = accept_field(n, input);
     switch (result.outcome) {
       case FieldOutcome::refused:
         // The field keeps its text: show it again as it was before the
@@ -145,9 +145,9 @@ bool edit_field(int n, std::string_view refusal) {
         refusal = result.reason;
         continue;
       case FieldOutcome::wrong_date:
-        return false;
+        return std::nullopt;
       case FieldOutcome::settled:
-        return true;
+        return input.nav_request;
     }
   }
 }
@@ -157,12 +157,12 @@ TermsRequest field_loop() {
   n = 1;
   std::string_view refusal;
   for (;;) {
-    const bool settled = edit_field(n, refusal);
+    const std::optional<nav::Request> settled = edit_field(n, refusal);
     refusal = {};
     if (!settled) continue;
     redisplay_field(n);
     show_current_terms();
-    switch (nav_request()) {
+    switch (*settled) {
       case nav::none:
       case nav::next:
         n = n % FIELD_COUNT + 1;
@@ -174,7 +174,6 @@ TermsRequest field_loop() {
         n = 1;
         break;
       case nav::last:
-        line_input_result.nav_request = nav::none;
         if (!loan_figures_valid()) {
           // No schedule can be worked out from these terms: the same field again.
           beep();
@@ -211,10 +210,4 @@ TermsRequest terms_screen() {
   const std::string_view header = "--- Option \"I\"......Input terms of a new mortgage ---";
   title_bar(11, header);
   return field_loop();
-}
-
-void reset_terms_state() {
-  loan_terms = LoanTerms{};
-  frequency_table = FrequencyTable{};
-  terms_state = TermsScreenState{};
 }

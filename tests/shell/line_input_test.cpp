@@ -8,6 +8,15 @@
 #include "tests/support/session.h"
 
 namespace {
+LineRequest text(int length) {
+  return {InputKind::text, length};
+}
+LineRequest number(int length) {
+  return {InputKind::number, length};
+}
+const LineRequest ONE_KEY{InputKind::one_key};
+const LineRequest ONE_NUMBER_KEY{InputKind::one_number_key};
+
 constexpr int ROW = 20;
 constexpr int COL = 10;
 constexpr int SHOWN = 12;  // columns checked from the typing position
@@ -17,20 +26,19 @@ constexpr int SHOWN = 12;  // columns checked from the typing position
 // 'b' for the blinking 23 on 1, 'r' for untouched.
 struct Outcome {
   bool returned = false;  // false: the keys ran out while it waited
-  LineInputResult result;
+  LineInput result;
   std::string shown;
   std::string attrs;
   int bells = 0;
   std::string menu_row;  // row 23 once control is back at the main menu
 };
 
-Outcome enter(int max_length, std::initializer_list<std::string> keys) {
+Outcome enter(const LineRequest& request, std::initializer_list<std::string> keys) {
   Session s;
   s.prepare();
   s.keys(keys);
   Outcome out;
   const auto snapshot = [&] {
-    out.result = line_input_result;
     out.bells = s.bells();
     out.shown = s.row(ROW, COL, SHOWN);
     for (int c = COL; c < COL + SHOWN; ++c) {
@@ -45,7 +53,7 @@ Outcome enter(int max_length, std::initializer_list<std::string> keys) {
     locate(ROW, COL);
     set_colour(7, 1);
     try {
-      line_input(max_length);
+      out.result = line_input(request);
       out.returned = true;
     } catch (const InputClosed&) {
       snapshot();
@@ -59,7 +67,7 @@ Outcome enter(int max_length, std::initializer_list<std::string> keys) {
 
 struct Case {
   const char* what;
-  int max_length;
+  LineRequest request;
   std::initializer_list<std::string> keys;
   bool returned;
   std::string entry_text;
@@ -72,10 +80,10 @@ struct Case {
 
 void expect_cases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
-    const Outcome out = enter(c.max_length, c.keys);
+    const Outcome out = enter(c.request, c.keys);
     EXPECT_EQ(out.returned, c.returned) << c.what;
-    EXPECT_EQ(out.result.entry_text, c.entry_text) << c.what;
     if (c.returned) {
+      EXPECT_EQ(out.result.entry_text, c.entry_text) << c.what;
       EXPECT_EQ(out.result.last_key, c.last_key) << c.what;
       EXPECT_EQ(out.result.nav_request, c.nav_request) << c.what;
     }
@@ -93,7 +101,7 @@ const std::string CR = "\r";
 TEST(LineInput, EntriesEndedByEnter) {
   expect_cases({
       {"a number and the blank after it",
-       -7,
+       number(7),
        {"11.875", ENTER},
        true,
        "11.875",
@@ -103,7 +111,7 @@ TEST(LineInput, EntriesEndedByEnter) {
        "nnnnnnnrrrrr",
        0},
       {"a second comma is ignored",
-       -10,
+       number(10),
        {"1,2,3", ENTER},
        true,
        "1,23",
@@ -113,7 +121,7 @@ TEST(LineInput, EntriesEndedByEnter) {
        "nnnnnnnnnnrr",
        0},
       {"a removed sign may be typed again",
-       -10,
+       number(10),
        {"-", BS, "-", ENTER},
        true,
        "-",
@@ -123,7 +131,7 @@ TEST(LineInput, EntriesEndedByEnter) {
        "nnnnnnnnnnrr",
        0},
       {"one sign allowance for + and -, anywhere",
-       -6,
+       number(6),
        {"+1-2+3", ENTER},
        true,
        "+123",
@@ -133,7 +141,7 @@ TEST(LineInput, EntriesEndedByEnter) {
        "nnnnnnrrrrrr",
        0},
       {"a second point is ignored",
-       -6,
+       number(6),
        {"1..2", ENTER},
        true,
        "1.2",
@@ -143,7 +151,7 @@ TEST(LineInput, EntriesEndedByEnter) {
        "nnnnnnrrrrrr",
        0},
       {"numeric mode ignores letters, blanks and other keys",
-       -4,
+       number(4),
        {"a", " ", "*", "e", "/", "\x01", "5", ENTER},
        true,
        "5",
@@ -153,7 +161,7 @@ TEST(LineInput, EntriesEndedByEnter) {
        "nnnnrrrrrrrr",
        0},
       {"any character from blank to z",
-       8,
+       text(8),
        {"180* Az", ENTER},
        true,
        "180* Az",
@@ -163,7 +171,7 @@ TEST(LineInput, EntriesEndedByEnter) {
        "nnnnnnnnrrrr",
        0},
       {"characters outside blank to z are ignored",
-       4,
+       text(4),
        {"{", "~", "\x7f", "\t", "\x01", "\x80", "a", ENTER},
        true,
        "a",
@@ -173,7 +181,7 @@ TEST(LineInput, EntriesEndedByEnter) {
        "nnnnrrrrrrrr",
        0},
       {"extended keys other than the six are ignored",
-       -3,
+       number(3),
        {key::LEFT, key::RIGHT, key::INSERT, key::DELETE, key::F1, "5", ENTER},
        true,
        "5",
@@ -183,7 +191,7 @@ TEST(LineInput, EntriesEndedByEnter) {
        "nnnrrrrrrrrr",
        0},
       {"Backspace with nothing held does nothing",
-       5,
+       text(5),
        {BS, "x", ENTER},
        true,
        "x",
@@ -193,7 +201,7 @@ TEST(LineInput, EntriesEndedByEnter) {
        "nnnnnrrrrrrr",
        0},
       {"ENTER blanks the blinking removed characters",
-       5,
+       text(5),
        {"abc", BS, BS, "d", ENTER},
        true,
        "ad",
@@ -203,7 +211,7 @@ TEST(LineInput, EntriesEndedByEnter) {
        "nnnnnrrrrrrr",
        0},
       {"a full entry gets no blanks",
-       -3,
+       number(3),
        {"123", ENTER},
        true,
        "123",
@@ -217,10 +225,10 @@ TEST(LineInput, EntriesEndedByEnter) {
 
 TEST(LineInput, EnterWithNothingHeldWritesNothing) {
   expect_cases({
-      {"numeric", -7, {ENTER}, true, CR, CR, 0, "............", "rrrrrrrrrrrr", 0},
-      {"one-key mode", 1, {ENTER}, true, CR, CR, 0, "............", "rrrrrrrrrrrr", 0},
+      {"numeric", number(7), {ENTER}, true, CR, CR, 0, "............", "rrrrrrrrrrrr", 0},
+      {"one-key mode", ONE_KEY, {ENTER}, true, CR, CR, 0, "............", "rrrrrrrrrrrr", 0},
       {"everything removed again",
-       5,
+       text(5),
        {"ab", BS, BS, ENTER},
        true,
        CR,
@@ -235,7 +243,7 @@ TEST(LineInput, EnterWithNothingHeldWritesNothing) {
 TEST(LineInput, TheLimitRefusesWithTheBell) {
   expect_cases({
       {"a point refused at the limit, accepted after a Backspace",
-       -7,
+       number(7),
        {"1234567", ".", BS, ".", ENTER},
        true,
        "123456.",
@@ -245,7 +253,7 @@ TEST(LineInput, TheLimitRefusesWithTheBell) {
        "nnnnnnnrrrrr",
        1},
       {"a refused sign keeps its allowance",
-       -3,
+       number(3),
        {"123", "-", BS, "-", ENTER},
        true,
        "12-",
@@ -255,7 +263,7 @@ TEST(LineInput, TheLimitRefusesWithTheBell) {
        "nnnrrrrrrrrr",
        1},
       {"a ninth character with 8",
-       8,
+       text(8),
        {"123456789", "x", ENTER},
        true,
        "12345678",
@@ -270,7 +278,7 @@ TEST(LineInput, TheLimitRefusesWithTheBell) {
 TEST(LineInput, OneKeyMode) {
   expect_cases({
       {"the key is taken at once and not shown",
-       1,
+       ONE_KEY,
        {"d"},
        true,
        "",
@@ -279,9 +287,8 @@ TEST(LineInput, OneKeyMode) {
        " ...........",
        "nrrrrrrrrrrr",
        0},
-      {"0 counts as 1", 0, {"q"}, true, "", "q", 0, " ...........", "nrrrrrrrrrrr", 0},
-      {"-1 takes number keys only",
-       -1,
+      {"one number key: number keys only",
+       ONE_NUMBER_KEY,
        {"a", "+"},
        true,
        "",
@@ -296,7 +303,7 @@ TEST(LineInput, OneKeyMode) {
 TEST(LineInput, NavigationKeys) {
   expect_cases({
       {"Up keeps the entry on the screen",
-       -7,
+       number(7),
        {"12", key::UP},
        true,
        "12",
@@ -305,33 +312,69 @@ TEST(LineInput, NavigationKeys) {
        "12..........",
        "nnrrrrrrrrrr",
        0},
-      {"PgUp", 5, {key::PGUP}, true, "", key::PGUP, -2, "............", "rrrrrrrrrrrr", 0},
-      {"Down", 5, {key::DOWN}, true, "", key::DOWN, 2, "............", "rrrrrrrrrrrr", 0},
-      {"PgDn", -5, {key::PGDN}, true, "", key::PGDN, 2, "............", "rrrrrrrrrrrr", 0},
-      {"Home", 1, {key::HOME}, true, "", key::HOME, -10, "............", "rrrrrrrrrrrr", 0},
-      {"End", 8, {"ab", key::END}, true, "ab", key::END, 10, "ab..........", "nnrrrrrrrrrr", 0},
+      {"PgUp", text(5), {key::PGUP}, true, "", key::PGUP, -2, "............", "rrrrrrrrrrrr", 0},
+      {"Down", text(5), {key::DOWN}, true, "", key::DOWN, 2, "............", "rrrrrrrrrrrr", 0},
+      {"PgDn", number(5), {key::PGDN}, true, "", key::PGDN, 2, "............", "rrrrrrrrrrrr", 0},
+      {"Home", ONE_KEY, {key::HOME}, true, "", key::HOME, -10, "............", "rrrrrrrrrrrr", 0},
+      {"End",
+       text(8),
+       {"ab", key::END},
+       true,
+       "ab",
+       key::END,
+       10,
+       "ab..........",
+       "nnrrrrrrrrrr",
+       0},
+  });
+}
+
+// Up ends each entry and writes nothing, so the screen shows it as typed.
+// At a prompt that stands alone the six navigation keys do nothing at all.
+TEST(LineInput, NavigationKeysIgnoredWhereThePromptStandsAlone) {
+  expect_cases({
+      {"a number entry reads on past them",
+       {InputKind::number, 3, Navigation::ignored},
+       {"1", key::UP, key::DOWN, key::PGUP, key::PGDN, key::HOME, key::END, "2", ENTER},
+       true,
+       "12",
+       CR,
+       0,
+       "12 .........",
+       "nnnrrrrrrrrr",
+       0},
+      {"a text entry keeps its Backspace",
+       {InputKind::text, 9, Navigation::ignored},
+       {"ab", key::END, BS, ENTER},
+       true,
+       "a",
+       CR,
+       0,
+       "a        ...",
+       "nnnnnnnnnrrr",
+       0},
   });
 }
 
 TEST(LineInput, BackspaceLeavesTheRemovedCharacterBlinking) {
   expect_cases({
       {"a, b, c, two Backspaces, d",
-       5,
-       {"abc", BS, BS, "d"},
-       false,
+       text(5),
+       {"abc", BS, BS, "d", key::UP},
+       true,
        "ad",
-       "",
-       0,
+       key::UP,
+       -2,
        "adc.........",
        "nnbrrrrrrrrr",
        0},
       {"the next character overwrites it",
-       -5,
-       {"12", BS, "3"},
-       false,
+       number(5),
+       {"12", BS, "3", key::UP},
+       true,
        "13",
-       "",
-       0,
+       key::UP,
+       -2,
        "13..........",
        "nnrrrrrrrrrr",
        0},
@@ -345,7 +388,7 @@ TEST(LineInput, EchoesInTheCurrentColourAndRestoresWhiteOnBlueAfterBackspace) {
   s.run_routine([] {
     locate(ROW, COL);
     set_colour(7, 4);
-    line_input(4);
+    line_input(text(4));
   });
   EXPECT_EQ(s.colour_at(ROW, COL), palette::bar);
   EXPECT_EQ(s.colour_at(ROW, COL + 1), palette::blinking);
@@ -362,7 +405,7 @@ TEST(LineInput, BackspaceAfterTheLastColumnOfTheRow) {
   s.run_routine([] {
     locate(ROW, 76);
     set_colour(7, 1);
-    line_input(6);
+    line_input(text(6));
   });
   EXPECT_EQ(s.row(ROW, 76, 5), "abcde");
   EXPECT_EQ(s.colour_at(ROW, 80), palette::blinking);
@@ -374,14 +417,19 @@ TEST(LineInput, BackspaceAfterTheLastColumnOfTheRow) {
 
 TEST(LineInput, EscapeAbandonsTheCallerForTheMainMenu) {
   struct Case {
-    int max_length;
+    const char* what;
+    LineRequest request;
     std::initializer_list<std::string> keys;
   };
   for (const Case& c :
-       {Case{-7, {"1", key::ESC}}, Case{5, {"ab", BS, key::ESC}}, Case{1, {key::ESC}}}) {
-    const Outcome out = enter(c.max_length, c.keys);
-    EXPECT_FALSE(out.returned) << c.max_length;
-    EXPECT_NE(out.menu_row.find("Please select"), std::string::npos) << c.max_length;
+       {Case{"number", number(7), {"1", key::ESC}}, Case{"text", text(5), {"ab", BS, key::ESC}},
+        Case{"one key", ONE_KEY, {key::ESC}},
+        Case{"navigation ignored",
+             {InputKind::number, 3, Navigation::ignored},
+             {key::UP, key::ESC}}}) {
+    const Outcome out = enter(c.request, c.keys);
+    EXPECT_FALSE(out.returned) << c.what;
+    EXPECT_NE(out.menu_row.find("Please select"), std::string::npos) << c.what;
   }
 }
 
@@ -389,12 +437,11 @@ TEST(LineInput, ResultsAreResetOnEveryCall) {
   Session s;
   s.prepare();
   s.keys({"12", key::UP, "7"});
-  LineInputResult second;
+  LineInput second;
   s.run_routine([&] {
     locate(ROW, COL);
-    line_input(5);
-    line_input(1);
-    second = line_input_result;
+    line_input(text(5));
+    second = line_input(ONE_KEY);
   });
   EXPECT_EQ(second.entry_text, "");
   EXPECT_EQ(second.last_key, "7");

@@ -48,8 +48,7 @@ TEST_F(NoteTest, NextKeyGivesTheRowBackAsItWas) {
   show_refusal_note(25, "Type the amount without separators.");
   headless.press("7");
   headless.press(key::ENTER);
-  line_input(-5);
-  EXPECT_EQ(entry_text(), "7");
+  EXPECT_EQ(line_input({InputKind::number, 5}).entry_text, "7");
   EXPECT_TRUE(screen().row_cells(25) == before);
   EXPECT_EQ(refusal_note_text(), "");
 }
@@ -62,7 +61,7 @@ TEST_F(NoteTest, ARowDrawnOverSinceIsLeftAlone) {
   print_text("new");
   const RowCells redrawn = screen().row_cells(20);
   headless.press(key::ENTER);
-  line_input(1);
+  line_input({InputKind::one_key});
   EXPECT_TRUE(screen().row_cells(20) == redrawn);
 }
 
