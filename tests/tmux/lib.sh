@@ -307,9 +307,11 @@ cell_attributes() {
 pane_attribute_map() {
   local fg=default bg=default rev="" blink="" bold="" line text params rest c k letter pad map
   local -a codes
-  local esc=$'\e'
+  local esc=$'\e' shift_out=$'\x0e' shift_in=$'\x0f'
   while IFS= read -r line; do
     map=""
+    # The line-drawing shifts take no cell.
+    line=${line//$shift_out/} line=${line//$shift_in/}
     while [[ -n $line ]]; do
       if [[ $line =~ ^([^$esc]*)$esc\[([0-9:\;]*)m(.*)$ ]]; then
         text=${BASH_REMATCH[1]} params=${BASH_REMATCH[2]} rest=${BASH_REMATCH[3]}
