@@ -8,6 +8,7 @@
 #include "shell/dates.h"
 #include "shell/money.h"
 #include "shell/numbers.h"
+#include "terms/frequencies.h"
 #include "terms/loan_terms.h"
 
 DueDateCursor due_date_cursor;
@@ -55,13 +56,12 @@ void fit_cursor_day() {
   }
 }
 
-// One payment period on.
+// One payment period on: days, or months (the day aimed at is kept).
 void advance_cursor() {
   DueDateCursor& c = due_date_cursor;
-  const double p = loan_terms.payment_count_per_year;
-  if (p >= 26) {
-    const int step = p == 52 ? 7 : (p == 365 ? 1 : 14);
-    c.day = static_cast<std::int16_t>(c.day + step);
+  const DueDateStep step = payment_frequency(loan_terms.payment_count_per_year).step;
+  if (step.days > 0) {
+    c.day = static_cast<std::int16_t>(c.day + step.days);
     const int length = month_length(c.month, c.year);
     if (c.day > length) {
       c.day = static_cast<std::int16_t>(c.day - length);
@@ -72,8 +72,7 @@ void advance_cursor() {
     }
     c.target_day = c.day;
   } else {
-    const int step = p == 6 ? 2 : p == 4 ? 3 : p == 2 ? 6 : p == 1 ? 12 : 1;
-    c.month = static_cast<std::int16_t>(c.month + step);
+    c.month = static_cast<std::int16_t>(c.month + step.months);
     if (c.month > 12) {
       c.month = static_cast<std::int16_t>(c.month - 12);
       ++c.year;

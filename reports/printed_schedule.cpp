@@ -14,6 +14,7 @@
 #include "shell/picture.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
+#include "terms/frequencies.h"
 #include "terms/loan_terms.h"
 
 namespace {
@@ -32,7 +33,8 @@ struct PrintJob {
   int first = 1;
   int last = 0;
   float year_line_count = 0;
-  float payments_a_year = 0;
+  // The payments' frequency, read from the payments field.
+  const FrequencyEntry* frequency = nullptr;
 };
 
 void show_choice_screen() {
@@ -137,15 +139,17 @@ void print_sums_line(const std::string& picture, int year) {
   reports.page_sums = ReportSums{};
 }
 
-bool year_line_follows(int i, float payments_a_year) {
-  if (payments_a_year == 1 || payments_a_year == 2) return false;
-  if (schedule.row(i).due_month != 12) return false;
-  return payments_a_year == 4 || payments_a_year == 6 || schedule.row(i + 1).due_month == 1;
+// The printed schedule's year lines stand among the installment lines and
+// go by the payments' frequency: none at 1 or 2 a year, and at 12 and more
+// none after a final December installment, which the totals line follows.
+bool year_line_follows(int i, const FrequencyEntry& f) {
+  return closes_year_under(f.year_line, schedule.row(i).due_month, schedule.row(i + 1).due_month);
 }
 
-// Quarterly pages hold ten years, bi-monthly ones eight.
-bool year_lines_fill_page(float payments_a_year, float year_lines) {
-  return (payments_a_year == 4 && year_lines == 10) || (payments_a_year == 6 && year_lines == 8);
+// A page of a few payments a year ends by its years (quarterly pages hold
+// ten, bi-monthly ones eight), not by its lines.
+bool year_lines_fill_page(const FrequencyEntry& f, float year_lines) {
+  return f.year_lines_per_page > 0 && year_lines == static_cast<float>(f.year_lines_per_page);
 }
 
 // ESC ejects the page; other keys pressed while printing are lost.
@@ -175,11 +179,11 @@ void print_installment(int i, PrintJob& job) {
   const Installment& r = schedule.row(i);
   printer_text(installment_row_text(i));
   reports.page_sums.add(r);
-  if (year_line_follows(i, job.payments_a_year)) {
+  if (year_line_follows(i, *job.frequency)) {
     printer_body_start();
     print_sums_line(YEAR_LINE, r.due_year);
     job.year_line_count += 1;
-    if (year_lines_fill_page(job.payments_a_year, job.year_line_count)) {
+    if (year_lines_fill_page(*job.frequency, job.year_line_count)) {
       reports.line_count = PAGE_END;
       job.year_line_count = 0;
       return;
@@ -209,7 +213,7 @@ void print_job(PrintJob& job) {
   reports.page_number = 0;
   reports.line_count = 0;
   job.year_line_count = 0;
-  job.payments_a_year = static_cast<float>(text_value(loan_terms.payments_per_year()));
+  job.frequency = &payment_frequency(text_value(loan_terms.payments_per_year()));
   print_report_heading(job.first, ReportVariant::schedule);
   int i = job.first;
   for (; i <= job.last; ++i) {

@@ -1,34 +1,20 @@
 #include "reports/report_heading.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/schedule.h"
 #include "platform/console.h"
 #include "reports/state.h"
 #include "shell/line_input.h"
+#include "shell/money.h"
 #include "shell/numbers.h"
 #include "shell/picture.h"
 #include "shell/screen_helpers.h"
+#include "terms/frequencies.h"
 #include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
 
 namespace {
-struct CompoundingText {
-  double count;
-  const char* text;
-};
-constexpr std::array<CompoundingText, 8> COMPOUNDING_TEXTS{{
-    {1, "annually"},
-    {2, "semi-annually"},
-    {4, "quarterly"},
-    {6, "bi-monthly"},
-    {12, "monthly"},
-    {26, "bi-weekly"},
-    {52, "weekly"},
-    {365, "daily"},
-}};
-
 const std::string EQUALS_LINE(80, '=');
 const std::string SCHEDULE_COLUMNS =
     "   Inst/Date     Amount     Cost,--> To-Date   Principal,--> To-Date     Balance";
@@ -97,13 +83,6 @@ void show_setup_messages() {
 }
 }  // namespace
 
-std::string heading_amount_text(std::string s) {
-  const int d = decimals(s);
-  if (d < 0) return s + ".00";
-  if (d == 1) return s + "0";
-  return s;
-}
-
 std::string heading_term_text(std::string s) {
   const int d = decimals(s);
   if (d < 0) return s + ".000";
@@ -125,11 +104,10 @@ std::string heading_payment_text(const std::string& payment_text) {
   return "$" + payment_text.substr(1);
 }
 
+// The compounding frequency as an adverb, the payment word of its row.
 std::string heading_compounding_text(double compound_count) {
-  for (const auto& c : COMPOUNDING_TEXTS) {
-    if (c.count == compound_count) return c.text;
-  }
-  return "";
+  const FrequencyEntry* f = frequency_of(compound_count);
+  return f ? std::string(f->payment_word) : "";
 }
 
 std::string heading_line(int n, bool schedule_variant, int final_installment) {
@@ -141,7 +119,7 @@ std::string heading_line(int n, bool schedule_variant, int final_installment) {
     case 2:
       return "Borrower(s) - " + t.borrower_names() + ",   Date of Loan - " + t.loan_date();
     case 3:
-      return "Mortgage AMOUNT - $" + heading_amount_text(t.loan_amount()) +
+      return "Mortgage AMOUNT - $" + normalise_amount_text(t.loan_amount()) +
              ",   Amortization TERM - " + heading_term_text(t.term_years()) + " Year(s)";
     case 4: {
       const std::string count = number_text(static_cast<double>(nominal_count())).substr(1);

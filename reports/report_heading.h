@@ -23,8 +23,8 @@ void printer_setup();
 // At the start of a line body: column 30 in 132-column mode.
 void printer_body_start();
 
-// The texts of the heading lines, from the loan's fields.
-std::string heading_amount_text(std::string s);
+// The texts of the heading lines, from the loan's fields (the amount's is
+// normalise_amount_text).
 std::string heading_term_text(std::string s);
 std::string heading_rate_text(double periodic_rate);
 std::string heading_payment_text(const std::string& payment_text);

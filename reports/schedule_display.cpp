@@ -11,6 +11,7 @@
 #include "shell/picture.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
+#include "terms/frequencies.h"
 #include "terms/loan_terms.h"
 
 namespace {
@@ -53,11 +54,12 @@ void ask_summary_mode() {
   }
 }
 
-// In December summaries an installment closes its year when it is due in
-// December and no other December installment follows it.
-bool closes_year(int i) {
-  if (schedule.row(i).due_month != 12) return false;
-  return loan_terms.payment_count_per_year <= 12 || schedule.row(i + 1).due_month == 1;
+// The screen's December summaries close a year at its last installment due
+// in December at every frequency, 1 and 2 a year too (the printer has no
+// year lines there): each summary ends a page of its own.
+bool closes_december_summary(int i) {
+  const YearClose rule = payment_frequency(loan_terms.payment_count_per_year).december_summary;
+  return closes_year_under(rule, schedule.row(i).due_month, schedule.row(i + 1).due_month);
 }
 
 // The sums of the year that installment i belongs to, from the installment
@@ -66,7 +68,7 @@ bool closes_year(int i) {
 // one out.
 ReportSums year_so_far(int i) {
   int start = i;
-  while (start > 1 && !closes_year(start - 1)) --start;
+  while (start > 1 && !closes_december_summary(start - 1)) --start;
   ReportSums sums;
   for (int k = start; k <= i; ++k) sums.add(schedule.row(k));
   return sums;
@@ -83,7 +85,7 @@ void show_installment(int i) {
 }
 
 bool page_ends_at(int i) {
-  if (display.december && closes_year(i)) return true;
+  if (display.december && closes_december_summary(i)) return true;
   return display.page_row == 12 || i == display.last || schedule.row(i).balance == 0;
 }
 
@@ -98,7 +100,7 @@ void end_page(int i) {
     if (schedule.row(i).due_month == 12 && schedule.row(i + 1).due_month != 1) {
       page = reports.year_sums;
     }
-    if (closes_year(i) || i == display.last) {
+    if (closes_december_summary(i) || i == display.last) {
       label = number_text(static_cast<int>(schedule.row(i).due_year)) + YEAR_LABEL;
       page = reports.year_sums;
       reports.year_sums = ReportSums{};

@@ -119,6 +119,13 @@ void write_year_line(int k) {
   }
 }
 
+// The year-end summaries go by calendar year, whatever the frequency: a
+// year ends at the installment whose next one falls in a later year, in any
+// month (a loan paid each June has a line a year, and no December).
+bool ends_calendar_year(int i) {
+  return schedule.row(i).due_year < schedule.row(i + 1).due_year;
+}
+
 void print_page_end() {
   for (long n = whole_number(reports.line_count); n <= PAGE_FILL; ++n) printer_line("");
   center_printer_line("Printed on " + today() + "/" + loan_terms.lender_name());
@@ -143,7 +150,7 @@ void show_year_end_summaries() {
     run.year_open = true;
     run.cost_to_date += r.cost;
     run.principal_to_date += r.principal_paid;
-    if (r.due_year < schedule.row(i + 1).due_year) {
+    if (ends_calendar_year(i)) {
       write_year_line(i);
       set_colour(palette::schedule_row);
       reports.line_count += 1;

@@ -75,7 +75,7 @@ FrequencyOrder letter_order(int n) {
 // Letters offered by a frequency field: A to H for compounding, A to G for
 // payments (a daily payment cannot be chosen).
 int offered_rows(int n) {
-  return n == COMPOUNDS_PER_YEAR ? 8 : 7;
+  return n == COMPOUNDS_PER_YEAR ? FREQUENCY_COUNT : PAYABLE_COUNT;
 }
 
 // Centred on its own row, the columns before it written as blanks.

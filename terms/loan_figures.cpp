@@ -1,45 +1,14 @@
 #include "terms/loan_figures.h"
 
-#include <array>
 #include <cmath>
 #include <string_view>
 
 #include "shell/money.h"
 #include "shell/numbers.h"
+#include "terms/frequencies.h"
 #include "terms/loan_terms.h"
 
 namespace {
-struct PeriodLength {
-  double count_per_year;
-  float months;  // single precision: day periods are days over a 30.1-day month
-  std::string_view compounding_word;
-  std::string_view payment_word;
-};
-
-constexpr std::array<PeriodLength, 8> MONTHS_PER_PERIOD{{
-    {12, 1.0f, "monthly", "monthly"},
-    {6, 2.0f, "bi-monthly", "bi-monthly"},
-    {4, 3.0f, "quarterly", "quarterly"},
-    {2, 6.0f, "semi-annual", "semi-annually"},
-    {1, 12.0f, "annual", "annually"},
-    {26, 0.4651162624359131f, "bi-weekly", "bi-weekly"},
-    {52, 0.23255813121795654f, "weekly", "weekly"},
-    {365, 0.033222589641809464f, "daily", "daily"},
-}};
-
-// The day periods are these single-precision numbers exactly, not 14/30.1,
-// 7/30.1 and 1/30.1 in double precision.
-static_assert(static_cast<double>(MONTHS_PER_PERIOD[5].months) == 0.4651162624359131);
-static_assert(static_cast<double>(MONTHS_PER_PERIOD[6].months) == 0.23255813121795654);
-static_assert(static_cast<double>(MONTHS_PER_PERIOD[7].months) == 0.033222589641809464);
-
-const PeriodLength* months_per_period(double count) {
-  for (const auto& p : MONTHS_PER_PERIOD) {
-    if (p.count_per_year == count) return &p;
-  }
-  return nullptr;
-}
-
 // (1 + j/m)^x - 1. A nominal rate so far below zero that one compounding
 // period would take the whole balance or more has no such root: the rate is
 // then -1, all of the balance, so that it stays a negative number.
@@ -72,10 +41,10 @@ void derive_loan_figures() {
   t.compound_count = text_value(t.compounds_per_year());
   t.payment_count_per_year = text_value(t.payments_per_year());
 
-  const PeriodLength* kc = months_per_period(t.compound_count);
+  const FrequencyEntry* kc = frequency_of(t.compound_count);
   t.compounding_word = kc ? std::string(kc->compounding_word) : "";
   t.payment_count = payment_count_for(t.years, t.payment_count_per_year);
-  const PeriodLength* kp = months_per_period(t.payment_count_per_year);
+  const FrequencyEntry* kp = frequency_of(t.payment_count_per_year);
   t.payment_word = kp ? std::string(kp->payment_word) : "";
 
   // Compounding periods in one payment period.

@@ -24,17 +24,6 @@ constexpr std::array<SampleField, FIELD_COUNT> SAMPLE_FIELDS{{
     {"FIRST PAYMENT Date", 10, ""},
     {"Lending Company NAME", 30, ""},
 }};
-
-constexpr std::array<FrequencyEntry, 8> FREQUENCIES{{
-    {"Semi-annually (2 a year)", 2},
-    {"Annual (1 a year)", 1},
-    {"Quarterly (4 a year)", 4},
-    {"Bi-monthly (6 a year)", 6},
-    {"Monthly (12 a year)", 12},
-    {"Bi-weekly (26 a year)", 26},
-    {"Weekly (52 a year)", 52},
-    {"Daily (365 a year)", 365},
-}};
 }  // namespace
 
 TermsField& LoanTerms::field(int n) {
@@ -47,8 +36,12 @@ const TermsField& LoanTerms::field(int n) const {
 }
 
 const FrequencyEntry& FrequencyTable::row(int k, FrequencyOrder order) const {
-  if (k < 1 || k > 8) throw std::out_of_range("no such frequency row");
-  if (order == FrequencyOrder::payment_order && (k == 1 || k == 5)) k = 6 - k;
+  if (k < 1 || k > FREQUENCY_COUNT) throw std::out_of_range("no such frequency row");
+  if (order == FrequencyOrder::payment_order) {
+    for (const FrequencyEntry& f : rows) {
+      if (f.payment_letter == 'A' + k - 1) return f;
+    }
+  }
   return rows[static_cast<std::size_t>(k - 1)];
 }
 

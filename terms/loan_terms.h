@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "terms/frequencies.h"
+
 struct TermsField {
   std::string_view label;
   int input_spec = 0;  // what may be typed: field_request() reads it for line input
@@ -63,18 +65,14 @@ struct LoanTerms {
 
 extern LoanTerms loan_terms;
 
-struct FrequencyEntry {
-  std::string_view name;
-  double count = 0;
-};
-
-// The letter order a frequency list is read in: the payments field exchanges
-// A and E.
+// The letter order a frequency list is read in: the payments field reads
+// the payment letters (A and E exchanged).
 enum class FrequencyOrder { stored, payment_order };
 
-// Eight frequencies, letters A to H in the stored order.
+// The frequencies the two lists offer, loaded from FREQUENCIES: letters
+// from A in the stored order.
 struct FrequencyTable {
-  std::array<FrequencyEntry, 8> rows{};
+  std::array<FrequencyEntry, FREQUENCY_COUNT> rows{};
 
   // Row by letter, A = 1, in the given order.
   const FrequencyEntry& row(int k, FrequencyOrder order = FrequencyOrder::stored) const;

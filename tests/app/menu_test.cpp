@@ -6,9 +6,6 @@
 #include "tests/support/session.h"
 
 namespace {
-constexpr std::pair<int, int> NORMAL{7, 1};
-constexpr std::pair<int, int> BAR{7, 4};
-constexpr std::pair<int, int> BLINKING{23, 1};
 
 struct MenuLine {
   int row;
@@ -41,7 +38,7 @@ TEST(MainMenu, DrawsListHeaderAndPromptAfterStartUp) {
   EXPECT_EQ(s.outcome().end, ProgramEnd::input_closed);
   EXPECT_EQ(s.row_trimmed(11),
             "       --- Main Options ....... Press [ESC] anytime to return here! ---");
-  for (int c : {1, 40, 80}) EXPECT_TRUE(s.colour_at(11, c) == BAR) << c;
+  for (int c : {1, 40, 80}) EXPECT_EQ(s.colour_at(11, c), palette::bar) << c;
   EXPECT_EQ(s.row_trimmed(12), "");
   // "First >" covers columns 5 to 11 of the first line.
   EXPECT_EQ(s.row(13, 1, 68),
@@ -53,8 +50,8 @@ TEST(MainMenu, DrawsListHeaderAndPromptAfterStartUp) {
   }
   EXPECT_EQ(s.row_trimmed(22), "");
   EXPECT_EQ(s.row(23, 33, 15), "Please select >");
-  EXPECT_TRUE(s.colour_at(23, 47) == BLINKING);
-  EXPECT_TRUE(s.colour_at(23, 33) == NORMAL);
+  EXPECT_EQ(s.colour_at(23, 47), palette::blinking);
+  EXPECT_EQ(s.colour_at(23, 33), palette::normal);
   EXPECT_EQ(screen().cursor_row(), 23);
   EXPECT_EQ(screen().cursor_col(), 48);
 }
@@ -63,8 +60,8 @@ TEST(MainMenu, FirstMarkerBlinksUntilAScheduleExists) {
   Session s;
   at_menu(s, {});
   EXPECT_EQ(s.row(13, 5, 7), "First >");
-  for (int c = 5; c <= 11; ++c) EXPECT_TRUE(s.colour_at(13, c) == BLINKING) << c;
-  EXPECT_TRUE(s.colour_at(13, 13) == NORMAL);
+  for (int c = 5; c <= 11; ++c) EXPECT_EQ(s.colour_at(13, c), palette::blinking) << c;
+  EXPECT_EQ(s.colour_at(13, 13), palette::normal);
 }
 
 struct Refusal {
@@ -83,10 +80,10 @@ TEST_P(MainMenuRefusal, NamesTheOptionInWhiteOnRedAndWaits) {
   const std::string line = r.line;
   EXPECT_EQ(s.row(14, r.column, static_cast<int>(line.size())), line) << s.dump();
   EXPECT_EQ(s.row(14, 1, r.column - 1), std::string(r.column - 1, ' '));
-  EXPECT_TRUE(s.colour_at(14, r.column) == BAR);
-  EXPECT_TRUE(s.colour_at(14, r.column + static_cast<int>(line.size()) - 1) == BAR);
+  EXPECT_EQ(s.colour_at(14, r.column), palette::bar);
+  EXPECT_TRUE(s.colour_at(14, r.column + static_cast<int>(line.size()) - 1) == palette::bar);
   EXPECT_EQ(s.row(16, 16, 49), "FIRST: Use Option \"I\" to INPUT new Mortgage terms");
-  EXPECT_TRUE(s.colour_at(16, 16) == NORMAL);
+  EXPECT_EQ(s.colour_at(16, 16), palette::normal);
   EXPECT_EQ(s.row(17, 24, 32), "Depress [ESC/ENTER] to continue.");
   // The menu bar went with the rest of rows 11 to 25.
   EXPECT_EQ(s.row_trimmed(11), "");
@@ -178,7 +175,7 @@ TEST(MainMenu, EndShowsTheExitScreenAndEnterEndsTheProgram) {
   s.keys({key::ENTER, "e", key::ESC, "q", key::UP}).run();
   EXPECT_EQ(s.outcome().end, ProgramEnd::input_closed);
   EXPECT_EQ(s.row(23, 24, 32), " Press [ENTER] to return to DOS ") << s.dump();
-  EXPECT_TRUE(s.colour_at(23, 24) == BAR);
+  EXPECT_EQ(s.colour_at(23, 24), palette::bar);
 
   Session ends;
   ends.keys({key::ENTER, "E", key::ENTER}).run();

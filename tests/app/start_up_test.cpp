@@ -10,21 +10,11 @@
 #include "engine/schedule.h"
 #include "shell/state.h"
 #include "terms/loan_terms.h"
+#include "tests/support/golden.h"
 #include "tests/support/session.h"
 
 namespace {
-constexpr std::pair<int, int> NORMAL{7, 1};
-constexpr std::pair<int, int> BAR{7, 4};
 
-unsigned char frame_char(int row, int col) {
-  const bool edge_row = row == 4 || row == 8 || row == 11 || row == 20;
-  if (row < 4 || row > 20 || col < 2 || col > 79) return ' ';
-  if (!edge_row) return (col == 2 || col == 79) ? 186 : 0;  // 0: inside, not the frame
-  if (col > 2 && col < 79) return 205;
-  if (row == 4) return col == 2 ? 201 : 187;
-  if (row == 20) return col == 2 ? 200 : 188;
-  return col == 2 ? 204 : 185;
-}
 // Centred as the screens centre: 40 - length / 2, halves to the even column.
 int centered_column_for_test(const std::string& t) {
   const double exact = 40 - static_cast<double>(t.size()) / 2;
@@ -39,28 +29,59 @@ TEST(StartScreen, FramesTheTitleLinesAndPromptsForEnter) {
   Session s;
   s.keys({key::ESC, "x", key::UP, " "}).run();  // ignored keys
   EXPECT_EQ(s.bells(), 0);
-  for (int r = 1; r <= 24; ++r) {
-    for (int c = 1; c <= 80; ++c) {
-      const unsigned char want = frame_char(r, c);
-      if (want != 0 && r != 23) {
-        ASSERT_EQ(s.char_at(r, c), want) << "row " << r << " col " << c << "\n" << s.dump();
-      }
-    }
-  }
-  // Title lines 1, 2-3, 4-6 and 7 on rows 6, 9-10, 15-17 and 19, each centred.
-  const int rows[] = {6, 9, 10, 15, 16, 17, 19};
-  for (int i = 0; i < 7; ++i) {
-    const std::string& t = shell.title_lines[static_cast<std::size_t>(i)];
-    ASSERT_FALSE(t.empty());
-    ASSERT_LE(t.size(), 74u);
-    const int col = centered_column_for_test(t);
-    EXPECT_EQ(s.row(rows[i], col, static_cast<int>(t.size())), t) << rows[i];
-  }
-  EXPECT_EQ(s.row(23, 22, 35), " Depress [ENTER] to start KESTRAM8 ");
-  EXPECT_TRUE(s.colour_at(23, 22) == BAR);
-  EXPECT_TRUE(s.colour_at(23, 56) == BAR);
-  EXPECT_TRUE(s.colour_at(23, 21) == NORMAL);
-  EXPECT_TRUE(s.colour_at(5, 40) == NORMAL);
+  // The frame as a UTF-8 terminal shows it (code page 437's double lines),
+  // the title lines centred in it, the prompt in white on red.
+  EXPECT_TRUE(screen_block_is(s.screen(), 1, R"(
+
+
+
+ ╔════════════════════════════════════════════════════════════════════════════╗
+ ║                                                                            ║
+ ║                KESTRAM8  Mortgage Amortization Calculator                  ║
+ ║                                                                            ║
+ ╠════════════════════════════════════════════════════════════════════════════╣
+ ║          Payments, interest and balances worked out to the cent            ║
+ ║            for any mix of compounding and payment frequencies              ║
+ ╠════════════════════════════════════════════════════════════════════════════╣
+ ║                                                                            ║
+ ║                                                                            ║
+ ║                                                                            ║
+ ║             Schedules on screen or on 80 or 132 column paper               ║
+ ║              Year-end summaries and a one-screen quick-scan                ║
+ ║               Alternate, balloon, reduced and zero payments                ║
+ ║                                                                            ║
+ ║           Press [ESC] at any prompt to return to the main menu             ║
+ ╚════════════════════════════════════════════════════════════════════════════╝
+
+
+                      Depress [ENTER] to start KESTRAM8)"))
+      << s.dump();
+  EXPECT_EQ(s.row_trimmed(24), "");
+  EXPECT_TRUE(screen_colours_are(s.screen(), 1, R"(
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn)"));
 }
 
 TEST(StartScreen, FrameIsDrawnOverTitleLinesAndRow25IsLeftAlone) {
@@ -83,7 +104,7 @@ TEST(StartScreen, FrameIsDrawnOverTitleLinesAndRow25IsLeftAlone) {
   // Empty title lines leave their rows blank inside the frame.
   EXPECT_EQ(s.row(9, 3, 76), std::string(76, ' '));
   EXPECT_EQ(s.row(25, 1, 15), "row twenty-five");
-  EXPECT_TRUE(s.colour_at(25, 1) == BAR);
+  EXPECT_EQ(s.colour_at(25, 1), palette::bar);
 }
 
 TEST(StartUp, EnterShowsTheSampleLoanAboveTheMenu) {
@@ -92,8 +113,8 @@ TEST(StartUp, EnterShowsTheSampleLoanAboveTheMenu) {
   EXPECT_EQ(s.row(1, centered_column_for_test(shell.title_lines[0]),
                   static_cast<int>(shell.title_lines[0].size())),
             shell.title_lines[0]);
-  EXPECT_TRUE(s.colour_at(1, 1) == BAR);
-  EXPECT_TRUE(s.colour_at(1, 80) == BAR);
+  EXPECT_EQ(s.colour_at(1, 1), palette::bar);
+  EXPECT_EQ(s.colour_at(1, 80), palette::bar);
   // The label cell is 32 characters; the text starts in column 34.
   const char* rows[] = {
       "  Mortgagor(s) NAME(S).......... Oskar Brendelmeyer",
@@ -109,15 +130,15 @@ TEST(StartUp, EnterShowsTheSampleLoanAboveTheMenu) {
   for (int n = 1; n <= 9; ++n) {
     const std::string want = rows[n - 1];
     EXPECT_EQ(s.row(n + 1, 1, static_cast<int>(want.size())), want) << n;
-    EXPECT_TRUE(s.colour_at(n + 1, 1) == std::pair(1, 3));
-    EXPECT_TRUE(s.colour_at(n + 1, 32) == std::pair(1, 3));
-    EXPECT_TRUE(s.colour_at(n + 1, 33) == std::pair(0, 7));
-    EXPECT_TRUE(s.colour_at(n + 1, 80) == std::pair(0, 7));
+    EXPECT_EQ(s.colour_at(n + 1, 1), palette::label);
+    EXPECT_EQ(s.colour_at(n + 1, 32), palette::label);
+    EXPECT_EQ(s.colour_at(n + 1, 33), palette::value);
+    EXPECT_EQ(s.colour_at(n + 1, 80), palette::value);
   }
   EXPECT_EQ(s.row(5, 50, 13), " Sample Data ");
-  EXPECT_TRUE(s.colour_at(5, 50) == BAR);
-  EXPECT_TRUE(s.colour_at(5, 62) == BAR);
-  EXPECT_TRUE(s.colour_at(5, 63) == std::pair(0, 7));
+  EXPECT_EQ(s.colour_at(5, 50), palette::bar);
+  EXPECT_EQ(s.colour_at(5, 62), palette::bar);
+  EXPECT_EQ(s.colour_at(5, 63), palette::value);
   EXPECT_EQ(app.start_loan_date, "03-07-1992");
   EXPECT_EQ(app.start_first_payment_date, "04-07-1992");
   EXPECT_FALSE(schedule.schedule_ready);

@@ -16,41 +16,68 @@
 using namespace terms_test;
 
 namespace {
-constexpr std::pair<int, int> WRONG_DATE{23, 0};
 const std::string HELP = std::string("Navigate using [") + char(24) + "] [" + char(25) +
                          "] [HOME] [ENTER], [END] to start Calculation";
 
+// The whole screen: the terms with the summary box, the title bar, the
+// field's prompt and hint, and the help bar; field 1 marked and highlighted.
 TEST(TermsScreen, OptionIDrawsTheFrameAndAsksTheFirstField) {
   Session s;
   open_field(s, 1).run();
-  EXPECT_EQ(s.row(11, 14, 53), "--- Option \"I\"......Input terms of a new mortgage ---");
-  EXPECT_EQ(s.row(11, 1, 13), std::string(13, ' '));
-  EXPECT_EQ(s.row(14, 13, 56), "Mortgagor(s) NAME(S) now listed as  Oskar Brendelmeyer .");
-  EXPECT_EQ(s.row(16, 18, 44), "You may type up to 45 characters in name(s).");
-  EXPECT_EQ(s.row(24, 16, 49), " Depress  ENTER  after typing to make the change.");
-  EXPECT_EQ(s.row(25, 8, 65), HELP);
-  EXPECT_EQ(s.row(25, 1, 7), std::string(7, ' '));
+  EXPECT_TRUE(screen_block_is(s.screen(), 1, R"(
+                  KESTRAM8  Mortgage Amortization Calculator
+  Mortgagor(s) NAME(S)..........>Oskar Brendelmeyer
+  Mortgage AMOUNT............... 4000.00
+  Amortization TERM (years)..... 3.0          /------ Current Terms -------\
+  NOMINAL Annual Rate (%)....... 11.50        36 payments
+  Interest COMPOUNDS yearly..... 2            131.40 monthly
+  Yearly PAYMENTS............... 12           monthly rate  0.936149%
+  LOAN (TRANSACTION) Date....... 03-07-1992   semi-annual interest compounds
+  FIRST PAYMENT Date............ 04-07-1992
+  Lending Company NAME.......... Bramblewick Loans Inc.
+             --- Option "I"......Input terms of a new mortgage ---
 
-  for (int c : {1, 40, 80}) {
-    for (int r : {1, 11, 25}) EXPECT_TRUE(s.colour_at(r, c) == BAR) << r << "," << c;
-  }
-  for (int c : {1, 24, 32, 80}) EXPECT_TRUE(s.colour_at(24, c) == BAR) << c;
-  for (int c = 25; c <= 31; ++c) EXPECT_TRUE(s.colour_at(24, c) == HIGHLIGHT) << c;
-  // The header: the field's text between blanks in white on black.
-  EXPECT_TRUE(s.colour_at(14, 47) == NORMAL);
-  for (int c = 48; c <= 67; ++c) EXPECT_TRUE(s.colour_at(14, c) == HIGHLIGHT) << c;
-  EXPECT_TRUE(s.colour_at(14, 68) == NORMAL);
 
-  // Field 1 is being edited: marker and highlight; the other rows as drawn.
+            Mortgagor(s) NAME(S) now listed as  Oskar Brendelmeyer .
+
+                 You may type up to 45 characters in name(s).
+
+
+
+
+
+
+
+                Depress  ENTER  after typing to make the change.
+       Navigate using [↑] [↓] [HOME] [ENTER], [END] to start Calculation)"))
+      << s.dump();
+  EXPECT_TRUE(screen_colours_are(s.screen(), 1, R"(
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+llllllllllllllllllllllllllllllllbeeeeeeeeeeeeeeeeeevvvvvvvvvvvvvvvvvvvvvvvvvvvvv
+llllllllllllllllllllllllllllllllvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
+llllllllllllllllllllllllllllllllvvvvvvvvvvvvnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnvv
+llllllllllllllllllllllllllllllllvvvvvvvvvvvvnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnvv
+llllllllllllllllllllllllllllllllvvvvvvvvvvvvnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnvv
+llllllllllllllllllllllllllllllllvvvvvvvvvvvvnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnvv
+llllllllllllllllllllllllllllllllvvvvvvvvvvvvnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnvv
+llllllllllllllllllllllllllllllllvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
+llllllllllllllllllllllllllllllllvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnneeeeeeeeeeeeeeeeeeeennnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+rrrrrrrrrrrrrrrrrrrrrrrreeeeeeerrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr)"));
   EXPECT_EQ(marked_field(s), 1);
-  for (int c = 34; c <= 51; ++c) EXPECT_TRUE(s.colour_at(2, c) == HIGHLIGHT) << c;
-  for (int r = 2; r <= 10; ++r) {
-    for (int c : {1, 32}) EXPECT_TRUE(s.colour_at(r, c) == LABEL) << r << "," << c;
-  }
-  for (int r = 3; r <= 10; ++r) {
-    for (int c : {33, 34, 44, 79, 80}) EXPECT_TRUE(s.colour_at(r, c) == VALUE) << r << "," << c;
-  }
-  EXPECT_EQ(s.row(3, 1, 41), "  Mortgage AMOUNT............... 4000.00 ");
   // The screen waits for the entry in white on blue at column 34.
   EXPECT_EQ(screen().cursor_row(), 2);
   EXPECT_EQ(screen().cursor_col(), 34);
@@ -60,12 +87,16 @@ TEST(TermsScreen, OptionIDrawsTheFrameAndAsksTheFirstField) {
 TEST(TermsScreen, SampleTagOnlyAtTheFirstDrawing) {
   Session s;
   s.keys({key::ENTER}).run();
-  EXPECT_EQ(s.row(5, 50, 13), " Sample Data ");
-  for (int c = 50; c <= 62; ++c) EXPECT_TRUE(s.colour_at(5, c) == BAR) << c;
+  EXPECT_TRUE(screen_block_is(s.screen(), 5, R"(
+  NOMINAL Annual Rate (%)....... 11.50            Sample Data)"));
+  EXPECT_TRUE(screen_colours_are(s.screen(), 5, R"(
+llllllllllllllllllllllllllllllllvvvvvvvvvvvvvvvvvrrrrrrrrrrrrrvvvvvvvvvvvvvvvvvv)"));
   // Later drawings of the rows leave the value cell as it is.
   s.run_routine([] { show_terms_fields(); });
-  EXPECT_EQ(s.row(5, 33, 48), " 11.50" + std::string(42, ' '));
-  for (int c = 50; c <= 62; ++c) EXPECT_TRUE(s.colour_at(5, c) == VALUE) << c;
+  EXPECT_TRUE(screen_block_is(s.screen(), 5, R"(
+  NOMINAL Annual Rate (%)....... 11.50)"));
+  EXPECT_TRUE(screen_colours_are(s.screen(), 5, R"(
+llllllllllllllllllllllllllllllllvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv)"));
 }
 
 struct PromptCase {
@@ -112,40 +143,58 @@ TEST(TermsScreen, EveryFieldShowsItsPromptCentred) {
   }
 }
 
+// The sample's frequency is marked beside row A in both lists; below the
+// list nothing, not even the ENTER hint on row 24; the help bar stays.
 TEST(TermsScreen, FrequencyFieldsListTheirLettersWithoutTheEnterHint) {
-  struct ListCase {
+  const struct {
     int field;
-    const char* prompt;
-    int prompt_column;
-    int rows;
-    const char* first;
-    const char* fifth;
+    const char* rows;  // from row 14
+  } cases[] = {
+      {5, R"(
+       Select the number of YEARLY Interest Compounds from A to H only
+
+              Now >  [A].............Semi-annually (2 a year)
+                     [B]....................Annual (1 a year)
+                     [C].................Quarterly (4 a year)
+                     [D]................Bi-monthly (6 a year)
+                     [E]..................Monthly (12 a year)
+                     [F]................Bi-weekly (26 a year)
+                     [G]...................Weekly (52 a year)
+                     [H]...................Daily (365 a year)
+
+       Navigate using [↑] [↓] [HOME] [ENTER], [END] to start Calculation)"},
+      {6, R"(
+             Select the number of YEARLY Payments from A to G only
+
+              Now >  [A]..................Monthly (12 a year)
+                     [B]....................Annual (1 a year)
+                     [C].................Quarterly (4 a year)
+                     [D]................Bi-monthly (6 a year)
+                     [E].............Semi-annually (2 a year)
+                     [F]................Bi-weekly (26 a year)
+                     [G]...................Weekly (52 a year)
+
+
+       Navigate using [↑] [↓] [HOME] [ENTER], [END] to start Calculation)"},
   };
-  const ListCase cases[] = {
-      {5, "Select the number of YEARLY Interest Compounds from A to H only", 8, 8,
-       "[A].............Semi-annually (2 a year)", "[E]..................Monthly (12 a year)"},
-      {6, "Select the number of YEARLY Payments from A to G only", 14, 7,
-       "[A]..................Monthly (12 a year)", "[E].............Semi-annually (2 a year)"},
-  };
-  for (const ListCase& c : cases) {
+  for (const auto& c : cases) {
     Session s;
     open_field(s, c.field).run();
-    EXPECT_EQ(s.row(14, c.prompt_column, 80 - c.prompt_column + 1).find(c.prompt), 0u) << s.dump();
-    EXPECT_EQ(s.row(16, 22, 40), c.first);
-    EXPECT_EQ(s.row(20, 22, 40), c.fifth);
-    EXPECT_EQ(s.row(22, 22, 40), "[G]...................Weekly (52 a year)");
-    EXPECT_EQ(s.row_trimmed(15 + c.rows + 1), "");
-    if (c.rows == 8) {
-      EXPECT_EQ(s.row(23, 22, 40), "[H]...................Daily (365 a year)");
-    }
-    // The sample's frequency is marked beside row A in both lists.
-    EXPECT_EQ(s.row(16, 14, 7), " Now > ");
-    for (int c7 = 14; c7 <= 20; ++c7) EXPECT_TRUE(s.colour_at(16, c7) == HIGHLIGHT);
-    for (int r = 17; r <= 23; ++r) EXPECT_EQ(s.row(r, 14, 7), std::string(7, ' ')) << r;
-    // No ENTER hint on row 24; the help bar stays.
-    EXPECT_EQ(s.row_trimmed(24), "");
-    EXPECT_TRUE(s.colour_at(24, 40) == NORMAL);
-    EXPECT_EQ(s.row(25, 8, 65), HELP);
+    EXPECT_TRUE(screen_block_is(s.screen(), 14, c.rows)) << s.dump();
+    EXPECT_TRUE(screen_colours_are(s.screen(), 14, R"(
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnneeeeeeennnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr)"))
+        << c.field;
   }
 }
 
@@ -203,20 +252,20 @@ TEST(TermsScreen, NavigationKeysChooseTheNextField) {
   EXPECT_EQ(loan_terms.lender_name(), "Bramblewick Loans Inc.");
 }
 
+// A 45-character name ends in column 78, with nothing after it; the term's
+// row holds the typed text, blanks through column 44, then the box.
 TEST(TermsScreen, SettledFieldIsRedisplayedWithoutReachingTheBox) {
   Session s;
   press(open_field(s, 1), {std::string(45, 'N'), key::ENTER, "4000", key::ENTER, "12", key::ENTER})
       .run();
-  // A 45-character name ends in column 78, with nothing after it.
-  EXPECT_EQ(s.row(2, 33, 48), " " + std::string(45, 'N') + "  ");
-  for (int c = 33; c <= 80; ++c) EXPECT_TRUE(s.colour_at(2, c) == VALUE) << c;
-  EXPECT_EQ(s.row(3, 33, 12), " 4000.00    ");
-  for (int c = 33; c <= 80; ++c) EXPECT_TRUE(s.colour_at(3, c) == VALUE) << c;
-  // The term's row: the typed text, blanks through column 44, then the box.
-  EXPECT_EQ(s.row(4, 33, 12), " 12         ");
-  EXPECT_EQ(s.row(4, 45, 34), "  /------ Current Terms -------\\  ");
-  EXPECT_TRUE(s.colour_at(4, 44) == VALUE);
-  EXPECT_TRUE(s.colour_at(4, 45) == NORMAL);
+  EXPECT_TRUE(screen_block_is(s.screen(), 2, R"(
+  Mortgagor(s) NAME(S).......... NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN
+  Mortgage AMOUNT............... 4000.00
+  Amortization TERM (years)..... 12           /------ Current Terms -------\)"));
+  EXPECT_TRUE(screen_colours_are(s.screen(), 2, R"(
+llllllllllllllllllllllllllllllllvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
+llllllllllllllllllllllllllllllllvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
+llllllllllllllllllllllllllllllllvvvvvvvvvvvvnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnvv)"));
 }
 
 // A refused entry leaves the field's cell as it was before the entry: the
@@ -225,12 +274,13 @@ TEST(TermsScreen, RefusedEntryShowsTheKeptTextAgain) {
   const struct {
     int field;
     std::vector<std::string> keys;
-    std::string cell;  // columns 34 to 44
+    std::string cell;     // columns 34 to 44
+    std::string colours;  // of the same columns
   } cases[] = {
-      {3, {"75", key::ENTER}, "3.0        "},
-      {3, {"123456", key::DOWN}, "3.0        "},
-      {5, {"z"}, "2          "},
-      {6, {"1"}, "12         "},
+      {3, {"75", key::ENTER}, "3.0        ", "eeevvvvvvvv"},
+      {3, {"123456", key::DOWN}, "3.0        ", "eeevvvvvvvv"},
+      {5, {"z"}, "2          ", "evvvvvvvvvv"},
+      {6, {"1"}, "12         ", "eevvvvvvvvv"},
   };
   for (const auto& c : cases) {
     Session s;
@@ -239,11 +289,7 @@ TEST(TermsScreen, RefusedEntryShowsTheKeptTextAgain) {
     EXPECT_EQ(s.bells(), 1) << c.field;
     EXPECT_EQ(marked_field(s), c.field);
     EXPECT_EQ(s.row(row, 34, 11), c.cell) << c.field;
-    const int length = static_cast<int>(loan_terms.field(c.field).text.size());
-    for (int col = 34; col <= 44; ++col) {
-      EXPECT_TRUE(s.colour_at(row, col) == (col < 34 + length ? HIGHLIGHT : VALUE))
-          << c.field << " column " << col;
-    }
+    EXPECT_TRUE(screen_colours_are(s.screen(), row, std::string(33, '.') + c.colours)) << c.field;
   }
 }
 
@@ -321,10 +367,11 @@ void expect_refusal_explained(const RefusalCase& c) {
   // to even.
   EXPECT_EQ(left + 1, static_cast<int>(std::nearbyint(40 - note.size() / 2.0))) << c.name;
   EXPECT_EQ(row.substr(0, at) + row.substr(at + note.size()), std::string(80 - note.size(), ' '));
-  for (int col = 1; col <= 80; ++col) {
-    const bool in_note = col > left && col <= left + static_cast<int>(note.size());
-    EXPECT_TRUE(refused.colour_at(13, col) == (in_note ? BAR : NORMAL)) << c.name << " " << col;
-  }
+  // The note on the red bar, the rest of the row on the blue.
+  EXPECT_TRUE(screen_colours_are(refused.screen(), 13,
+                                 std::string(at, 'n') + std::string(note.size(), 'r') +
+                                     std::string(80 - at - note.size(), 'n')))
+      << c.name;
   EXPECT_TRUE(same_cells(next, plain, 13)) << c.name;
   EXPECT_EQ(refusal_note_text(), "") << c.name;
 }
@@ -513,12 +560,23 @@ TEST(TermsScreen, OptionIPutsTheStartUpDatesBack) {
 TEST(TermsScreen, WrongDateBlinksItsMessageAndStartsTheFieldAgain) {
   Session s;
   press(open_field(s, 7), {"13-01-1991", key::ENTER, "x", key::DOWN}).run();
-  EXPECT_EQ(s.row(20, 25, 27), " WRONG DATE -- press ENTER ");
-  for (int c = 25; c <= 51; ++c) EXPECT_TRUE(s.colour_at(20, c) == WRONG_DATE) << c;
-  for (int r = 23; r <= 25; ++r) {
-    EXPECT_EQ(s.row_trimmed(r), "") << r;
-    EXPECT_TRUE(s.colour_at(r, 40) == NORMAL) << r;
-  }
+  // The message blinks on row 20; the hint and the help bar are gone.
+  EXPECT_TRUE(screen_block_is(s.screen(), 17, R"(
+
+
+
+                         WRONG DATE -- press ENTER)"));
+  for (int r = 21; r <= 25; ++r) EXPECT_EQ(s.row_trimmed(r), "") << r;
+  EXPECT_TRUE(screen_colours_are(s.screen(), 17, R"(
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnwwwwwwwwwwwwwwwwwwwwwwwwwwwnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn)"));
   EXPECT_EQ(s.bells(), 1);
   EXPECT_EQ(loan_terms.loan_date(), "03-07-1992");
 
@@ -531,7 +589,7 @@ TEST(TermsScreen, WrongDateBlinksItsMessageAndStartsTheFieldAgain) {
   EXPECT_EQ(t.row(24, 16, 49), " Depress  ENTER  after typing to make the change.");
   EXPECT_EQ(t.row(25, 8, 65), HELP);
   EXPECT_EQ(t.row(8, 34, 10), "03-07-1992");
-  EXPECT_TRUE(t.colour_at(8, 34) == HIGHLIGHT);
+  EXPECT_EQ(t.colour_at(8, 34), HIGHLIGHT);
 }
 
 TEST(TermsScreen, EscDuringTheWrongDateWaitKeepsTheOldDate) {

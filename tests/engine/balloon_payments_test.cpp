@@ -1,11 +1,13 @@
 #include "engine/balloon_payments.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/calculation.h"
 #include "shell/money.h"
 #include "shell/picture.h"
 #include "shell/refusal_note.h"
+#include "shell/signals.h"
 #include "tests/engine/engine_support.h"
 #include "tests/support/golden.h"
 
@@ -21,14 +23,18 @@ class BalloonTest : public EngineTest {
     EngineTest::SetUp();
     calculate_all(SAMPLE_LOAN);
   }
-  // Option B from the main menu (which clears recalculated_since_menu on
-  // entry) with these keys; the session ends where they run out.
-  ProgramOutcome run_b(std::initializer_list<std::string> keys) {
-    s.keys(keys);
-    return s.run_routine([] {
-      schedule.recalculated_since_menu = false;
-      balloon_payments();
-    });
+  // B chosen at the main menu, then these keys; the session ends where they
+  // run out.
+  ProgramOutcome run_b(const std::vector<std::string>& keys) {
+    s.keys({"b"});
+    for (const std::string& k : keys) s.keys({k});
+    return s.run_routine([] { enter_main_menu(); });
+  }
+  // The keys of |n| entries that each make installment 36 pay nothing.
+  static std::vector<std::string> zero_entries(int n) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < n; ++i) keys.insert(keys.end(), {"36", key::ENTER, "0", key::ENTER});
+    return keys;
   }
   static int final_installment() { return schedule.final_installment(36); }
 };
@@ -59,14 +65,14 @@ vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
 TEST_F(BalloonTest, EntryPromptsInTurn) {
   run_b({"12", key::ENTER});
   EXPECT_EQ(s.row(13, 1, 12), "     12    >");
-  EXPECT_TRUE(s.colour_at(13, 12) == std::pair(23, 1));
+  EXPECT_EQ(s.colour_at(13, 12), palette::blinking);
   EXPECT_EQ(s.row(24, 1, 13), "Instal./Date ");
   EXPECT_EQ(s.row(25, 1, 12), " 12 03/07/93");
 
   run_b({"12", key::ENTER, "1000", key::ENTER});
   EXPECT_EQ(s.row_trimmed(23),
             " Depress [A] to add $ 1000.00, or [T] to make $ 1000.00 the total paid here.");
-  EXPECT_TRUE(s.colour_at(23, 1) == std::pair(7, 4));
+  EXPECT_EQ(s.colour_at(23, 1), palette::bar);
   EXPECT_EQ(schedule.row(12).amount, 131.40);
 }
 
@@ -143,14 +149,15 @@ TEST_F(BalloonTest, ReducedLastInstallmentIsUndone) {
 TEST_F(BalloonTest, EntryPositionsOfTheFourBlocks) {
   for (int done : {10, 20, 30}) {
     SCOPED_TRACE(done);
-    for (int i = 0; i < done; ++i) s.keys({"36", key::ENTER, "0", key::ENTER});
-    run_b({"1", key::ENTER});
+    std::vector<std::string> keys = zero_entries(done);
+    keys.insert(keys.end(), {"1", key::ENTER});
+    run_b(keys);
     const int col = 5 + 18 * (done / 10);
     EXPECT_EQ(s.row(22, col - 18, 14), " 36       0.00");
     EXPECT_EQ(s.row(13, col, 4), "  1 ");
     // The amount column is five on, its mark two further.
     EXPECT_EQ(s.row(13, col + 7, 1), ">");
-    EXPECT_TRUE(s.colour_at(13, col + 7) == std::pair(23, 1));
+    EXPECT_EQ(s.colour_at(13, col + 7), palette::blinking);
   }
 }
 
@@ -158,14 +165,14 @@ TEST_F(BalloonTest, EntryPositionsOfTheFourBlocks) {
 // ends as ENTER alone would, with the quick-scan; a line on its first blank
 // row says why, until the next key.
 TEST_F(BalloonTest, FortiethEntryEndsTheOption) {
-  for (int i = 0; i < 39; ++i) s.keys({"36", key::ENTER, "0", key::ENTER});
-  run_b({});
+  run_b(zero_entries(39));
   EXPECT_EQ(s.row(22, 59, 4), ">   ");
   EXPECT_EQ(s.row(23, 18, 43), "Press [ENTER] alone at \"Inst.\" to end input");
 
-  for (int i = 0; i < 39; ++i) s.keys({"36", key::ENTER, "0", key::ENTER});
+  std::vector<std::string> keys = zero_entries(39);
+  keys.insert(keys.end(), {"1", key::ENTER, "0", key::ENTER});
   const int bells = s.bells();
-  run_b({"1", key::ENTER, "0", key::ENTER});
+  run_b(keys);
   EXPECT_EQ(s.row(11, 8, 63), QUICK_SCAN_TITLE) << s.dump();
   EXPECT_FALSE(schedule.quick_scan_suppressed);
   EXPECT_EQ(schedule.row(1).amount, 0.0);
@@ -225,8 +232,7 @@ class Leaving : public BalloonTest, public testing::WithParamInterface<LeavingCa
 // ENTER after a change.
 TEST_P(Leaving, DecidesTheNextRunsQuickScan) {
   const LeavingCase& c = GetParam();
-  for (const std::string& k : c.keys) s.keys({k});
-  run_b({});
+  run_b(c.keys);
   if (c.quick_scan) {
     EXPECT_EQ(s.row(11, 8, 63), QUICK_SCAN_TITLE);
   } else {

@@ -3,9 +3,9 @@
 
 #include "shell/money.h"
 #include "shell/numbers.h"
-#include "shell/picture.h"
 #include "shell/refusal_note.h"
 #include "tests/engine/engine_support.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -92,18 +92,42 @@ TEST_F(EngineTest, InterestFreeScheduleChargesNothing) {
   EXPECT_EQ(round_cents(schedule.row(36).principal_to_date), 4000.00);
 }
 
+// The run's prompts, rows 11 to 24: its title bar, the blue rows and the
+// blinking mark at column 38.
+const char* const RUN_PROMPT_COLOURS = R"(
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnbbbnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn)";
+
+// The run's title bar, the count the terms call for and the prompt, the
+// blinking mark at column 38.
 TEST_F(EngineTest, CountPromptScreen) {
   enter_terms(SAMPLE_LOAN);
   run_calculation({});
-  EXPECT_EQ(s.row(11, 11, 58), "--- Now calculating a new or revised mortgage schedule ---");
-  EXPECT_TRUE(s.colour_at(11, 1) == std::pair(7, 4));
-  EXPECT_EQ(s.row(14, 12, 55), "The mortgage calls for 36 monthly paymentsto be repaid.");
-  EXPECT_EQ(s.row(14, 1, 11), std::string(11, ' '));
-  EXPECT_EQ(s.row(16, 18, 45), "Depress [ENTER] to calculate all 36 payments,");
-  EXPECT_EQ(s.row(18, 16, 48), "or type the [NUMBER of PAYMENTS] required below.");
-  EXPECT_EQ(s.row(20, 38, 3), ">  ");
-  EXPECT_TRUE(s.colour_at(20, 38) == std::pair(23, 1));
-  EXPECT_TRUE(s.colour_at(14, 12) == std::pair(7, 1));
+  EXPECT_TRUE(screen_block_is(s.screen(), 11, R"(
+          --- Now calculating a new or revised mortgage schedule ---
+
+
+           The mortgage calls for 36 monthly paymentsto be repaid.
+
+                 Depress [ENTER] to calculate all 36 payments,
+
+               or type the [NUMBER of PAYMENTS] required below.
+
+                                     >)"))
+      << s.dump();
+  EXPECT_TRUE(screen_colours_are(s.screen(), 11, RUN_PROMPT_COLOURS));
   EXPECT_FALSE(schedule.schedule_ready);
 }
 
@@ -113,7 +137,10 @@ TEST_F(EngineTest, LongLoanIsCutAt600Installments) {
   ASSERT_EQ(loan_terms.payment_count, 1560.0f);
   const double regular = loan_terms.regular_payment;
   run_calculation({});
-  EXPECT_EQ(s.row(14, 12, 55), "The mortgage calls for 600 weekly paymentsto be repaid.");
+  EXPECT_TRUE(screen_block_is(s.screen(), 14, R"(
+           The mortgage calls for 600 weekly paymentsto be repaid.
+
+                Depress [ENTER] to calculate all 600 payments,)"));
 
   calculate_all({"4000.00", "30", "11.50", "2", "52"});
   EXPECT_EQ(loan_terms.regular_payment, regular);
@@ -138,9 +165,23 @@ TEST_F(EngineTest, TypedCountShortensTheSchedule) {
   EXPECT_NEAR(last.amount, schedule.row(11).balance + last.cost, 1e-9);
   EXPECT_GT(last.amount, 2000);
   // The quick-scan covers the 12 installments, the last a balloon.
-  EXPECT_EQ(s.row(13, 9, 12), "xxxx\xB3xxxx\xB3xB");
-  EXPECT_EQ(s.row(13, 21, 52), std::string(52, ' '));
-  EXPECT_EQ(s.row(25, 1, 4), " 12 ");
+  EXPECT_TRUE(screen_block_is(s.screen(), 13, R"(
+      1 xxxx│xxxx│xB
+
+
+
+
+
+
+
+
+
+   x=regular  n=none  n=zero paid  B=Balloon  l=low payment   ESC/ENTER =Menu
+Final Payment   Amount      Cost------>Total   Principal------>Total     Balance
+ 12 03/07/93   2944.06     27.31      389.46     2916.75     4000.00        0.00)"))
+      << s.dump();
+  EXPECT_TRUE(screen_colours_are(s.screen(), 13, R"(
+nnnnnnnnnnnnnnnnnnnrnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn)"));
 }
 
 // A count of exactly 0 means all of them, like ENTER alone.
@@ -171,9 +212,17 @@ TEST_P(CountRefusal, BellAndTheSamePromptAgain) {
   enter_terms(SAMPLE_LOAN);
   run_calculation({GetParam().typed, key::ENTER, "1"});
   EXPECT_EQ(s.bells(), 1);
-  EXPECT_EQ(s.row(14, 12, 55), "The mortgage calls for 36 monthly paymentsto be repaid.");
-  EXPECT_EQ(s.row(20, 38, 8), ">  1    ");
-  EXPECT_TRUE(s.colour_at(20, 38) == std::pair(23, 1));
+  EXPECT_TRUE(screen_block_is(s.screen(), 14, R"(
+           The mortgage calls for 36 monthly paymentsto be repaid.
+
+                 Depress [ENTER] to calculate all 36 payments,
+
+               or type the [NUMBER of PAYMENTS] required below.
+
+                                     >  1)"))
+      << s.dump();
+  EXPECT_TRUE(screen_colours_are(s.screen(), 20, R"(
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnbbbnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn)"));
   EXPECT_FALSE(schedule.schedule_ready);
   EXPECT_EQ(schedule.row(1).amount, 0.0);
 }
@@ -183,13 +232,16 @@ TEST_P(CountRefusal, BellAndTheSamePromptAgain) {
 TEST_P(CountRefusal, SaysWhichCountsAreTaken) {
   enter_terms(SAMPLE_LOAN);
   run_calculation({GetParam().typed, key::ENTER});
-  const std::string note = "Type a number of payments from 1 to 36.";
-  EXPECT_EQ(refusal_note_text(), note);
-  EXPECT_EQ(
-      s.row(22, 40 - static_cast<int>(note.size() + 2) / 2, static_cast<int>(note.size()) + 2),
-      " " + note + " ");
-  EXPECT_TRUE(s.colour_at(22, 40) == std::pair(7, 4));
-  EXPECT_EQ(s.row(20, 38, 3), ">  ");
+  EXPECT_EQ(refusal_note_text(), "Type a number of payments from 1 to 36.");
+  EXPECT_TRUE(screen_block_is(s.screen(), 20, R"(
+                                     >
+
+                    Type a number of payments from 1 to 36.)"))
+      << s.dump();
+  EXPECT_TRUE(screen_colours_are(s.screen(), 20, R"(
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnbbbnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrnnnnnnnnnnnnnnnnnnnn)"));
 
   run_calculation({GetParam().typed, key::ENTER, "1"});
   EXPECT_EQ(s.row_trimmed(22), "");
@@ -208,24 +260,32 @@ TEST_P(CountRefusal, NextCountIsTaken) {
 INSTANTIATE_TEST_SUITE_P(Counts, CountRefusal, testing::ValuesIn(REFUSED_COUNTS),
                          case_name<RefusedCount>);
 
+// The title bar of the run stays above the cleared rows.
 TEST_F(EngineTest, FirstCostPromptScreen) {
   enter_terms(SAMPLE_LOAN);
   run_calculation({key::ENTER});
-  EXPECT_EQ(s.row(14, 20, 41), "The first payment Interest cost is  37.45");
-  EXPECT_EQ(s.row(16, 16, 48), "If  37.45 is acceptable then depress [ENTER], or");
-  EXPECT_EQ(s.row(18, 20, 41), "type the [CORRECTED INTEREST] cost below.");
-  EXPECT_EQ(s.row(20, 38, 3), ">  ");
-  EXPECT_TRUE(s.colour_at(20, 38) == std::pair(23, 1));
-  // The title bar of the run stays above the cleared rows.
-  EXPECT_EQ(s.row(11, 11, 58), "--- Now calculating a new or revised mortgage schedule ---");
-  EXPECT_EQ(s.row(12), std::string(80, ' '));
+  EXPECT_TRUE(screen_block_is(s.screen(), 11, R"(
+          --- Now calculating a new or revised mortgage schedule ---
+
+
+                   The first payment Interest cost is  37.45
+
+               If  37.45 is acceptable then depress [ENTER], or
+
+                   type the [CORRECTED INTEREST] cost below.
+
+                                     >)"))
+      << s.dump();
+  EXPECT_TRUE(screen_colours_are(s.screen(), 11, RUN_PROMPT_COLOURS));
 }
 
 TEST_F(EngineTest, CorrectedFirstCostIsConfirmedWithTwoDecimals) {
   enter_terms(SAMPLE_LOAN);
   run_calculation({key::ENTER, "40", key::ENTER});
-  EXPECT_EQ(s.row(14, 20, 40), "The first payment Interest cost is 40.00");
-  EXPECT_EQ(s.row(16, 16, 47), "If 40.00 is acceptable then depress [ENTER], or");
+  EXPECT_TRUE(screen_block_is(s.screen(), 14, R"(
+                   The first payment Interest cost is 40.00
+
+               If 40.00 is acceptable then depress [ENTER], or)"));
   EXPECT_EQ(schedule.row(1).cost, 40.0);
 }
 
@@ -265,17 +325,30 @@ TEST_P(FirstCostCorrection, RefusedOnlyWhenInstallmentOneRepaysAll) {
   EXPECT_EQ(s.bells(), c.refused ? 1 : 0);
   if (c.refused) {
     EXPECT_EQ(schedule.row(1).cost, 37.45);
-    EXPECT_EQ(s.row(14, 20, 41), "The first payment Interest cost is  37.45");
-    // Below the prompt asked again, the lowest cost that is taken.
-    const std::string note =
-        "Type an interest cost above -3868.60: a lower one repays the loan at once.";
-    EXPECT_EQ(refusal_note_text(), note);
-    EXPECT_NE(s.row(22).find(note), std::string::npos) << s.dump();
+    // The prompt asked again; below it, the lowest cost that is taken.
+    EXPECT_TRUE(screen_block_is(s.screen(), 14, R"(
+                   The first payment Interest cost is  37.45
+
+               If  37.45 is acceptable then depress [ENTER], or
+
+                   type the [CORRECTED INTEREST] cost below.
+
+                                     >
+
+  Type an interest cost above -3868.60: a lower one repays the loan at once.)"))
+        << s.dump();
+    EXPECT_TRUE(screen_colours_are(s.screen(), 20, R"(
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnbbbnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrnnn)"));
+    EXPECT_EQ(refusal_note_text(),
+              "Type an interest cost above -3868.60: a lower one repays the loan at once.");
   } else {
     EXPECT_EQ(schedule.row(1).cost, text_value(c.typed));
     EXPECT_EQ(refusal_note_text(), "");
+    EXPECT_TRUE(screen_colours_are(s.screen(), 20, R"(
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnbbbnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn)"));
   }
-  EXPECT_TRUE(s.colour_at(20, 38) == std::pair(23, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Costs, FirstCostCorrection, testing::ValuesIn(FIRST_COSTS),
@@ -473,6 +546,7 @@ struct EarlyPayoff {
   const char* first_cost;  // typed at the first-cost prompt; "" keeps it
   int final_k;             // the installment that repays the loan
   double final_amount;     // what it pays, to the cent
+  const char* final_row;   // as the quick-scan shows it
 };
 PRINTS_AS_ITS_NAME(EarlyPayoff)
 
@@ -480,10 +554,30 @@ PRINTS_AS_ITS_NAME(EarlyPayoff)
 // loan before its term: the run stops there, that installment pays only what
 // was owed, and the schedule ends with it.
 const std::vector<EarlyPayoff> EARLY_PAYOFFS = {
-    {"fifty_years_rounded_up", {"4000.00", "50", "11.50", "2", "12"}, "", 598, 2.73},
-    {"exactly_zero_one_early", {"0.15", "0.5", "11.50", "2", "12"}, "", 5, 0.03},
-    {"small_loan_rounded_up", {"0.20", "3.0", "11.50", "2", "12"}, "", 20, 0.01},
-    {"first_cost_typed_as_zero", {"4000.00", "3.0", "567", "2", "12"}, "0", 8, 179.27},
+    {"fifty_years_rounded_up",
+     {"4000.00", "50", "11.50", "2", "12"},
+     "",
+     598,
+     2.73,
+     "598 01/07/42      2.73      0.03    18443.96        2.70     4000.00        0.00"},
+    {"exactly_zero_one_early",
+     {"0.15", "0.5", "11.50", "2", "12"},
+     "",
+     5,
+     0.03,
+     "  5 08/07/92      0.03      0.00        0.00        0.03        0.15        0.00"},
+    {"small_loan_rounded_up",
+     {"0.20", "3.0", "11.50", "2", "12"},
+     "",
+     20,
+     0.01,
+     " 20 11/07/93      0.01      0.00        0.00        0.01        0.20        0.00"},
+    {"first_cost_typed_as_zero",
+     {"4000.00", "3.0", "567", "2", "12"},
+     "0",
+     8,
+     179.27,
+     "  8 11/07/92    179.27     35.98     3212.45      143.29     4000.00        0.00"},
 };
 
 class RepaidEarly : public EngineTest, public testing::WithParamInterface<EarlyPayoff> {};
@@ -511,7 +605,7 @@ TEST_P(RepaidEarly, RunStopsAtThePayoff) {
   EXPECT_EQ(schedule.row(k + 1).amount, 0.0);
   EXPECT_EQ(schedule.row(k + 1).cost, 0.0);
   // The quick-scan ends with it too.
-  EXPECT_EQ(s.row(25, 1, 4), format_picture("### ", {k})) << s.dump();
+  EXPECT_EQ(s.row_trimmed(25), c.final_row) << s.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Loans, RepaidEarly, testing::ValuesIn(EARLY_PAYOFFS),
@@ -543,10 +637,16 @@ TEST_F(EngineTest, RunThatWouldGrowBeyondTheCentsLeavesTheSchedule) {
   enter_terms({"4000.00", "3.0", "2500", "365", "12"});
   ASSERT_TRUE(loan_figures_valid());
   run_calculation({key::ENTER, key::ENTER});
-  EXPECT_EQ(s.row_trimmed(14),
-            std::string(11, ' ') + "The balance would grow too large to be held to the cent.");
-  EXPECT_EQ(s.row(16, 24, 31), "The schedule is left as it was.");
-  EXPECT_EQ(s.row(18, 24, 32), "Depress [ESC/ENTER] to continue.");
+  EXPECT_TRUE(screen_block_is(s.screen(), 11, R"(
+          --- Now calculating a new or revised mortgage schedule ---
+
+
+           The balance would grow too large to be held to the cent.
+
+                       The schedule is left as it was.
+
+                       Depress [ESC/ENTER] to continue.)"))
+      << s.dump();
   expect_same_schedule(kept);
   EXPECT_EQ(schedule_length(), 36);
 

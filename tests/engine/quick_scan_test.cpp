@@ -2,68 +2,97 @@
 
 #include <string>
 
-#include "shell/picture.h"
 #include "tests/engine/engine_support.h"
+#include "tests/support/golden.h"
 
 namespace {
 
-const std::string VERTICAL_LINE = "\xB3";
-
-// Installments 1 to n at the regular payment, as the grid draws them.
-std::string regular_markers(int first, int last) {
-  std::string out;
-  for (int j = first; j <= last; ++j) out += j % 5 == 0 ? VERTICAL_LINE : "x";
-  return out;
-}
-
-std::string blanks(int n) {
-  return std::string(static_cast<std::size_t>(n), ' ');
-}
-
+// The whole option: the title bar, the ruler, one character per installment
+// (a line at every fifth), the key, and the final payment in black on white.
+// The low final payment is highlighted.
 TEST_F(EngineTest, QuickScanOfTheSampleLoan) {
   calculate_all(SAMPLE_LOAN);
-  EXPECT_EQ(s.row(11, 8, 63), "--- Option \"Q\"..........Quick-scan Payment Schedule/History ---");
-  EXPECT_TRUE(s.colour_at(11, 1) == std::pair(7, 4));
-  EXPECT_EQ(s.row(12), blanks(8) + "----+---10----+---20----+---30----+---40----+---50----+----!" +
-                           blanks(12));
+  EXPECT_TRUE(screen_block_is(s.screen(), 11, R"(
+       --- Option "Q"..........Quick-scan Payment Schedule/History ---
+        ----+---10----+---20----+---30----+---40----+---50----+----!
+      1 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│l
 
-  EXPECT_EQ(s.row(13, 1, 8), "      1 ");
-  EXPECT_EQ(s.row(13, 9, 35), regular_markers(1, 35));
-  EXPECT_EQ(s.char_at(13, 13), 179);
-  EXPECT_EQ(s.row(13, 44, 1), "l");
-  EXPECT_TRUE(s.colour_at(13, 44) == std::pair(7, 4));
-  EXPECT_TRUE(s.colour_at(13, 43) == std::pair(7, 1));
-  EXPECT_TRUE(s.colour_at(13, 45) == std::pair(7, 1));
-  EXPECT_EQ(s.row(13, 45, 36), blanks(36));  // no end number
-  for (int r = 14; r <= 22; ++r) EXPECT_EQ(s.row(r), blanks(80)) << r;
 
-  EXPECT_EQ(
-      s.row(23),
-      "   x=regular  n=none  n=zero paid  B=Balloon  l=low payment   ESC/ENTER =Menu " + blanks(2));
-  for (int c : {14, 15, 24, 37, 48, 61, 73, 78})
-    EXPECT_TRUE(s.colour_at(23, c) == std::pair(7, 1)) << c;
-  for (int c : {23, 36, 47, 62, 72}) EXPECT_TRUE(s.colour_at(23, c) == std::pair(7, 4)) << c;
 
-  EXPECT_EQ(s.row(24),
-            "Final Payment   Amount      Cost------>Total   Principal------>Total     Balance");
-  EXPECT_EQ(s.row(25),
-            " 36 03/07/95    131.34      1.22      730.34      130.12     4000.00        0.00");
-  EXPECT_TRUE(s.colour_at(24, 1) == std::pair(0, 7));
-  EXPECT_TRUE(s.colour_at(25, 80) == std::pair(0, 7));
+
+
+
+
+
+
+   x=regular  n=none  n=zero paid  B=Balloon  l=low payment   ESC/ENTER =Menu
+Final Payment   Amount      Cost------>Total   Principal------>Total     Balance
+ 36 03/07/95    131.34      1.22      730.34      130.12     4000.00        0.00)"))
+      << s.dump();
+  EXPECT_TRUE(screen_colours_are(s.screen(), 11, R"(
+rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnrnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnrnnnnnnnnnnnnrnnnnnnnnnnrnnnnnnnnnnnnnnrrrrrrrrrrrnnnnnnnn
+vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
+vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv)"));
   EXPECT_TRUE(schedule.schedule_ready);
 }
 
 struct GridCase {
   const char* name;
   const char* typed_count;
-  std::string line_0;  // columns 1 to 72
-  std::string line_1;  // columns 1 to 72
+  const char* rows;     // from row 13 to the final payment on row 25
+  const char* colours;  // rows 13 and 14: the balloon highlighted
 };
 PRINTS_AS_ITS_NAME(GridCase)
 
+// Sixty installments fill a line, which ends with its last number; the 61st
+// starts the next line.
 const std::vector<GridCase> GRIDS = {
-    {"sixty", "60", "      1 " + regular_markers(1, 59) + "B" + "  60", blanks(72)},
-    {"sixty_one", "61", "      1 " + regular_markers(1, 60) + "  60", blanks(8) + "B" + blanks(63)},
+    {"sixty", "60", R"(
+      1 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxxB  60
+
+
+
+
+
+
+
+
+
+   x=regular  n=none  n=zero paid  B=Balloon  l=low payment   ESC/ENTER =Menu
+Final Payment   Amount      Cost------>Total   Principal------>Total     Balance
+ 60 03/07/97   2600.61     24.12     1882.78     2576.49     4000.00        0.00)",
+     R"(
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnrnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn)"},
+    {"sixty_one", "61", R"(
+      1 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│  60
+        B
+
+
+
+
+
+
+
+
+   x=regular  n=none  n=zero paid  B=Balloon  l=low payment   ESC/ENTER =Menu
+Final Payment   Amount      Cost------>Total   Principal------>Total     Balance
+ 61 04/07/97   2568.80     23.82     1906.60     2544.98     4000.00        0.00)",
+     R"(
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnrnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn)"},
 };
 
 class QuickScanGrid : public EngineTest, public testing::WithParamInterface<GridCase> {};
@@ -71,24 +100,29 @@ class QuickScanGrid : public EngineTest, public testing::WithParamInterface<Grid
 TEST_P(QuickScanGrid, LineEndsAndStarts) {
   enter_terms({"4000.00", "10", "11.50", "2", "12"});
   run_calculation({GetParam().typed_count, key::ENTER, key::ENTER});
-  EXPECT_EQ(s.row(13, 1, 72), GetParam().line_0) << s.dump();
-  EXPECT_EQ(s.row(14, 1, 72), GetParam().line_1) << s.dump();
-  EXPECT_EQ(s.row(15), blanks(80));
+  EXPECT_TRUE(screen_block_is(s.screen(), 13, GetParam().rows)) << s.dump();
+  EXPECT_TRUE(screen_colours_are(s.screen(), 13, GetParam().colours));
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, QuickScanGrid, testing::ValuesIn(GRIDS), case_name<GridCase>);
 
 TEST_F(EngineTest, QuickScanOf600InstallmentsFillsTenLines) {
   calculate_all({"4000.00", "30", "11.50", "2", "52"});
-  for (int i = 0; i < 10; ++i) {
-    const int f = 60 * i + 1;
-    const std::string start = std::to_string(f);
-    const std::string end = std::to_string(f + 59);
-    EXPECT_EQ(s.row(13 + i, 4, 5), blanks(4 - static_cast<int>(start.size())) + start + " ") << i;
-    EXPECT_EQ(s.row(13 + i, 69, 4), blanks(4 - static_cast<int>(end.size())) + end) << i;
-  }
-  EXPECT_EQ(s.row(22, 9, 60), regular_markers(541, 599) + "B");
-  EXPECT_EQ(s.row(25, 1, 12), "600 09/30/03");
+  EXPECT_TRUE(screen_block_is(s.screen(), 13, R"(
+      1 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│  60
+     61 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│ 120
+    121 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│ 180
+    181 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│ 240
+    241 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│ 300
+    301 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│ 360
+    361 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│ 420
+    421 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│ 480
+    481 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│ 540
+    541 xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxx│xxxxB 600
+   x=regular  n=none  n=zero paid  B=Balloon  l=low payment   ESC/ENTER =Menu
+Final Payment   Amount      Cost------>Total   Principal------>Total     Balance
+600 09/30/03   3636.42      7.87     5015.44     3628.55     4000.00        0.00)"))
+      << s.dump();
 }
 
 // Terms changed since the calculation: no installment up to the new count
@@ -99,34 +133,71 @@ TEST_F(EngineTest, QuickScanWithoutAFinalBalanceShowsTheLastRow) {
   ASSERT_EQ(loan_terms.payment_count, 24.0f);
   const Installment kept = schedule.row(24);
   EXPECT_EQ(s.run_routine([] { quick_scan(); }).end, ProgramEnd::input_closed);
-  EXPECT_EQ(s.row(25, 1, 22), " 24 03/07/94    131.40");
-  EXPECT_EQ(s.row(13, 9, 24), std::string(24, 'l'));
-  EXPECT_EQ(s.row(13, 33, 1), " ");
+  EXPECT_TRUE(screen_block_is(s.screen(), 13, R"(
+      1 llllllllllllllllllllllll
+
+
+
+
+
+
+
+
+
+   x=regular  n=none  n=zero paid  B=Balloon  l=low payment   ESC/ENTER =Menu
+Final Payment   Amount      Cost------>Total   Principal------>Total     Balance
+ 24 03/07/94    131.40     14.99      638.44      116.41     2515.16     1484.84)"))
+      << s.dump();
   EXPECT_EQ(schedule.row(24).due_day, kept.due_day);
   EXPECT_EQ(schedule.row(24).balance, kept.balance);
 }
 
-// A count re-derived as 1560 is drawn as 600 installments, never beyond.
+// A count re-derived as 1560 is drawn as 600 installments, never beyond;
+// 131.40 is above the new weekly payment.
 TEST_F(EngineTest, QuickScanStaysInsideTheSchedule) {
   calculate_all(SAMPLE_LOAN);
   enter_terms({"4000.00", "30", "11.50", "2", "52"});
   ASSERT_EQ(loan_terms.payment_count, 1560.0f);
   EXPECT_EQ(s.run_routine([] { quick_scan(); }).end, ProgramEnd::input_closed);
-  // 131.40 is above the new weekly payment.
-  EXPECT_EQ(s.row(13, 9, 36), std::string(36, 'B'));
-  EXPECT_EQ(s.row(13, 45, 24), std::string(24, 'n'));
-  EXPECT_EQ(s.row(22, 9, 60), std::string(60, 'n'));
-  EXPECT_EQ(s.row(22, 69, 4), " 600");
-  EXPECT_EQ(s.row(25, 1, 4), " 36 ");
+  EXPECT_TRUE(screen_block_is(s.screen(), 13, R"(
+      1 BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBnnnnnnnnnnnnnnnnnnnnnnnn  60
+     61 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn 120
+    121 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn 180
+    181 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn 240
+    241 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn 300
+    301 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn 360
+    361 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn 420
+    421 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn 480
+    481 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn 540
+    541 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn 600
+   x=regular  n=none  n=zero paid  B=Balloon  l=low payment   ESC/ENTER =Menu
+Final Payment   Amount      Cost------>Total   Principal------>Total     Balance
+ 36 03/07/95    131.34      1.22      730.34      130.12     4000.00        0.00)"))
+      << s.dump();
+  EXPECT_TRUE(screen_colours_are(s.screen(), 13, R"(
+nnnnnnnnrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrnnnnnnnnnnnn)"));
 }
 
 TEST_F(EngineTest, QuickScanWithoutPaymentsShowsNoRow) {
   calculate_all(SAMPLE_LOAN);
   enter_terms({"4000.00", "0", "11.50", "2", "12"});
   EXPECT_EQ(s.run_routine([] { quick_scan(); }).end, ProgramEnd::input_closed);
-  EXPECT_EQ(s.row(13), blanks(80));
-  EXPECT_EQ(s.row(24, 1, 13), "Final Payment");
-  EXPECT_EQ(s.row(25), blanks(80));
+  EXPECT_TRUE(screen_block_is(s.screen(), 12, R"(
+        ----+---10----+---20----+---30----+---40----+---50----+----!
+
+
+
+
+
+
+
+
+
+
+   x=regular  n=none  n=zero paid  B=Balloon  l=low payment   ESC/ENTER =Menu
+Final Payment   Amount      Cost------>Total   Principal------>Total     Balance)"))
+      << s.dump();
+  EXPECT_EQ(s.row_trimmed(25), "");
 }
 
 TEST_F(EngineTest, QuickScanWaitsForEnterAlone) {
@@ -151,20 +222,27 @@ TEST_F(EngineTest, QuickScanLeftWithEsc) {
 
 namespace {
 // Figures wider than their fields make the final row longer than the screen:
-// it is cut at column 80 and the screen never scrolls.
+// it is cut at column 80 and the screen never scrolls (the title bar and the
+// ruler stay where they are).
 TEST_F(EngineTest, WideFinalRowIsCutAtTheLastColumn) {
-  for (const LoanTexts& t : std::vector<LoanTexts>{{"9999999999", "3.0", "11.50", "2", "12"},
-                                                   {"9999999999", "30", "25", "2", "26"}}) {
-    SCOPED_TRACE(t.years);
-    calculate_all(t);
-    const int k = static_cast<int>(schedule_length());
-    const std::string full = installment_row_text(k);
-    ASSERT_GT(full.size(), 80u);
-    EXPECT_EQ(s.row(25), full.substr(0, 80));
-    EXPECT_EQ(s.row(11, 8, 63),
-              "--- Option \"Q\"..........Quick-scan Payment Schedule/History ---");
-    EXPECT_EQ(s.row(24, 1, 13), "Final Payment");
-    EXPECT_EQ(s.row(12, 9, 5), "----+");
+  const struct {
+    LoanTexts terms;
+    const char* final_row;
+  } cases[] = {
+      {{"9999999999", "3.0", "11.50", "2", "12"},
+       " 36 03/07/95%328496463.27 %3046694.58 %1825835177.27 %325449768.69 %9999999999.0"},
+      {{"9999999999", "30", "25", "2", "26"},
+       "600 03/24/15%8166407383.13 %74223788.30 %53152741858.53 %8092183594.83 %99999999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.terms.years);
+    calculate_all(c.terms);
+    EXPECT_TRUE(screen_block_is(s.screen(), 11, R"(
+       --- Option "Q"..........Quick-scan Payment Schedule/History ---
+        ----+---10----+---20----+---30----+---40----+---50----+----!)"));
+    EXPECT_TRUE(screen_block_is(s.screen(), 24, std::string(R"(
+Final Payment   Amount      Cost------>Total   Principal------>Total     Balance
+)") + c.final_row));
   }
 }
 }  // namespace

@@ -29,15 +29,15 @@ class RangeTest : public EngineTest {
 TEST_F(RangeTest, OptionScreen) {
   run_r({});
   EXPECT_EQ(s.row(11, 12, 57), "--- Option \"R\"........Recalculate a range of payments ---");
-  EXPECT_TRUE(s.colour_at(11, 1) == std::pair(7, 4));
+  EXPECT_EQ(s.colour_at(11, 1), palette::bar);
   EXPECT_EQ(s.row_trimmed(14),
             std::string(13, ' ') + "Regular Payments are now  131.40, repayable monthly.");
   EXPECT_EQ(s.row_trimmed(16),
             std::string(11, ' ') + "Type an [ALTERNATE] monthly amount, else [N/0] for none.");
   EXPECT_EQ(s.row_trimmed(18), std::string(18, ' ') + "Depress [ESC/ENTER] to return to the menu.");
   EXPECT_EQ(s.row(20, 38, 1), ">");
-  EXPECT_TRUE(s.colour_at(20, 38) == std::pair(23, 1));
-  EXPECT_TRUE(s.colour_at(14, 40) == std::pair(7, 1));
+  EXPECT_EQ(s.colour_at(20, 38), palette::blinking);
+  EXPECT_EQ(s.colour_at(14, 40), palette::normal);
 }
 
 // The narrowest picture that holds the payment: no blanks to spare.
@@ -82,7 +82,7 @@ TEST_F(RangeTest, NoneFromTheFirstPayment) {
             std::string(11, ' ') + "Depress [ENTER] to apply $ 0.00 monthly from payment 1.");
   EXPECT_EQ(s.row(16, 15, 50), "Otherwise, type the starting payment number below.");
   EXPECT_EQ(s.row(18, 38, 1), ">");
-  EXPECT_TRUE(s.colour_at(18, 38) == std::pair(23, 1));
+  EXPECT_EQ(s.colour_at(18, 38), palette::blinking);
 
   // From 1 the first cost is confirmed again.
   run_r({"N", key::ENTER, key::ENTER});
@@ -97,7 +97,7 @@ TEST_F(RangeTest, NoneFromTheFirstPayment) {
   EXPECT_EQ(schedule.row(36).balance, 0.0);
   EXPECT_EQ(s.row(11, 8, 63), QUICK_SCAN_TITLE);
   EXPECT_EQ(s.row(13, 9, 36), std::string(35, 'n') + "B");
-  for (int c = 9; c <= 44; ++c) EXPECT_TRUE(s.colour_at(13, c) == std::pair(7, 4)) << c;
+  for (int c = 9; c <= 44; ++c) EXPECT_EQ(s.colour_at(13, c), palette::bar) << c;
   EXPECT_EQ(s.row(25, 1, 22), " 36 03/07/95   5594.26");
 }
 

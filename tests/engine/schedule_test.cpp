@@ -1,6 +1,5 @@
 #include <stdexcept>
 
-#include "shell/picture.h"
 #include "tests/engine/engine_support.h"
 
 namespace {
@@ -9,24 +8,34 @@ void set_row(int k, const Installment& r) {
   schedule.row(k) = r;
 }
 
-std::string row_picture(int k) {
-  const Installment& r = schedule.row(k);
-  return format_picture(
-      format_installment_row(k),
-      {k, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance});
-}
+struct RowCase {
+  int k;
+  Installment row;
+  const char* shown;  // as every screen and printout shows it
+};
 
-TEST_F(EngineTest, InstallmentRowPicture) {
-  set_row(1, {131.40, 37.45, 37.45, 93.95, 93.95, 3906.05, 5, 3, 1992});
-  const std::string shown = row_picture(1);
-  EXPECT_EQ(shown,
-            "  1 05/03/92    131.40     37.45       37.45       93.95       93.95     3906.05");
-  EXPECT_EQ(format_installment_row(1).size(), 80u);
-
-  set_row(2, {0, 0, 0, 0, 0, 0, 12, 1, 2005});
-  EXPECT_EQ(row_picture(2).substr(4, 8), "12/01/05");
-  set_row(600, {-0.5, 0, 0, 0, 0, 0, 3, 15, 1999});
-  EXPECT_EQ(row_picture(600).substr(0, 22), "600 03/15/99     -0.50");
+// Golden rows: the installment number, the due date as month/day/two-digit
+// year, then the six figures in their columns.
+TEST_F(EngineTest, InstallmentRowText) {
+  const RowCase cases[] = {
+      {1,
+       {131.40, 37.45, 37.45, 93.95, 93.95, 3906.05, 5, 3, 1992},
+       "  1 05/03/92    131.40     37.45       37.45       93.95       93.95     3906.05"},
+      {2,
+       {0, 0, 0, 0, 0, 0, 12, 1, 2005},
+       "  2 12/01/05      0.00      0.00        0.00        0.00        0.00        0.00"},
+      {600,
+       {-0.5, 0, 0, 0, 0, 0, 3, 15, 1999},
+       "600 03/15/99     -0.50      0.00        0.00        0.00        0.00        0.00"},
+      // A figure too wide for its column is shown whole after a "%".
+      {36,
+       {12345678.9, 1, 1, 1, 1, 0, 3, 7, 1995},
+       " 36 03/07/95%12345678.90      1.00        1.00        1.00        1.00        0.00"},
+  };
+  for (const RowCase& c : cases) {
+    set_row(c.k, c.row);
+    EXPECT_EQ(installment_row_text(c.k), c.shown) << c.k;
+  }
 }
 
 struct KindCase {
@@ -100,7 +109,7 @@ TEST_F(SettleTest, RowsOutsideTheTableAreFailures) {
   EXPECT_THROW(schedule.row(-1), std::out_of_range);
   EXPECT_THROW(schedule.row(602), std::out_of_range);
   EXPECT_NO_THROW(schedule.row(601));
-  EXPECT_THROW(format_installment_row(602), std::out_of_range);
+  EXPECT_THROW(installment_row_text(602), std::out_of_range);
   EXPECT_THROW(classify(-1), std::out_of_range);
 }
 

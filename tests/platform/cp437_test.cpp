@@ -9,42 +9,51 @@
 #include <curses.h>
 
 namespace {
-TEST(Cp437, FrameAndArrowCharactersMapToUnicodeLineDrawingAndAsciiStandIns) {
-  struct Case {
-    unsigned char code;
-    char32_t unicode;
-    LineGlyph line;
-    char ascii;
-  };
-  const std::vector<Case> cases = {
-      {201, U'\u2554', LineGlyph::top_left, '+'},    {205, U'\u2550', LineGlyph::horizontal, '-'},
-      {187, U'\u2557', LineGlyph::top_right, '+'},   {186, U'\u2551', LineGlyph::vertical, '|'},
-      {200, U'\u255A', LineGlyph::bottom_left, '+'}, {188, U'\u255D', LineGlyph::bottom_right, '+'},
-      {204, U'\u2560', LineGlyph::left_tee, '+'},    {185, U'\u2563', LineGlyph::right_tee, '+'},
-      {179, U'\u2502', LineGlyph::vertical, '|'},    {24, U'\u2191', LineGlyph::up_arrow, '^'},
-      {25, U'\u2193', LineGlyph::down_arrow, 'v'},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.code));
-    EXPECT_EQ(cp437_to_unicode(c.code), c.unicode);
-    EXPECT_EQ(cp437_line_glyph(c.code), c.line);
-    EXPECT_EQ(cp437_ascii(c.code), c.ascii);
+// What a user can type into a field (printable ASCII, from the blank to the
+// tilde) is shown as itself, on a UTF-8 terminal and on any other.
+TEST(Cp437, TypedCharactersShowAsThemselves) {
+  for (const char typed : std::string(" 09AZaz~.,-/%$'&")) {
+    SCOPED_TRACE(typed);
+    const auto code = static_cast<unsigned char>(typed);
+    EXPECT_EQ(cp437_to_unicode(code), static_cast<char32_t>(typed));
+    EXPECT_EQ(cp437_ascii(code), typed);
+    EXPECT_EQ(cp437_line_glyph(code), LineGlyph::none);
   }
 }
 
-TEST(Cp437, PrintableAsciiIsItselfAndEverythingElseIsAQuestionMark) {
+// Bytes no key types and no screen draws: the control characters, DEL, and
+// the code page's other pictures (shades, blocks, the single-line corners).
+TEST(Cp437, OtherBytesShowAsAQuestionMark) {
+  for (const int code : {0, 9, 27, 31, 127, 128, 176, 196, 218, 219, 255}) {
+    SCOPED_TRACE(code);
+    const auto ch = static_cast<unsigned char>(code);
+    EXPECT_EQ(cp437_to_unicode(ch), U'?');
+    EXPECT_EQ(cp437_ascii(ch), '?');
+    EXPECT_EQ(cp437_line_glyph(ch), LineGlyph::none);
+  }
+}
+
+// Which character each line glyph is, on a UTF-8 terminal and in curses'
+// line drawing, the whole-screen tmux tests show (the start screen's frame,
+// the arrows of the terms screen's help line, the quick-scan's vertical
+// lines). Here: the screens' eleven line characters, each with a plain
+// stand-in of its shape.
+TEST(Cp437, LineCharactersStandInByTheirShape) {
+  int lines = 0;
   for (int code = 0; code < 256; ++code) {
     const auto ch = static_cast<unsigned char>(code);
-    if (cp437_line_glyph(ch) != LineGlyph::none) continue;
+    const LineGlyph glyph = cp437_line_glyph(ch);
+    if (glyph == LineGlyph::none) continue;
     SCOPED_TRACE(code);
-    const bool printable = code >= 32 && code <= 126;
-    EXPECT_EQ(cp437_to_unicode(ch), printable ? static_cast<char32_t>(code) : U'?');
-    EXPECT_EQ(cp437_ascii(ch), printable ? static_cast<char>(code) : '?');
+    ++lines;
+    char shape = '+';  // corners and tees
+    if (glyph == LineGlyph::vertical) shape = '|';
+    if (glyph == LineGlyph::horizontal) shape = '-';
+    if (glyph == LineGlyph::up_arrow) shape = '^';
+    if (glyph == LineGlyph::down_arrow) shape = 'v';
+    EXPECT_EQ(cp437_ascii(ch), shape);
+    EXPECT_GT(cp437_to_unicode(ch), U'\x7f');
   }
-  // Only the eleven characters above draw as lines.
-  int lines = 0;
-  for (int code = 0; code < 256; ++code)
-    lines += cp437_line_glyph(static_cast<unsigned char>(code)) != LineGlyph::none;
   EXPECT_EQ(lines, 11);
 }
 

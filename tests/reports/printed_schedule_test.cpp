@@ -229,8 +229,8 @@ TEST_F(PrintOption, ChoiceScreen) {
                     "\n"
                     "                                     >\n"));
   EXPECT_TRUE(rows_coloured(11, 11, 'r'));
-  EXPECT_TRUE(s.colour_at(21, 38) == std::pair(23, 1));
-  EXPECT_TRUE(s.colour_at(14, 30) == std::pair(7, 1));
+  EXPECT_EQ(s.colour_at(21, 38), palette::blinking);
+  EXPECT_EQ(s.colour_at(14, 30), palette::normal);
 }
 
 TEST_F(PrintOption, ConfirmationScreen) {
@@ -240,7 +240,7 @@ TEST_F(PrintOption, ConfirmationScreen) {
                     "               Request to print payments 1 to 24 on lineprinter.\n"
                     "\n"
                     "             Check the Lineprinter and depress [ENTER] when ready >\n"));
-  EXPECT_TRUE(s.colour_at(16, 67) == std::pair(23, 1));
+  EXPECT_EQ(s.colour_at(16, 67), palette::blinking);
   // Keys other than ENTER are read again.
   option("p", {"24", key::ENTER, "x", key::DOWN, key::ENTER});
   EXPECT_EQ(s.row_trimmed(16), "                 ==> Printer is now set 80 columns per page.");

@@ -13,19 +13,33 @@ TEST(ReportHeading, FieldTexts) {
     const char* shown;
   };
   const Case cases[] = {
-      {heading_amount_text, "4000", "4000.00"},
-      {heading_amount_text, "95.5", "95.50"},
-      {heading_amount_text, "4000.00", "4000.00"},
-      {heading_amount_text, "12.345", "12.345"},
-      {heading_amount_text, "4000.", "4000."},
-      {heading_term_text, "3", "3.000"},
-      {heading_term_text, "4.5", "4.500"},
-      {heading_term_text, "2.25", "2.250"},
-      {heading_term_text, "3.16667", "3.166"},
-      {heading_term_text, "3.125", "3.125"},
-      {heading_term_text, "3.", "3."},
+      {heading_term_text, "3", "3.000"},     {heading_term_text, "4.5", "4.500"},
+      {heading_term_text, "2.25", "2.250"},  {heading_term_text, "3.16667", "3.166"},
+      {heading_term_text, "3.125", "3.125"}, {heading_term_text, "3.", "3."},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text(c.typed), c.shown) << c.typed;
+}
+
+// Line 3: the amount with its cents, as typed when it has two decimals or
+// more.
+TEST(ReportHeading, AmountLine) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"4000", "4000.00"},  {"95.5", "95.50"},  {"4000.00", "4000.00"},
+      {"12.345", "12.345"}, {"4000.", "4000."},
+  };
+  Session s;
+  s.prepare();
+  loan_terms.term_years() = "3.0";
+  for (const Case& c : cases) {
+    loan_terms.loan_amount() = c.typed;
+    EXPECT_EQ(heading_line(3, true, 0), "Mortgage AMOUNT - $" + std::string(c.shown) +
+                                            ",   Amortization TERM - 3.000 Year(s)")
+        << c.typed;
+  }
 }
 
 TEST(ReportHeading, PaymentRateAndCompoundingTexts) {
@@ -82,6 +96,43 @@ TEST(ReportHeading, CountOfPayments) {
     enter_terms({"4000.00", c.term, "11.50", "2", c.payments});
     EXPECT_EQ(heading_line(4, true, c.final_installment), std::string(c.line) + c.note) << c.term;
     EXPECT_EQ(heading_line(4, false, c.final_installment), c.line) << c.term;
+  }
+}
+
+// Lines 4 and 5 name the frequencies in words: every frequency of the lists,
+// paid at its own frequency (daily interest is paid weekly: a daily payment
+// cannot be chosen).
+TEST(ReportHeading, FrequencyWords) {
+  struct Case {
+    const char* compounds;
+    const char* payments;
+    const char* payment_line;
+    const char* rate_line;
+  };
+  const Case cases[] = {
+      {"2", "2", "Terms : 6 semi-annually payments of $807.07",
+       "NOMINAL Annual Rate - 11.50%,   compounded semi-annually (5.750000000%)"},
+      {"1", "1", "Terms : 3 annually payments of $1651.11",
+       "NOMINAL Annual Rate - 11.50%,   compounded annually (11.5%)"},
+      {"4", "4", "Terms : 12 quarterly payments of $398.86",
+       "NOMINAL Annual Rate - 11.50%,   compounded quarterly (2.875000000%)"},
+      {"6", "6", "Terms : 18 bi-monthly payments of $264.86",
+       "NOMINAL Annual Rate - 11.50%,   compounded bi-monthly (1.916666666%)"},
+      {"12", "12", "Terms : 36 monthly payments of $131.9",
+       "NOMINAL Annual Rate - 11.50%,   compounded monthly (.9583333333%)"},
+      {"26", "26", "Terms : 78 bi-weekly payments of $60.75",
+       "NOMINAL Annual Rate - 11.50%,   compounded bi-weekly (.4423076923%)"},
+      {"52", "52", "Terms : 156 weekly payments of $30.35",
+       "NOMINAL Annual Rate - 11.50%,   compounded weekly (.2211538461%)"},
+      {"365", "52", "Terms : 156 weekly payments of $30.34",
+       "NOMINAL Annual Rate - 11.50%,   compounded daily (.2207565213%)"},
+  };
+  Session s;
+  s.prepare();
+  for (const Case& c : cases) {
+    enter_terms({"4000.00", "3.0", "11.50", c.compounds, c.payments});
+    EXPECT_EQ(heading_line(4, false, 0), c.payment_line) << c.compounds;
+    EXPECT_EQ(heading_line(5, false, 0), c.rate_line) << c.compounds;
   }
 }
 }  // namespace

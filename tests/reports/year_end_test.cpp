@@ -29,8 +29,8 @@ TEST_F(YearEnd, ChoiceScreen) {
                     "              Press [P] for Lineprinter or [D] for Display output\n"
                     "\n"
                     "                  Press [ESC] to return to Main Options menu  >\n"));
-  EXPECT_TRUE(s.colour_at(16, 63) == std::pair(23, 1));
-  EXPECT_TRUE(s.colour_at(16, 61) == std::pair(7, 1));
+  EXPECT_EQ(s.colour_at(16, 63), palette::blinking);
+  EXPECT_EQ(s.colour_at(16, 61), palette::normal);
   // ENTER and other keys are read again; nothing is redrawn.
   const std::string before = s.dump();
   option("s", {key::ENTER, "x", key::HOME});
@@ -49,7 +49,7 @@ TEST_F(YearEnd, OnTheScreen) {
   EXPECT_EQ(s.row(13, 1, 22), "   212/ 93    10530.84");
   EXPECT_EQ(s.row(23, 1, 11), "  1212/ 03 ");
   EXPECT_TRUE(block(24, SUMMARIES + WAIT));
-  for (int r = 12; r <= 23; ++r) EXPECT_TRUE(s.colour_at(r, 40) == std::pair(4, 2)) << r;
+  for (int r = 12; r <= 23; ++r) EXPECT_EQ(s.colour_at(r, 40), palette::schedule_row) << r;
   EXPECT_TRUE(rows_coloured(24, 24, 'c'));
 
   option("s", {"d", key::ENTER});
@@ -65,7 +65,7 @@ TEST_F(YearEnd, OnTheScreen) {
   EXPECT_EQ(s.row(18),
             "  3102/ 22     1759.23     21.77   215929.29     1737.46   100000.00        0.00");
   EXPECT_TRUE(block(19, "\n\n\n\n\n" + SUMMARIES + WAIT));
-  for (int r = 19; r <= 25; ++r) EXPECT_TRUE(s.colour_at(r, 40) == std::pair(8, 3)) << r;
+  for (int r = 19; r <= 25; ++r) EXPECT_EQ(s.colour_at(r, 40), palette::totals_bar) << r;
   // ENTER at the last wait: the menu.
   option("s", {"d", key::ENTER, key::ENTER, key::ENTER});
   EXPECT_EQ(s.row(11, 8, 17), "--- Main Options ");

@@ -43,7 +43,7 @@ Outcome enter(const LineRequest& request, std::initializer_list<std::string> key
     out.shown = s.row(ROW, COL, SHOWN);
     for (int c = COL; c < COL + SHOWN; ++c) {
       const Colour colour = s.colour_at(ROW, c);
-      out.attrs += colour == std::pair{7, 1} ? 'n' : colour == std::pair{23, 1} ? 'b' : 'r';
+      out.attrs += colour == palette::normal ? 'n' : colour == palette::blinking ? 'b' : 'r';
     }
   };
   s.run_routine([&] {
@@ -390,8 +390,8 @@ TEST(LineInput, EchoesInTheCurrentColourAndRestoresWhiteOnBlueAfterBackspace) {
     set_colour(7, 4);
     line_input(text(4));
   });
-  EXPECT_TRUE(s.colour_at(ROW, COL) == std::pair(7, 4));
-  EXPECT_TRUE(s.colour_at(ROW, COL + 1) == std::pair(23, 1));
+  EXPECT_EQ(s.colour_at(ROW, COL), palette::bar);
+  EXPECT_EQ(s.colour_at(ROW, COL + 1), palette::blinking);
   EXPECT_TRUE(screen().colour() == (Colour{7, 1}));
   EXPECT_EQ(screen().cursor_col(), COL + 1);
 }
@@ -408,8 +408,8 @@ TEST(LineInput, BackspaceAfterTheLastColumnOfTheRow) {
     line_input(text(6));
   });
   EXPECT_EQ(s.row(ROW, 76, 5), "abcde");
-  EXPECT_TRUE(s.colour_at(ROW, 80) == std::pair(23, 1));
-  EXPECT_TRUE(s.colour_at(ROW, 79) == std::pair(7, 1));
+  EXPECT_EQ(s.colour_at(ROW, 80), palette::blinking);
+  EXPECT_EQ(s.colour_at(ROW, 79), palette::normal);
   EXPECT_EQ(screen().cursor_row(), ROW);
   EXPECT_EQ(screen().cursor_col(), 80);
   EXPECT_FALSE(screen().move_pending());

@@ -1,9 +1,12 @@
 #include "tests/support/golden.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "platform/cp437.h"
 
 #ifndef KESTRAM8_SOURCE_DIR
 #error "the tests read expected files from KESTRAM8_SOURCE_DIR"
@@ -24,6 +27,26 @@ std::vector<std::string> lines_of(std::string_view text) {
     start = end + 1;
   }
   return lines;
+}
+
+// A screen row as a UTF-8 terminal shows it: code page 437 line characters
+// as their Unicode forms (each of 1 to 3 bytes).
+std::string as_shown(const std::string& row) {
+  std::string out;
+  for (const char c : row) {
+    const auto u = static_cast<std::uint32_t>(cp437_to_unicode(static_cast<unsigned char>(c)));
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
 }
 
 std::string trimmed(std::string s) {
@@ -76,7 +99,8 @@ testing::AssertionResult screen_block_is(const TextScreen& screen, int first_row
   std::ostringstream failures;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const int row = first_row + static_cast<int>(i);
-    const std::string shown = row <= SCREEN_ROWS ? trimmed(screen.text(row)) : "(below the screen)";
+    const std::string shown =
+        row <= SCREEN_ROWS ? trimmed(as_shown(screen.text(row))) : "(below the screen)";
     if (shown != trimmed(expected[i])) {
       failures << "row " << row << "\n  expected: \"" << trimmed(expected[i])
                << "\"\n  shown:    \"" << shown << "\"\n";

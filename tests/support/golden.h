@@ -1,7 +1,9 @@
 // Golden screens and expected printer files.
 //
 // A screen block is a raw string of rows, compared from a first row on; each
-// expected row is compared with the screen row less its trailing blanks. An
+// expected row is compared with the screen row less its trailing blanks, as a
+// UTF-8 terminal shows it (the frame, the arrows and the quick-scan's lines
+// as ╔ ═ ║ ╠ │ ↑ ↓ and so on; any other byte outside ASCII as '?'). An
 // attribute map holds one letter per column (a shorter line checks only its
 // columns; '.' checks nothing):
 //   n normal 7/1   r bar 7/4      b blinking 23/1   l label 1/3

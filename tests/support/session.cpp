@@ -9,6 +9,7 @@
 #include "app/start_up.h"
 #include "app/state.h"
 #include "fuzz/key_driver.h"
+#include "tests/support/golden.h"
 
 namespace {
 // The session's date and keys as a fuzz input, named after the test.
@@ -70,4 +71,13 @@ std::string Session::dump() const {
   std::string out;
   for (int r = 1; r <= SCREEN_ROWS; ++r) out += row(r) + "\n";
   return out;
+}
+
+void PrintTo(const Colour& c, std::ostream* os) {
+  *os << static_cast<int>(c.fg) << "/" << static_cast<int>(c.bg) << " (" << palette_letter(c)
+      << ")";
+}
+
+void PrintTo(const ColourPair& p, std::ostream* os) {
+  PrintTo(Colour{static_cast<std::uint8_t>(p.fg), static_cast<std::uint8_t>(p.bg)}, os);
 }

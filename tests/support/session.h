@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 
 #include "app/program.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "shell/palette.h"
 
 class Session {
  public:
@@ -52,6 +54,10 @@ class Session {
   ProgramOutcome outcome_;
 };
 
-inline bool operator==(Colour c, std::pair<int, int> fg_bg) {
-  return c.fg == fg_bg.first && c.bg == fg_bg.second;
+// A cell's colour against a palette entry, by name: EXPECT_EQ(s.colour_at(11, 1), palette::bar).
+inline bool operator==(Colour c, ColourPair p) {
+  return c.fg == p.fg && c.bg == p.bg;
 }
+// Failures show the pair and its letter in attribute maps: "7/4 (r)".
+void PrintTo(const Colour& c, std::ostream* os);
+void PrintTo(const ColourPair& p, std::ostream* os);

@@ -8,12 +8,12 @@
 #include "tests/support/session.h"
 
 namespace terms_test {
-inline constexpr std::pair<int, int> NORMAL{7, 1};
-inline constexpr std::pair<int, int> BAR{7, 4};
-inline constexpr std::pair<int, int> HIGHLIGHT{7, 0};
-inline constexpr std::pair<int, int> MARKER{23, 1};
-inline constexpr std::pair<int, int> LABEL{1, 3};
-inline constexpr std::pair<int, int> VALUE{0, 7};
+inline constexpr ColourPair NORMAL = palette::normal;
+inline constexpr ColourPair BAR = palette::bar;
+inline constexpr ColourPair HIGHLIGHT = palette::entry;
+inline constexpr ColourPair MARKER = palette::blinking;
+inline constexpr ColourPair LABEL = palette::label;
+inline constexpr ColourPair VALUE = palette::value;
 
 // Past the start screen, option I, then Down until field n is asked.
 inline Session& open_field(Session& s, int n) {

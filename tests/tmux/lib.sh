@@ -8,20 +8,26 @@
 #   wait_for " Depress [ENTER] to start KESTRAM8 "
 #   send_keys Enter
 #
+#   expect_pane menu                        # the whole pane, as expected/menu.txt
+#
 # Every wait polls the pane until a deadline; a failure prints the pane and
 # exits non-zero. The tmux server and the scratch directory go away on exit.
+# Without tmux a test is skipped: it exits with SKIPPED (CTest's
+# SKIP_RETURN_CODE for these tests).
 
 set -u
 
+SKIPPED=77
 if [[ $# -lt 1 || ! -x $1 ]]; then
   echo "usage: bash $0 /path/to/kestram8" >&2
   exit 2
 fi
 KESTRAM8=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 if ! command -v tmux >/dev/null; then
-  echo "tmux is not installed" >&2
-  exit 2
+  echo "tmux is not installed: skipped" >&2
+  exit "$SKIPPED"
 fi
+EXPECTED_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/expected
 
 TEST_NAME=$(basename "$0" .sh)
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/kestram8-$TEST_NAME.XXXXXX")
@@ -160,6 +166,7 @@ run_kestram8() {
     shift
   done
   rm -f "$PID_FILE" "$STATUS_FILE" "$MODES_FILE" "$MODES_FILE".*
+  RUN_DAY=$(date +%m-%d-%Y)
   # A clear screen first, so nothing of an earlier run is read as this one's.
   type_command "clear; env ${vars[*]} bash $SCRATCH/kestram8.sh${args[*]+$(printf ' %q' "${args[@]}")}"
   poll_until 20 "kestram8 to start" test -s "$PID_FILE"
@@ -287,6 +294,162 @@ cell_attributes() {
   done < <(capture -e)
 }
 
+# pane_attribute_map: the colours of the whole pane, one letter per cell and
+# one line per row, in the letters of the headless tests' attribute maps
+# (tests/support/golden.h), from the foreground, background and blinking that
+# tmux reports:
+#   n white on blue    r white on red      b blinking white on blue
+#   l blue on cyan     v black on white    e white on black
+#   w blinking white on black              g red on green
+#   c dark grey on cyan                    - the terminal's own colours
+#   ? any other (reverse video, bold, another pair)
+# The attributes tmux reports carry over from line to line.
+pane_attribute_map() {
+  local fg=default bg=default rev="" blink="" bold="" line text params rest c k letter pad map
+  local -a codes
+  local esc=$'\e' shift_out=$'\x0e' shift_in=$'\x0f'
+  while IFS= read -r line; do
+    map=""
+    # The line-drawing shifts take no cell.
+    line=${line//$shift_out/} line=${line//$shift_in/}
+    while [[ -n $line ]]; do
+      if [[ $line =~ ^([^$esc]*)$esc\[([0-9:\;]*)m(.*)$ ]]; then
+        text=${BASH_REMATCH[1]} params=${BASH_REMATCH[2]} rest=${BASH_REMATCH[3]}
+      else
+        text=$line params="" rest=""
+      fi
+      if [[ -n $text ]]; then
+        case "$fg/$bg/$blink$rev$bold" in
+          7/4/) letter=n ;;
+          7/1/) letter=r ;;
+          7/4/b) letter=b ;;
+          4/6/) letter=l ;;
+          0/7/) letter=v ;;
+          7/0/) letter=e ;;
+          7/0/b) letter=w ;;
+          1/2/) letter=g ;;
+          8/6/) letter=c ;;
+          default/default/) letter=- ;;
+          *) letter="?" ;;
+        esac
+        printf -v pad '%*s' "${#text}" ''
+        map+=${pad// /$letter}
+      fi
+      [[ $text == "$line" ]] && break
+      IFS=';:' read -r -a codes <<<"${params:-0}"
+      for ((k = 0; k < ${#codes[@]}; k++)); do
+        c=$((10#${codes[k]:-0}))
+        case $c in
+          0) fg=default bg=default rev="" blink="" bold="" ;;
+          1) bold=B ;;
+          22) bold="" ;;
+          5) blink=b ;;
+          25) blink="" ;;
+          7) rev=r ;;
+          27) rev="" ;;
+          39) fg=default ;;
+          49) bg=default ;;
+          3[0-7]) fg=$((c - 30)) ;;
+          9[0-7]) fg=$((c - 82)) ;;
+          4[0-7]) bg=$((c - 40)) ;;
+          10[0-7]) bg=$((c - 92)) ;;
+          38 | 48)
+            if [[ ${codes[k + 1]:-} == 5 ]]; then
+              ((c == 38)) && fg=$((10#${codes[k + 2]:-0})) || bg=$((10#${codes[k + 2]:-0}))
+              k=$((k + 2))
+            else
+              ((c == 38)) && fg=rgb || bg=rgb
+              k=$((k + 4))
+            fi
+            ;;
+        esac
+      done
+      line=$rest
+    done
+    # Cells tmux leaves out at the end of a row are blank, in no colour.
+    while ((${#map} < 80)); do map+=-; done
+    echo "$map"
+  done < <(capture -e)
+}
+
+# The date the program shows one month after mm-dd-yyyy, the day cut to the
+# month's length (every fourth year a leap year), as start-up sets the first
+# payment date.
+month_after() {
+  local m=$((10#${1:0:2})) d=$((10#${1:3:2})) y=$((10#${1:6:4})) last=31
+  if ((m == 12)); then
+    m=1 y=$((y + 1))
+  else
+    m=$((m + 1))
+  fi
+  case $m in
+    4 | 6 | 9 | 11) last=30 ;;
+    2) last=$((y % 4 == 0 ? 29 : 28)) ;;
+  esac
+  ((d > last)) && d=$last
+  printf '%02d-%02d-%04d' "$m" "$d" "$y"
+}
+
+# The pane as expected files hold it: its 25 rows as text without trailing
+# blanks, then its attribute map. The terminal's own line drawing (curses'
+# alternate characters where the locale is not UTF-8, which tmux reports as
+# the VT100 letters between SO and SI) is shown as the single lines and
+# arrows it draws: ┌ ─ ┐ │ ├ ┤ └ ┘ ↑ ↓.
+pane_as_expected() {
+  capture -e | perl -CSD -Mutf8 -pe 's/\e\[[0-9;:]*m//g;
+    s/\x0e([^\x0f\n]*)\x0f?/$1 =~ tr{lqkxtumj\-.}{┌─┐│├┤└┘↑↓}r/ge; s/ +$//'
+  pane_attribute_map
+}
+
+# expected_pane NAME DAY: tests/tmux/expected/NAME.txt with the program's
+# start-up dates for DAY: TODAY-DATE as the loan date, NEXT-MONTH as the
+# first payment date.
+expected_pane() {
+  sed -e "s/TODAY-DATE/$2/g" -e "s/NEXT-MONTH/$(month_after "$2")/g" "$EXPECTED_DIR/$1.txt"
+}
+
+# Each line of a pane as expected files hold it, named: "row 7 text|...",
+# "row 7 colours|...".
+label_rows() {
+  awk '{ printf "row %2d %s|%s\n", (NR - 1) % 25 + 1, NR <= 25 ? "text   " : "colours", $0 }'
+}
+
+pane_is() {
+  local shown day
+  shown=$(pane_as_expected)
+  for day in "$RUN_DAY" "$(date +%m-%d-%Y)"; do
+    [[ $shown == "$(expected_pane "$1" "$day")" ]] && return 0
+  done
+  return 1
+}
+
+# expect_pane NAME [seconds]: polls until the whole pane, every character and
+# every cell's colours, is tests/tmux/expected/NAME.txt (25 rows of text
+# without trailing blanks, then 25 rows of pane_attribute_map); a failure
+# shows the difference. With KESTRAM8_WRITE_EXPECTED=1 the file is written
+# from the pane instead (the start-up dates put back as TODAY-DATE and
+# NEXT-MONTH; read it through before committing it).
+expect_pane() {
+  local name=$1 deadline=$((SECONDS + ${2:-20}))
+  [[ -f $EXPECTED_DIR/$name.txt || ${KESTRAM8_WRITE_EXPECTED:-} == 1 ]] ||
+    fail "no expected file $EXPECTED_DIR/$name.txt"
+  if [[ ${KESTRAM8_WRITE_EXPECTED:-} == 1 ]]; then
+    # Writing, not testing: the screen is given a second to be drawn whole.
+    sleep 1
+    pane_as_expected | sed -e "s/$(month_after "$RUN_DAY")/NEXT-MONTH/g" -e "s/$RUN_DAY/TODAY-DATE/g" \
+      >"$EXPECTED_DIR/$name.txt"
+    return
+  fi
+  until pane_is "$name"; do
+    if ((SECONDS >= deadline)); then
+      diff <(expected_pane "$name" "$(date +%m-%d-%Y)" | label_rows) <(pane_as_expected | label_rows) |
+        grep '^[<>]' | sed 's/^/    /'
+      fail "the pane is not as tests/tmux/expected/$name.txt (< expected, > shown)"
+    fi
+    sleep 0.05
+  done
+}
+
 # expect_cells r ATTRIBUTES [from to]: cells from..to of row r (all 80 by
 # default) have those attributes (a word of cell_attributes).
 expect_cells() {
@@ -359,10 +522,11 @@ close_terminal() {
   ! kill -0 "$pid" 2>/dev/null || fail "kestram8 ($pid) is still running"
 }
 
-# calculate_dated_sample: from the main menu, the sample loan dated
-# 03-07-1992 with its first payment on 04-07-1992 (so that a printout does
-# not depend on today), calculated whole, and back at the main menu.
-calculate_dated_sample() {
+# dated_sample_quick_scan: from the main menu, the sample loan dated
+# 03-07-1992 with its first payment on 04-07-1992 (so that neither the
+# screens nor a printout depend on today), calculated whole, and its
+# quick-scan shown.
+dated_sample_quick_scan() {
   send_keys i
   wait_for "You may type up to 45 characters in name(s)."
   send_keys Down Down Down Down Down Down
@@ -374,11 +538,16 @@ calculate_dated_sample() {
   send_keys Enter
   wait_for "The Lending Institution is listed as"
   send_keys End
-  wait_for "paymentsto be repaid."
+  wait_for "The mortgage calls for 36 monthly paymentsto be repaid."
   send_keys Enter
-  wait_for "is acceptable then depress [ENTER]"
+  wait_for "The first payment Interest cost is  37.45"
   send_keys Enter
   wait_for "Final Payment   Amount"
+}
+
+# calculate_dated_sample: the same, and back at the main menu.
+calculate_dated_sample() {
+  dated_sample_quick_scan
   send_keys Enter
   wait_for "Please select "
 }

@@ -6,8 +6,11 @@ source "$(dirname "$0")/lib.sh" "$@"
 start_at_menu
 
 send_keys i
-wait_for 'Option "I"......Input terms of a new mortgage'
 wait_for "You may type up to 45 characters in name(s)."
+# The whole terms screen as option I opens it: the summary box beside the
+# fields, the name field marked and highlighted, its prompt, the hint and
+# the help bar with its arrows.
+expect_pane terms
 # Field 1: a slip corrected with Backspace.
 send_keys -l "Jane Smiht"
 send_keys BSpace BSpace

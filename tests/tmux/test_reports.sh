@@ -11,18 +11,14 @@ start_at_menu
 calculate_dated_sample
 today=$(date +%m-%d-%Y)
 
-# D: twelve-payment summaries. Rows in red on green, the bar in dark grey
-# on cyan, the navigation line in white on red (curses colours 2, 6, 1).
+# D: twelve-payment summaries. The whole first page: the rows in red on
+# green, the page totals in dark grey on cyan, the navigation line in white
+# on red.
 send_keys d
 wait_for "Deprss [D] to display Decembers' summaries."
 send_keys Enter
 wait_for "[PgUp] [PgDn] [Home] [End] & [Enter] or [ESC] to Menu"
-expect_row 11 "Instal./Date   Payment      Cost------>Total   Principal------>Total     4000.00"
-expect_row 12 "  1 04/07/92    131.40     37.45       37.45       93.95       93.95     3906.05"
-expect_row 24 " Page Totals   1576.80    389.46                 1187.34"
-expect_cells 12 2
-expect_cells 24 6
-expect_cells 25 1
+expect_pane display_page_1
 send_keys PgDn
 wait_for " 13 04/07/93"
 send_keys End
@@ -65,13 +61,13 @@ wait_for "==> Printer is now set 132 columns per page."
 send_keys Enter
 wait_for "Please select "
 
-# S on the screen: four year lines, the closing message.
+# S on the screen: the whole screen of four year lines and the closing
+# message.
 send_keys s
 wait_for "Press [P] for Lineprinter or [D] for Display output"
 send_keys d
 wait_for "Depress [ESC/ENTER] to continue."
-expect_row 12 "   112/ 92     1182.60    304.65      304.65      877.95      877.95     3122.05"
-expect_row 15 "   403/ 95      394.14      7.27      730.34      386.87     4000.00        0.00"
+expect_pane year_end_summaries
 send_keys Enter
 wait_for "Please select "
 

@@ -1,17 +1,15 @@
 # Options R and B through the real terminal at 80x25: the sample loan
-# calculated, one balloon payment entered with B, then no payments from the
-# first with R, each read back from the quick-scan.
+# calculated, one balloon payment entered with B, then entries enough for
+# B's four blocks, then no payments from the first with R, each read back
+# from the quick-scan.
 source "$(dirname "$0")/lib.sh" "$@"
 
 start_at_menu
-send_keys i
-wait_for 'Option "I"......Input terms of a new mortgage'
-send_keys End
-wait_for "The mortgage calls for 36 monthly paymentsto be repaid."
-send_keys Enter
-wait_for "The first payment Interest cost is  37.45"
-send_keys Enter
-wait_for "Quick-scan Payment Schedule/History"
+# The whole quick-scan of the sample loan: one character per installment, a
+# line at every fifth, the low final payment highlighted, the key and the
+# final payment in black on white.
+dated_sample_quick_scan
+expect_pane quick_scan
 send_keys Enter
 wait_for "Please select "
 
@@ -44,6 +42,23 @@ pane_row 13 | grep -qE '^      1 xxxx.xxxx.xBxx.xxxx.xxxx.xlnnnnnnnnn *$' ||
 expect_cells 13 1 20 20
 expect_cells 13 1 36 44
 expect_cells 13 4 21 21
+send_keys Enter
+wait_for "Please select "
+
+# B again: installments 1 to 31 made zero payments fill the four blocks of
+# ten entries; the whole screen, with the prompt for the 32nd.
+send_keys b
+wait_for 'Press [ENTER] alone at "Inst." to end input'
+for k in $(seq 1 31); do
+  send_keys -l "$k"
+  send_keys Enter
+  send_keys -l 0
+  send_keys Enter
+done
+wait_for "     31       0.00"
+expect_pane balloon_four_blocks
+send_keys Enter
+wait_for "Quick-scan Payment Schedule/History"
 send_keys Enter
 wait_for "Please select "
 
