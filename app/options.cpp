@@ -37,8 +37,11 @@ Options parse_options(std::span<const char* const> args) {
       return options;
     }
     if (arg == "--") {
-      // The program takes no operands: only the end of the options may follow.
-      if (i + 1 < args.size()) return failed("unexpected argument " + quoted(args[i + 1]));
+      // Only the loan file may follow the end of the options.
+      for (std::size_t j = i + 1; j < args.size(); ++j) {
+        if (!options.loan_path.empty()) return failed("unexpected argument " + quoted(args[j]));
+        options.loan_path = args[j];
+      }
       return options;
     }
     std::string_view path;
@@ -49,8 +52,12 @@ Options parse_options(std::span<const char* const> args) {
       path = arg.substr(PRINTER_OPTION.size() + 1);
     } else if (arg.starts_with("-") && arg != "-") {
       return failed("unknown option " + quoted(arg));
-    } else {
+    } else if (arg.empty() || arg == "-" || !options.loan_path.empty()) {
+      // One loan file, by its name: standard input is no file to keep.
       return failed("unexpected argument " + quoted(arg));
+    } else {
+      options.loan_path = arg;
+      continue;
     }
     if (path.empty()) return failed("option '--printer' needs a path");
     options.printer_path = path;
@@ -75,10 +82,13 @@ std::chrono::milliseconds chosen_printer_timeout(const char* variable_value) {
 }
 
 std::string usage_text() {
-  return "Usage: kestram8 [--printer PATH]\n"
+  return "Usage: kestram8 [--printer PATH] [LOANFILE]\n"
          "       kestram8 --help | --version\n"
          "Mortgage amortization calculator for an 80x25 colour text terminal.\n"
          "\n"
+         "  LOANFILE        open this loan file (JSON) instead of the sample loan and\n"
+         "                  save every change in it; a missing one is created at the\n"
+         "                  first change\n"
          "  --printer PATH  print to PATH, a file or a printer device, instead of\n"
          "                  kestram8.prn in the working directory (the environment\n"
          "                  variable KESTRAM8_PRINTER does the same)\n"
