@@ -3,6 +3,8 @@
 #include "files/loan_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +104,29 @@ const std::vector<BadFile> BAD_FILES = {
     {"first_cost_repaying_the_loan", replaced(GOOD, "\"37.45\"", "\"-5000\""), "calculation", ""},
 };
 
+// While it lives, no file may grow beyond a few bytes: a write fails as on
+// a full disk, for root as well.
+class FullDisk {
+ public:
+  FullDisk() {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old_;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, old_handler_);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
 // Every test leaves no loan file open for the tests after it.
 class LoanFileTest : public testing::Test {
  protected:
@@ -165,6 +190,19 @@ TEST_F(LoanFileTest, AFailedWriteLeavesTheOldFileWhole) {
   chmod(dir.path().c_str(), 0700);
   if (geteuid() == 0) GTEST_SKIP() << "root writes in a read-only directory";
   EXPECT_EQ(why, "Permission denied");
+  EXPECT_EQ(file_bytes(path), GOOD);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(LoanFileTest, AWriteOnAFullDiskLeavesTheOldFileWhole) {
+  const auto path = dir / "loan.json";
+  std::ofstream(path) << GOOD;
+  std::string why;
+  {
+    const FullDisk full;
+    why = write_file_atomically(path.string(), GOOD + GOOD);
+  }
+  EXPECT_EQ(why, "File too large");
   EXPECT_EQ(file_bytes(path), GOOD);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
@@ -289,16 +327,18 @@ TEST_F(LoanFileTest, AMissingFileIsCreatedAtTheFirstChange) {
 // A save that fails says so at the menu; the loan stays in memory and the
 // next change tries again.
 TEST_F(LoanFileTest, AFailedSaveIsToldAndTriedAgain) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes in a read-only directory";
   const auto path = dir / "house.json";
   ASSERT_EQ(open_loan(path.string()).reason, "");
-  ASSERT_EQ(chmod(dir.path().c_str(), 0500), 0);
   Session s;
-  s.keys({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER}).run();
-  EXPECT_NE(s.dump().find("The loan file was not saved: Permission denied."), std::string::npos)
+  {
+    const FullDisk full;
+    s.keys({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER}).run();
+  }
+  EXPECT_NE(s.row_trimmed(22).find("The loan file was not saved: File too large."),
+            std::string::npos)
       << s.dump();
+  EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_TRUE(schedule.schedule_ready);
-  chmod(dir.path().c_str(), 0700);
   s.keys({"r", "150", key::ENTER, key::ENTER, key::ENTER}).run_routine([] { main_menu(); });
   ASSERT_TRUE(std::filesystem::exists(path));
   EXPECT_NE(file_bytes(path).find("\"option\": \"R\""), std::string::npos);
