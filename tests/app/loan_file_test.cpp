@@ -45,6 +45,8 @@ std::string printed_job(Session& s) {
 struct RoundTrip {
   const char* name;
   std::vector<std::string> keys;
+  // A piece of the saved file that shows the change was kept.
+  std::string kept;
 };
 
 void PrintTo(const RoundTrip& c, std::ostream* os) {
@@ -52,21 +54,32 @@ void PrintTo(const RoundTrip& c, std::ostream* os) {
 }
 
 const std::vector<RoundTrip> ROUND_TRIPS = {
-    {"calculated_sample", {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER}},
+    {"calculated_sample",
+     {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER},
+     "\"count\": 36\n"},
     {"corrected_first_cost",
-     {key::ENTER, "i", key::END, key::ENTER, "30", key::ENTER, key::ENTER, key::ENTER}},
+     {key::ENTER, "i", key::END, key::ENTER, "30", key::ENTER, key::ENTER, key::ENTER},
+     "\"first_cost\": \"30\"\n  }"},
     {"changed_rate",
      {key::ENTER, "i", key::DOWN, key::DOWN, key::DOWN, "9.25", key::ENTER, key::END, key::ENTER,
-      key::ENTER, key::ENTER}},
+      key::ENTER, key::ENTER},
+     "\"rate\": \"9.25\""},
     {"alternate_amount",
      {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "r", "150", key::ENTER, "6",
-      key::ENTER, key::ENTER}},
+      key::ENTER, key::ENTER},
+     "\"start\": \"6\""},
+    {"alternate_amount_from_one_with_a_corrected_cost",
+     {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "r", "150", key::ENTER,
+      key::ENTER, "30", key::ENTER, key::ENTER, key::ENTER},
+     "\"start\": \"1\",\n      \"first_cost\": \"30\""},
     {"balloon",
      {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "b", "12", key::ENTER, "1000",
-      key::ENTER, "a", "5", key::ENTER, "0", key::ENTER, key::ENTER, key::ENTER}},
+      key::ENTER, "a", "5", key::ENTER, "0", key::ENTER, key::ENTER, key::ENTER},
+     "\"installment\": 5,\n      \"amount\": \"0\",\n      \"entry\": \"total\""},
     {"short_count_then_balloon_left_by_esc",
      {key::ENTER, "i", key::END, "5", key::ENTER, key::ENTER, key::ENTER, "b", "5", key::ENTER, "0",
-      key::ENTER, key::ESC, "i", key::END, "12", key::ENTER, key::ENTER}},
+      key::ENTER, key::ESC, "i", key::END, "12", key::ENTER, key::ENTER},
+     "\"count\": 12,\n    \"length\": 36"},
 };
 
 class LoanFileRoundTrip : public LoanFileSession, public testing::WithParamInterface<RoundTrip> {};
@@ -87,6 +100,7 @@ TEST_P(LoanFileRoundTrip, OpensToTheSameScheduleAndPrint) {
   with_keys(first, GetParam().keys).run();
   ASSERT_TRUE(std::filesystem::exists(path)) << first.dump();
   const std::string saved = file_bytes(path);
+  EXPECT_NE(saved.find(GetParam().kept), std::string::npos) << saved;
   const std::string rows = schedule_rows();
   const std::string job = printed_job(first);
   EXPECT_EQ(file_bytes(path), saved);  // printing changes nothing
