@@ -205,12 +205,23 @@ LoanFile parse(const json& doc) {
       loan.runs.push_back(run);
     }
   }
+  if (doc.contains("length")) {
+    if (loan.runs.empty()) throw Refused{"length", "there is no calculation"};
+    loan.length = whole_of(doc, "", "length");
+  }
   return loan;
 }
 
 std::string run_path(const LoanFile& loan, std::size_t i) {
   if (loan.runs[i].kind == RecordedRun::Kind::calculation) return "calculation";
   return "reworks[" + std::to_string(i) + "]";
+}
+
+bool length_outside_table(long length, RunResult& result) {
+  if (length >= 1 && length <= MAX_INSTALLMENTS) return false;
+  result.refusal = Refusal::installment;
+  result.reason = "a schedule length outside 1 to " + std::to_string(MAX_INSTALLMENTS);
+  return true;
 }
 
 std::string error_text(int error) {
@@ -224,6 +235,7 @@ LoanFile current_loan() {
     loan.texts[static_cast<std::size_t>(n)] = loan_terms.field(n).text;
   }
   loan.runs = recorded_runs;
+  if (!loan.runs.empty()) loan.length = schedule_length();
   return loan;
 }
 
@@ -268,6 +280,7 @@ std::string loan_file_text(const LoanFile& loan) {
     reworks.push_back(r);
   }
   if (!reworks.empty()) doc["reworks"] = reworks;
+  if (loan.length != 0) doc["length"] = loan.length;
   return doc.dump(2) + "\n";
 }
 
@@ -285,9 +298,8 @@ LoanFileRead load_loan(const LoanFile& loan) {
     const RecordedRun& run = loan.runs[i];
     RunResult result;
     const bool length_given = run.kind != RecordedRun::Kind::calculation || run.length != 0;
-    if (length_given && (run.length < 1 || run.length > MAX_INSTALLMENTS)) {
-      result.refusal = Refusal::installment;
-      result.reason = "a schedule length outside 1 to " + std::to_string(MAX_INSTALLMENTS);
+    if (length_given && length_outside_table(run.length, result)) {
+      // Refused: the result says why.
     } else if (run.kind == RecordedRun::Kind::calculation) {
       result = calculate_installments({run.count, {run.first_cost, nullptr}});
       if (result.done() && length_given) {
@@ -305,6 +317,14 @@ LoanFileRead load_loan(const LoanFile& loan) {
       read.field = run_path(loan, i);
       read.reason = result.reason;
       break;
+    }
+  }
+  if (RunResult last; read.reason.empty() && loan.length != 0) {
+    if (length_outside_table(loan.length, last)) {
+      read.field = "length";
+      read.reason = last.reason;
+    } else {
+      set_schedule_length(loan.length);
     }
   }
   after_recorded_run = hook;

@@ -23,6 +23,9 @@ struct LoanFile {
   // The terms fields' texts as the terms screen stores them; slot 0 unused.
   std::array<std::string, FIELD_COUNT + 1> texts{};
   std::vector<RecordedRun> runs;
+  // The schedule's length as the program holds it after the runs (the terms
+  // screen shown since gives it back the terms' count); 0 without runs.
+  long length = 0;
 };
 
 // What a read gave: the loan, or the field that is wrong and why.

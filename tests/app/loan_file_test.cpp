@@ -80,6 +80,11 @@ const std::vector<RoundTrip> ROUND_TRIPS = {
      {key::ENTER, "i", key::END, "5", key::ENTER, key::ENTER, key::ENTER, "b", "5", key::ENTER, "0",
       key::ENTER, key::ESC, "i", key::END, "12", key::ENTER, key::ENTER},
      "\"count\": 12,\n    \"length\": 36"},
+    // Five installments calculated, then the terms screen shown and left:
+    // the schedule is the terms' 36 installments long again.
+    {"short_count_then_the_terms_shown",
+     {key::ENTER, "i", key::END, "5", key::ENTER, key::ENTER, key::ENTER, "i", key::ESC},
+     "\"length\": 36\n}"},
 };
 
 class LoanFileRoundTrip : public LoanFileSession, public testing::WithParamInterface<RoundTrip> {};

@@ -73,6 +73,8 @@ const std::vector<BadFile> BAD_FILES = {
      "Type a number of payments from 1 to 38."},
     {"balloon_at_700", replaced(GOOD, "\"installment\": 12", "\"installment\": 700"), "reworks[2]",
      "Type an installment from 1 to 38."},
+    {"length_of_700", replaced(GOOD, "  ]\n}", "  ],\n  \"length\": 700\n}"), "length",
+     "a schedule length outside 1 to 600"},
     {"add_or_total", replaced(GOOD, "\"add\"", "\"more\""), "reworks[2].entry", "not add or total"},
     {"unknown_option", replaced(GOOD, "\"R\"", "\"Z\""), "reworks[1].option", "not R or B"},
     {"reworks_without_calculation",
