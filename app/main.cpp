@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "app/program.h"
+#include "files/loan_file.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -34,6 +35,17 @@ int main(int argc, char** argv) {
       return USAGE_ERROR_STATUS;
     case Options::Action::run:
       break;
+  }
+  // A bad loan file is refused before the terminal is touched, and left as
+  // it is.
+  if (!options.loan_path.empty()) {
+    const LoanFileRead refused = open_loan(options.loan_path);
+    if (!refused.reason.empty()) {
+      std::cerr << "kestram8: " << options.loan_path << ": ";
+      if (!refused.field.empty()) std::cerr << refused.field << ": ";
+      std::cerr << refused.reason << '\n';
+      return USAGE_ERROR_STATUS;
+    }
   }
   try {
     TerminalBackend terminal(chosen_printer_path(options, std::getenv(PRINTER_VARIABLE)),

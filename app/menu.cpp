@@ -5,12 +5,14 @@
 #include <string_view>
 
 #include "app/start_screen.h"
+#include "app/start_up.h"
 #include "app/state.h"
 #include "engine/balloon_payments.h"
 #include "engine/calculation.h"
 #include "engine/quick_scan.h"
 #include "engine/recalculate_range.h"
 #include "engine/schedule.h"
+#include "files/loan_file.h"
 #include "platform/console.h"
 #include "reports/printed_schedule.h"
 #include "reports/schedule_display.h"
@@ -180,6 +182,12 @@ void run_terms_screen() {
 }
 
 void main_menu() {
+  if (app.loan_replay_pending) {
+    app.loan_replay_pending = false;
+    load_loan(*open_loan_file.saved);
+  }
+  // Every change (the terms left, a run, a rework) comes back here.
+  save_loan_file();
   draw_menu();
   const MenuOption& option = read_choice();
   if (option.needs_schedule) {

@@ -1,7 +1,10 @@
 #include "app/options.h"
 
+#include <getopt.h>
+
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/printer.h"
 
@@ -25,35 +28,69 @@ std::string quoted(std::string_view s) {
 }  // namespace
 
 Options parse_options(std::span<const char* const> args) {
+  // getopt_long wants a writable argv with the program's name first; the
+  // leading '-' returns the other arguments in order (as 1), ':' reports a
+  // missing path as ':' and opterr = 0 keeps its own messages away.
+  std::vector<std::string> texts{"kestram8"};
+  texts.insert(texts.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& t : texts) argv.push_back(t.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(texts.size());
+  static const option LONG_OPTIONS[] = {
+      {"printer", required_argument, nullptr, 'p'},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;
+  optind = 0;  // a fresh scan, for every call
+
   Options options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      options.action = Options::Action::help;
-      return options;
+  const auto take_loan_path = [&](std::string_view path) {
+    if (!options.loan_path.empty()) return false;
+    options.loan_path = path;
+    return true;
+  };
+  for (;;) {
+    const int at = optind == 0 ? 1 : optind;
+    const int c = getopt_long(argc, argv.data(), "-:h", LONG_OPTIONS, nullptr);
+    if (c == -1) break;
+    // The argument as typed: getopt_long also takes a long option cut short
+    // (--print), which this program does not.
+    std::string_view arg;
+    if (at < argc) arg = texts[static_cast<std::size_t>(at)];
+    const bool whole = arg == "-h" || arg == "--help" || arg == "--version" ||
+                       arg == PRINTER_OPTION ||
+                       (arg.starts_with(PRINTER_OPTION) && arg[PRINTER_OPTION.size()] == '=');
+    switch (c) {
+      case 'h':
+      case 'V':
+        if (!whole) return failed("unknown option " + quoted(arg));
+        options.action = c == 'h' ? Options::Action::help : Options::Action::version;
+        return options;
+      case 'p':
+        if (!whole) return failed("unknown option " + quoted(arg));
+        if (*optarg == '\0') return failed("option '--printer' needs a path");
+        options.printer_path = optarg;
+        break;
+      case ':':
+        return failed("option '--printer' needs a path");
+      case 1:
+        // One loan file, by its name: standard input is no file to keep.
+        if (*optarg == '\0' || std::string_view(optarg) == "-" || !take_loan_path(optarg)) {
+          return failed("unexpected argument " + quoted(optarg));
+        }
+        break;
+      default:
+        return failed("unknown option " + quoted(arg));
     }
-    if (arg == "--version") {
-      options.action = Options::Action::version;
-      return options;
+  }
+  // After "--", only the loan file.
+  for (int i = optind; i < argc; ++i) {
+    if (!take_loan_path(texts[static_cast<std::size_t>(i)])) {
+      return failed("unexpected argument " + quoted(texts[static_cast<std::size_t>(i)]));
     }
-    if (arg == "--") {
-      // The program takes no operands: only the end of the options may follow.
-      if (i + 1 < args.size()) return failed("unexpected argument " + quoted(args[i + 1]));
-      return options;
-    }
-    std::string_view path;
-    if (arg == PRINTER_OPTION) {
-      if (i + 1 == args.size()) return failed("option '--printer' needs a path");
-      path = args[++i];
-    } else if (arg.starts_with(PRINTER_OPTION) && arg[PRINTER_OPTION.size()] == '=') {
-      path = arg.substr(PRINTER_OPTION.size() + 1);
-    } else if (arg.starts_with("-") && arg != "-") {
-      return failed("unknown option " + quoted(arg));
-    } else {
-      return failed("unexpected argument " + quoted(arg));
-    }
-    if (path.empty()) return failed("option '--printer' needs a path");
-    options.printer_path = path;
   }
   return options;
 }
@@ -75,10 +112,13 @@ std::chrono::milliseconds chosen_printer_timeout(const char* variable_value) {
 }
 
 std::string usage_text() {
-  return "Usage: kestram8 [--printer PATH]\n"
+  return "Usage: kestram8 [--printer PATH] [LOANFILE]\n"
          "       kestram8 --help | --version\n"
          "Mortgage amortization calculator for an 80x25 colour text terminal.\n"
          "\n"
+         "  LOANFILE        open this loan file (JSON) instead of the sample loan and\n"
+         "                  save every change in it; a missing one is created at the\n"
+         "                  first change\n"
          "  --printer PATH  print to PATH, a file or a printer device, instead of\n"
          "                  kestram8.prn in the working directory (the environment\n"
          "                  variable KESTRAM8_PRINTER does the same)\n"

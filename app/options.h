@@ -17,6 +17,8 @@ struct Options {
   Action action = Action::run;
   // The printer chosen with --printer; empty when none was given.
   std::string printer_path;
+  // The loan file to open and keep up to date; empty for the sample loan.
+  std::string loan_path;
   // What was wrong, for usage_error.
   std::string error;
 };
@@ -29,7 +31,7 @@ inline constexpr int USAGE_ERROR_STATUS = 2;
 
 // The arguments after the program's name, read from left to right: the
 // first --help, --version or error decides; a later --printer replaces an
-// earlier one.
+// earlier one. One argument that is no option names the loan file.
 Options parse_options(std::span<const char* const> args);
 
 // Where printing goes: the --printer path, else the environment variable's

@@ -3,10 +3,13 @@
 #include "app/menu.h"
 #include "app/start_screen.h"
 #include "app/state.h"
+#include "engine/operations.h"
+#include "files/loan_file.h"
 #include "platform/console.h"
 #include "shell/dates.h"
 #include "shell/numbers.h"
 #include "shell/palette.h"
+#include "shell/refusal_note.h"
 #include "shell/state.h"
 #include "terms/loan_terms.h"
 #include "terms/terms_screen.h"
@@ -50,6 +53,26 @@ void load_start_values() {
   app.start_first_payment_date = loan_terms.first_payment_date();
 }
 
+void load_loan_file_terms() {
+  after_recorded_run = open_loan_file.path.empty() ? nullptr : save_loan_file;
+  if (open_loan_file.path.empty()) return;
+  if (!open_loan_file.saved) {
+    keep_loan_as_unchanged();
+    return;
+  }
+  for (int n = 1; n <= FIELD_COUNT; ++n) {
+    loan_terms.field(n).text = open_loan_file.saved->texts[static_cast<std::size_t>(n)];
+  }
+  app.start_loan_date = open_loan_file.opened_loan_date;
+  app.start_first_payment_date = open_loan_file.opened_first_payment_date;
+  app.loan_replay_pending = true;
+}
+
+void save_loan_file() {
+  const std::string why = save_loan_if_changed();
+  if (!why.empty()) hold_refusal_note("The loan file was not saved: " + why + ".");
+}
+
 void start_up() {
   set_colour(palette::normal);
   set_viewport(1, SCREEN_ROWS);
@@ -59,5 +82,6 @@ void start_up() {
   build_title_lines();
   start_exit_screen();
   load_start_values();
+  load_loan_file_terms();
   run_terms_screen();
 }

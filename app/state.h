@@ -11,6 +11,9 @@ struct AppState {
   bool start_screen_shown = false;
   // The last letter read at the menu, upper-cased.
   std::string menu_choice;
+  // The loan file's runs are still to be done again: after the terms
+  // screen's first showing, which derives the figures afresh.
+  bool loan_replay_pending = false;
 };
 
 extern AppState app;

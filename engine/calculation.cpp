@@ -83,6 +83,8 @@ void calculate_schedule() {
   // count, over rows this run did not reach.
   if (schedule.quick_scan_suppressed) {
     set_schedule_length(kept_length);
+    // The record keeps the length given back, for the run done again.
+    if (run.done()) recorded_runs.back().length = kept_length;
     return;
   }
   quick_scan();

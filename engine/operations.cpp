@@ -13,8 +13,21 @@
 #include "terms/loan_terms.h"
 
 std::int16_t count_to_calculate = 0;
+std::vector<RecordedRun> recorded_runs;
+void (*after_recorded_run)() = nullptr;
 
 namespace {
+// Installment 1's cost as given or corrected during the run under way.
+std::optional<double> first_cost_in_run;
+
+RunResult record(RecordedRun run, RunResult result) {
+  run.first_cost = first_cost_in_run;
+  if (run.kind == RecordedRun::Kind::calculation) recorded_runs.clear();
+  recorded_runs.push_back(run);
+  if (after_recorded_run != nullptr) after_recorded_run();
+  return result;
+}
+
 RunResult refused(Refusal refusal, std::string reason) {
   return {refusal, std::move(reason), 0};
 }
@@ -34,6 +47,7 @@ std::string two_decimals(double x) {
 // table: the cap stays even when the run then refuses, as it does when ESC
 // leaves the first prompt.
 RunResult start_run() {
+  first_cost_in_run.reset();
   if (!loan_figures_valid()) return refused(Refusal::figures, std::string(loan_figures_refusal()));
   cap_schedule_length();
   return {};
@@ -47,7 +61,12 @@ RunResult check_first_cost(const FirstCost& first, int count, double opening, do
 }
 
 std::function<void()> after_first_cost(const FirstCost& first) {
-  if (first.cost) return [cost = *first.cost] { schedule.row(1).cost = cost; };
+  if (first.cost) {
+    return [cost = *first.cost] {
+      schedule.row(1).cost = cost;
+      first_cost_in_run = cost;
+    };
+  }
   if (first.confirm) return first.confirm;
   return {};
 }
@@ -119,6 +138,7 @@ RunResult correct_first_cost(double cost) {
       first_cost_refusal(count_to_calculate, schedule.row(0).balance, schedule.row(1).amount, cost);
   if (!why.empty()) return refused(Refusal::first_cost, std::move(why));
   schedule.row(1).cost = cost;
+  first_cost_in_run = cost;
   return {};
 }
 
@@ -147,7 +167,9 @@ RunResult calculate_installments(const CalculationRequest& request) {
   set_schedule_length(count);
   settle_final_payment();
   schedule.schedule_ready = true;
-  return done(count);
+  RecordedRun run;
+  run.count = request.count;
+  return record(run, done(count));
 }
 
 RunResult apply_alternate_amount(const RangeRequest& request) {
@@ -174,7 +196,12 @@ RunResult apply_alternate_amount(const RangeRequest& request) {
       compute_until_repaid(f, last, request.alternate_amount, after_first_cost(request.first_cost));
   if (k == 0) return beyond_money_limit(kept);
   settle_schedule(k);
-  return done(schedule.final_installment(last));
+  RecordedRun run;
+  run.kind = RecordedRun::Kind::alternate_amount;
+  run.alternate_amount = request.alternate_amount;
+  run.start_installment = request.start_installment;
+  run.length = last;
+  return record(run, done(schedule.final_installment(last)));
 }
 
 RunResult apply_balloon_entry(const BalloonEntry& entry) {
@@ -196,5 +223,9 @@ RunResult apply_balloon_entry(const BalloonEntry& entry) {
     if (k == 0) return beyond_money_limit(kept);
     settle_schedule(k);
   }
-  return done(schedule.final_installment(last));
+  RecordedRun run;
+  run.kind = RecordedRun::Kind::balloon_entry;
+  run.balloon = entry;
+  run.length = last;
+  return record(run, done(schedule.final_installment(last)));
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class Refusal {
   none,
@@ -108,3 +109,30 @@ std::string first_cost_refusal(int count, double opening, double payment, double
 // first_cost_refusal (with count_to_calculate) says so, otherwise stored in
 // installment 1 as typed.
 RunResult correct_first_cost(double cost);
+
+// What the runs did since the last calculation, in the order done: enough
+// to do them again on the same terms and get the same schedule to the cent.
+// A calculation starts the record afresh; a refused run adds nothing.
+struct RecordedRun {
+  enum class Kind { calculation, alternate_amount, balloon_entry };
+  Kind kind = Kind::calculation;
+  // A calculation: the count asked for.
+  int count = 0;
+  // A calculation, or R from installment 1: installment 1's cost as the
+  // confirmation corrected it; empty when the cost charged was kept.
+  std::optional<double> first_cost;
+  // R.
+  double alternate_amount = 0;
+  double start_installment = 1;
+  // B.
+  BalloonEntry balloon;
+  // R and B: the schedule's length when the run began (the terms shown
+  // again since the calculation may have given it back the terms' count).
+  // A calculation: the length given back after it while option B holds the
+  // quick-scan back; 0 when the run's own count stands.
+  long length = 0;
+};
+extern std::vector<RecordedRun> recorded_runs;
+// Called after each run that was done and recorded; nullptr for none. The
+// loan file saves through it.
+extern void (*after_recorded_run)();

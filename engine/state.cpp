@@ -10,6 +10,7 @@ void reset_engine_state() {
   schedule = Schedule{};
   due_date_cursor = DueDateCursor{};
   count_to_calculate = 0;
+  recorded_runs.clear();
   reset_range_state();
   reset_balloon_state();
 }

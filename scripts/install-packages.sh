@@ -16,9 +16,10 @@ set -euo pipefail
 # list joins the targets below that need it.
 #
 # The program: the compiler, CMake and make, curses with its wide-character
-# headers, and the terminal descriptions it reads when it starts (xterm,
-# tmux, screen, linux and vt100 are all in ncurses-base on Debian 12).
-program=(cmake make g++ libncurses-dev ncurses-base)
+# headers, the terminal descriptions it reads when it starts (xterm,
+# tmux, screen, linux and vt100 are all in ncurses-base on Debian 12), and
+# nlohmann/json (header-only) for the loan files.
+program=(cmake make g++ libncurses-dev ncurses-base nlohmann-json3-dev)
 # The tests: GoogleTest, tmux for the real-terminal tests (perl starts the
 # program inside them), groff for the manual page's check.
 tests=(libgtest-dev tmux perl-base groff-base)

@@ -39,6 +39,13 @@ struct Allowances {
   }
 };
 
+// Whether the entry takes |c| now; |allowance| is the one it would use up.
+bool key_taken(bool numeric, char c, Allowances& allow, bool*& allowance) {
+  if (!numeric) return c >= 32 && c <= 122;
+  allowance = allow.for_char(c);
+  return (allowance && *allowance) || (c >= '0' && c <= '9');
+}
+
 void take_back_last(LineInput& r, Allowances& allow) {
   const char removed = r.entry_text.back();
   r.entry_text.pop_back();
@@ -82,14 +89,8 @@ LineInput line_input(const LineRequest& request) {
     if (key.size() != 1) continue;  // other extended keys
     const char c = key[0];
 
-    bool take = false;
     bool* allowance = nullptr;
-    if (!numeric && c >= 32 && c <= 122) {
-      take = true;
-    } else if (numeric) {
-      allowance = allow.for_char(c);
-      take = (allowance && *allowance) || (c >= '0' && c <= '9');
-    }
+    const bool take = key_taken(numeric, c, allow, allowance);
 
     if (take) {
       if (one_key) {
@@ -125,4 +126,17 @@ LineInput line_input(const LineRequest& request) {
       return r;
     }
   }
+}
+
+bool entry_typeable(const LineRequest& request, std::string_view text) {
+  const bool numeric = is_numeric(request.kind);
+  const std::size_t limit = is_one_key(request.kind) ? 1 : std::max(request.length, 1);
+  if (text.size() > limit) return false;
+  Allowances allow;
+  for (const char c : text) {
+    bool* allowance = nullptr;
+    if (!key_taken(numeric, c, allow, allowance)) return false;
+    if (allowance) *allowance = false;
+  }
+  return true;
 }

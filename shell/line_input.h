@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // What a navigation key asks of the screen that reads the entry.
 namespace nav {
@@ -55,3 +56,8 @@ struct LineInput {
 // Reads one entry at the cursor, echoing in the current colour. ESC does not
 // return: it enters the main menu.
 LineInput line_input(const LineRequest& request);
+
+// True when line_input, asked |request|, would take every character of
+// |text| typed in order: a text that came from elsewhere (a loan file) is
+// held to what the prompt could have been typed.
+bool entry_typeable(const LineRequest& request, std::string_view text);

@@ -145,16 +145,14 @@ FieldResult accept_frequency(int n, const LineInput& input) {
 }
 
 // Years as typed (YYY.YY), years and months (YYY,MM) or months (MMM*).
-FieldResult accept_term(const LineInput& input) {
-  std::string entry = input.entry_text;
+FieldEntry term_from_entry(std::string entry) {
   float years = static_cast<float>(text_value(entry));
   const bool months = entry.find('*') != std::string::npos;
   const auto comma = entry.find(',');
-  // The limit is tested whichever key ended the entry.
-  if (years > 50 && !months) return refuse("The term must be 50 years or less.");
+  if (years > 50 && !months) return {{}, "The term must be 50 years or less."};
   // Months and a comma together have no reading.
   if (months && comma != std::string::npos) {
-    return refuse("Type the term one way: years (4.5), years,months (3,2) or months (180*).");
+    return {{}, "Type the term one way: years (4.5), years,months (3,2) or months (180*)."};
   }
   // The months are worked in single precision, like the years.
   if (months) {
@@ -166,7 +164,14 @@ FieldResult accept_term(const LineInput& input) {
     years = years + extra_months / 12.0f;
     entry = number_text(years);
   }
-  if (entry_taken(input)) loan_terms.term_years() = entry;
+  return {entry, {}};
+}
+
+FieldResult accept_term(const LineInput& input) {
+  // The limit is tested whichever key ended the entry.
+  const FieldEntry term = term_from_entry(input.entry_text);
+  if (!term.reason.empty()) return refuse(term.reason);
+  if (entry_taken(input)) loan_terms.term_years() = term.text;
   return {};
 }
 
@@ -203,17 +208,20 @@ FieldResult accept_date(int n, const LineInput& input) {
 
 // A comma would end the amount's reading there (85,000 reads as 85), and an
 // amount beyond the largest the prompt names overflows every figure's field.
+std::string_view amount_refusal(std::string_view entry) {
+  if (entry.find(',') != std::string_view::npos) {
+    return "Type the amount without separators: 85000, not 85,000.";
+  }
+  if (text_value(entry) > LARGEST_AMOUNT) return "The mortgage amount must be 9999999.99 or less.";
+  return {};
+}
+
 FieldResult accept_amount(const LineInput& input) {
   TermsField& field = loan_terms.field(LOAN_AMOUNT);
   if (entry_taken(input)) {
-    const std::string& entry = input.entry_text;
-    if (entry.find(',') != std::string::npos) {
-      return refuse("Type the amount without separators: 85000, not 85,000.");
-    }
-    if (text_value(entry) > LARGEST_AMOUNT) {
-      return refuse("The mortgage amount must be 9999999.99 or less.");
-    }
-    field.text = entry;
+    const std::string_view why = amount_refusal(input.entry_text);
+    if (!why.empty()) return refuse(why);
+    field.text = input.entry_text;
   }
   field.text = normalise_amount_text(field.text);
   return {};
@@ -292,4 +300,27 @@ std::optional<std::string> date_from_entry(std::string_view entry) {
   if (month < 1 || month > 12 || year < 1) return std::nullopt;
   if (day < 1 || day > month_length(month, year)) return std::nullopt;
   return date;
+}
+
+FieldEntry field_from_entry(int n, std::string_view entry) {
+  if (entry.empty() || !entry_typeable(field_request(n), entry)) {
+    return {{}, "the terms screen cannot take this text"};
+  }
+  switch (n) {
+    case TERM_YEARS:
+      return term_from_entry(std::string(entry));
+    case LOAN_DATE:
+    case FIRST_PAYMENT_DATE: {
+      const std::optional<std::string> date = date_from_entry(entry);
+      if (!date) return {{}, "WRONG DATE"};
+      return {*date, {}};
+    }
+    case LOAN_AMOUNT: {
+      const std::string_view why = amount_refusal(entry);
+      if (!why.empty()) return {{}, why};
+      return {normalise_amount_text(std::string(entry)), {}};
+    }
+    default:
+      return {std::string(entry), {}};
+  }
 }

@@ -33,3 +33,12 @@ FieldResult accept_field(int n, const LineInput& input);
 // MM-DD-YYYY, any separators in the short forms), or nothing when the entry
 // is no valid date.
 std::optional<std::string> date_from_entry(std::string_view entry);
+
+// What field n stores when |entry| is typed and ENTER pressed, or why the
+// screen refuses it, drawing nothing: for the texts a loan file brings. A
+// text the field's prompt could not have taken is refused as well.
+struct FieldEntry {
+  std::string text;
+  std::string_view reason;  // a lasting text; empty when taken
+};
+FieldEntry field_from_entry(int n, std::string_view entry);

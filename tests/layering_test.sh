@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Every #include "..." runs downward: platform -> shell -> terms -> engine ->
-# reports -> app -> fuzz. A file may include its own folder and the folders below it;
+# reports -> files -> app -> fuzz. A file may include its own folder and the folders below it;
 # tests/<folder>/ follows the same rule, with tests/support open to all tests.
 # Usage: layering_test.sh [source directory]
 set -u
 root=${1:-$(dirname "$0")/..}
 cd "$root" || exit 2
 
-layers=(platform shell terms engine reports app fuzz)
+layers=(platform shell terms engine reports files app fuzz)
 rank() {
   local i
   for i in "${!layers[@]}"; do
@@ -46,7 +46,7 @@ while IFS= read -r -d '' file; do
     fi
   done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
            sed 's/^\([0-9]*\):[^"]*"\([^"]*\)".*/\1:\2/')
-done < <(find platform shell terms engine reports app fuzz tests \( -name '*.cpp' -o -name '*.h' \) \
+done < <(find platform shell terms engine reports files app fuzz tests \( -name '*.cpp' -o -name '*.h' \) \
            -print0 2>/dev/null)
 
 if [[ $failures -gt 0 ]]; then

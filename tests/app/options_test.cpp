@@ -16,6 +16,7 @@ struct ParseCase {
   Options::Action action;
   std::string printer_path;  // for run
   std::string error;         // for usage_error
+  std::string loan_path = "";
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os) {
@@ -44,9 +45,14 @@ const ParseCase PARSE_CASES[] = {
     {{"--printer"}, Action::usage_error, "", "option '--printer' needs a path"},
     {{"--printer="}, Action::usage_error, "", "option '--printer' needs a path"},
     {{"--printer", ""}, Action::usage_error, "", "option '--printer' needs a path"},
-    {{"loan.prn"}, Action::usage_error, "", "unexpected argument 'loan.prn'"},
+    // One loan file, after the options or among them.
+    {{"house.json"}, Action::run, "", "", "house.json"},
+    {{"house.json", "--printer", "a.prn"}, Action::run, "a.prn", "", "house.json"},
+    {{"--", "--help"}, Action::run, "", "", "--help"},
+    {{"a.json", "b.json"}, Action::usage_error, "", "unexpected argument 'b.json'"},
+    {{"a.json", "--", "b.json"}, Action::usage_error, "", "unexpected argument 'b.json'"},
     {{"-"}, Action::usage_error, "", "unexpected argument '-'"},
-    {{"--", "--help"}, Action::usage_error, "", "unexpected argument '--help'"},
+    {{""}, Action::usage_error, "", "unexpected argument ''"},
 };
 
 class ParseOptions : public testing::TestWithParam<ParseCase> {};
@@ -58,6 +64,7 @@ TEST_P(ParseOptions, ActionPathAndError) {
   EXPECT_EQ(o.action, c.action);
   EXPECT_EQ(o.printer_path, c.printer_path);
   EXPECT_EQ(o.error, c.error);
+  EXPECT_EQ(o.loan_path, c.loan_path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ParseOptions, testing::ValuesIn(PARSE_CASES));
@@ -75,8 +82,9 @@ TEST(ChosenPrinterPath, OptionThenVariableThenTheWorkingDirectoryFile) {
 
 TEST(UsageText, NamesEveryOptionWithinEightyColumns) {
   const std::string usage = usage_text();
-  EXPECT_TRUE(usage.starts_with("Usage: kestram8 [--printer PATH]\n")) << usage;
-  for (const char* option : {"--printer PATH", "--help", "--version", "KESTRAM8_PRINTER"}) {
+  EXPECT_TRUE(usage.starts_with("Usage: kestram8 [--printer PATH] [LOANFILE]\n")) << usage;
+  for (const char* option :
+       {"--printer PATH", "LOANFILE", "--help", "--version", "KESTRAM8_PRINTER"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   for (std::size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos;

@@ -41,7 +41,7 @@ check() {
   fi
 }
 
-usage='Usage: kestram8 \[--printer PATH\]'$'\n''.*man kestram8'
+usage='Usage: kestram8 \[--printer PATH\] \[LOANFILE\]'$'\n''.*man kestram8'
 check 0 "$usage" "" --help
 check 0 "$usage" "" -h
 check 0 "$usage" "" --printer somewhere.prn --help
@@ -49,7 +49,7 @@ check 0 "kestram8 ${version//./\\.}" "" --version
 check 2 "" "kestram8: unknown option '--bogus'"$'\n'"$usage" --bogus
 check 2 "" "kestram8: unknown option '--bogus'"$'\n'"$usage" --bogus --help
 check 2 "" "kestram8: option '--printer' needs a path"$'\n'"$usage" --printer
-check 2 "" "kestram8: unexpected argument 'loan'"$'\n'"$usage" loan
+check 2 "" "kestram8: unexpected argument 'other'"$'\n'"$usage" loan other
 # Without options the program wants a terminal, and says so.
 check 1 "" "KESTRAM8: standard input and output must be a terminal"
 check 1 "" "KESTRAM8: standard input and output must be a terminal" --printer x.prn

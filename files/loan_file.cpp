@@ -1,0 +1,468 @@
+#include "files/loan_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "engine/schedule.h"
+#include "engine/state.h"
+#include "shell/money.h"
+#include "shell/numbers.h"
+#include "terms/fields.h"
+#include "terms/frequencies.h"
+#include "terms/loan_figures.h"
+
+OpenLoanFile open_loan_file;
+
+namespace {
+using json = nlohmann::ordered_json;
+
+// The file's name of each terms field that is kept as the user's text.
+struct TextField {
+  int n;
+  const char* key;
+};
+constexpr TextField TEXT_FIELDS[] = {
+    {BORROWER_NAMES, "borrower"}, {LOAN_AMOUNT, "amount"}, {TERM_YEARS, "term"},
+    {NOMINAL_RATE, "rate"},       {LENDER_NAME, "lender"},
+};
+constexpr TextField FREQUENCY_FIELDS[] = {
+    {COMPOUNDS_PER_YEAR, "compounding"},
+    {PAYMENTS_PER_YEAR, "payments"},
+};
+constexpr TextField DATE_FIELDS[] = {
+    {LOAN_DATE, "loan_date"},
+    {FIRST_PAYMENT_DATE, "first_payment_date"},
+};
+
+// A figure the program holds as a double, kept as the shortest text that
+// reads back as the same double: no rounding ever touches it.
+std::string figure_text(double x) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x);
+  return ec == std::errc() ? std::string(buffer, end) : "0";
+}
+
+std::optional<double> figure_value(std::string_view text) {
+  double x = 0;
+  const char* first = text.data();
+  if (!text.empty() && text.front() == '+') ++first;
+  const auto [end, ec] = std::from_chars(first, text.data() + text.size(), x);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(x)) {
+    return std::nullopt;
+  }
+  return x;
+}
+
+std::string count_text(double count) {
+  return std::to_string(static_cast<long>(count));
+}
+
+// MM-DD-YYYY as ISO 8601 and back.
+std::string iso_date(const std::string& date) {
+  if (date.size() != 10) return date;
+  return date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2);
+}
+
+std::optional<std::string> stored_date(const std::string& iso) {
+  if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return std::nullopt;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (iso[i] < '0' || iso[i] > '9') return std::nullopt;
+  }
+  return iso.substr(5, 2) + "-" + iso.substr(8, 2) + "-" + iso.substr(0, 4);
+}
+
+// Why a read stopped: the field's path in the file and the reason.
+struct Refused {
+  std::string field;
+  std::string reason;
+};
+
+const json& member(const json& object, const std::string& path, const char* key) {
+  const auto it = object.find(key);
+  if (it == object.end()) throw Refused{path + key, "missing"};
+  return *it;
+}
+
+std::string text_of(const json& object, const std::string& path, const char* key) {
+  const json& value = member(object, path, key);
+  if (!value.is_string()) throw Refused{path + key, "not a text"};
+  return value.get<std::string>();
+}
+
+long whole_of(const json& object, const std::string& path, const char* key) {
+  const json& value = member(object, path, key);
+  if (!value.is_number_integer()) throw Refused{path + key, "not a whole number"};
+  if (value.is_number_unsigned()) {
+    const auto u = value.get<std::uint64_t>();
+    return u > static_cast<std::uint64_t>(LONG_MAX) ? LONG_MAX : static_cast<long>(u);
+  }
+  return value.get<long>();
+}
+
+double figure_of(const json& object, const std::string& path, const char* key) {
+  const std::string text = text_of(object, path, key);
+  const std::optional<double> x = figure_value(text);
+  if (!x) throw Refused{path + key, "not a number"};
+  return *x;
+}
+
+std::optional<double> first_cost_of(const json& object, const std::string& path) {
+  if (!object.contains("first_cost")) return std::nullopt;
+  return figure_of(object, path, "first_cost");
+}
+
+// A whole number outside int reads as -1, which every check refuses.
+int int_of(const json& object, const std::string& path, const char* key) {
+  const long n = whole_of(object, path, key);
+  return n < INT_MIN || n > INT_MAX ? -1 : static_cast<int>(n);
+}
+
+const FrequencyEntry* frequency_named(std::string_view name) {
+  for (const FrequencyEntry& f : FREQUENCIES) {
+    if (f.payment_word == name) return &f;
+  }
+  return nullptr;
+}
+
+LoanFile parse(const json& doc) {
+  if (!doc.is_object()) throw Refused{"", "not a JSON object"};
+  if (text_of(doc, "", "format") != LOAN_FILE_FORMAT) {
+    throw Refused{"format", "not \"" + std::string(LOAN_FILE_FORMAT) + "\""};
+  }
+  if (whole_of(doc, "", "version") != LOAN_FILE_VERSION) {
+    throw Refused{"version", "version " + member(doc, "", "version").dump() +
+                                 " is unknown to this program, which reads version " +
+                                 std::to_string(LOAN_FILE_VERSION)};
+  }
+  LoanFile loan;
+  for (const TextField& f : TEXT_FIELDS) {
+    const FieldEntry entry = field_from_entry(f.n, text_of(doc, "", f.key));
+    if (!entry.reason.empty()) throw Refused{f.key, std::string(entry.reason)};
+    loan.texts[static_cast<std::size_t>(f.n)] = entry.text;
+  }
+  for (const TextField& f : FREQUENCY_FIELDS) {
+    const FrequencyEntry* row = frequency_named(text_of(doc, "", f.key));
+    if (row == nullptr) throw Refused{f.key, "no such frequency"};
+    if (f.n == PAYMENTS_PER_YEAR && !row->payable) {
+      throw Refused{f.key, "the payments list does not offer it"};
+    }
+    loan.texts[static_cast<std::size_t>(f.n)] = count_text(row->count);
+  }
+  for (const TextField& f : DATE_FIELDS) {
+    const std::optional<std::string> date = stored_date(text_of(doc, "", f.key));
+    if (!date) throw Refused{f.key, "not a date as YYYY-MM-DD"};
+    const FieldEntry entry = field_from_entry(f.n, *date);
+    if (!entry.reason.empty()) throw Refused{f.key, "no such date"};
+    loan.texts[static_cast<std::size_t>(f.n)] = entry.text;
+  }
+
+  if (const auto it = doc.find("calculation"); it != doc.end() && !it->is_null()) {
+    if (!it->is_object()) throw Refused{"calculation", "not an object"};
+    RecordedRun run;
+    run.count = int_of(*it, "calculation.", "count");
+    run.first_cost = first_cost_of(*it, "calculation.");
+    if (it->contains("length")) run.length = whole_of(*it, "calculation.", "length");
+    loan.runs.push_back(run);
+  }
+  if (const auto it = doc.find("reworks"); it != doc.end()) {
+    if (!it->is_array()) throw Refused{"reworks", "not a list"};
+    if (!it->empty() && loan.runs.empty()) {
+      throw Refused{"reworks", "there is no calculation to rework"};
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      const json& r = (*it)[i];
+      const std::string path = "reworks[" + std::to_string(i + 1) + "].";
+      if (!r.is_object()) throw Refused{path.substr(0, path.size() - 1), "not an object"};
+      RecordedRun run;
+      run.length = whole_of(r, path, "length");
+      const std::string option = text_of(r, path, "option");
+      if (option == "R") {
+        run.kind = RecordedRun::Kind::alternate_amount;
+        run.alternate_amount = figure_of(r, path, "amount");
+        run.start_installment = figure_of(r, path, "start");
+        run.first_cost = first_cost_of(r, path);
+      } else if (option == "B") {
+        run.kind = RecordedRun::Kind::balloon_entry;
+        run.balloon.installment = int_of(r, path, "installment");
+        run.balloon.amount = round_cents(figure_of(r, path, "amount"));
+        const std::string entry = text_of(r, path, "entry");
+        if (entry != "add" && entry != "total") throw Refused{path + "entry", "not add or total"};
+        run.balloon.make_total = entry == "total";
+      } else {
+        throw Refused{path + "option", "not R or B"};
+      }
+      loan.runs.push_back(run);
+    }
+  }
+  if (doc.contains("length")) {
+    if (loan.runs.empty()) throw Refused{"length", "there is no calculation"};
+    loan.length = whole_of(doc, "", "length");
+  }
+  return loan;
+}
+
+std::string run_path(const LoanFile& loan, std::size_t i) {
+  if (loan.runs[i].kind == RecordedRun::Kind::calculation) return "calculation";
+  return "reworks[" + std::to_string(i) + "]";
+}
+
+bool length_outside_table(long length, RunResult& result) {
+  if (length >= 1 && length <= MAX_INSTALLMENTS) return false;
+  result.refusal = Refusal::installment;
+  result.reason = "a schedule length outside 1 to " + std::to_string(MAX_INSTALLMENTS);
+  return true;
+}
+
+std::string error_text(int error) {
+  return std::strerror(error);
+}
+}  // namespace
+
+LoanFile current_loan() {
+  LoanFile loan;
+  for (int n = 1; n <= FIELD_COUNT; ++n) {
+    loan.texts[static_cast<std::size_t>(n)] = loan_terms.field(n).text;
+  }
+  loan.runs = recorded_runs;
+  if (!loan.runs.empty()) loan.length = schedule_length();
+  return loan;
+}
+
+std::string loan_file_text(const LoanFile& loan) {
+  json doc;
+  doc["format"] = LOAN_FILE_FORMAT;
+  doc["version"] = LOAN_FILE_VERSION;
+  const auto text = [&](int n) { return loan.texts[static_cast<std::size_t>(n)]; };
+  doc["borrower"] = text(BORROWER_NAMES);
+  doc["amount"] = text(LOAN_AMOUNT);
+  doc["term"] = text(TERM_YEARS);
+  doc["rate"] = text(NOMINAL_RATE);
+  for (const TextField& f : FREQUENCY_FIELDS) {
+    doc[f.key] = payment_frequency(text_value(text(f.n))).payment_word;
+  }
+  for (const TextField& f : DATE_FIELDS) doc[f.key] = iso_date(text(f.n));
+  doc["lender"] = text(LENDER_NAME);
+  json reworks = json::array();
+  for (const RecordedRun& run : loan.runs) {
+    json r;
+    switch (run.kind) {
+      case RecordedRun::Kind::calculation:
+        r["count"] = run.count;
+        if (run.first_cost) r["first_cost"] = figure_text(*run.first_cost);
+        if (run.length != 0) r["length"] = run.length;
+        doc["calculation"] = r;
+        continue;
+      case RecordedRun::Kind::alternate_amount:
+        r["option"] = "R";
+        r["amount"] = figure_text(run.alternate_amount);
+        r["start"] = figure_text(run.start_installment);
+        if (run.first_cost) r["first_cost"] = figure_text(*run.first_cost);
+        break;
+      case RecordedRun::Kind::balloon_entry:
+        r["option"] = "B";
+        r["installment"] = run.balloon.installment;
+        r["amount"] = figure_text(run.balloon.amount);
+        r["entry"] = run.balloon.make_total ? "total" : "add";
+        break;
+    }
+    r["length"] = run.length;
+    reworks.push_back(r);
+  }
+  if (!reworks.empty()) doc["reworks"] = reworks;
+  if (loan.length != 0) doc["length"] = loan.length;
+  return doc.dump(2) + "\n";
+}
+
+LoanFileRead load_loan(const LoanFile& loan) {
+  for (int n = 1; n <= FIELD_COUNT; ++n) {
+    loan_terms.field(n).text = loan.texts[static_cast<std::size_t>(n)];
+  }
+  derive_loan_figures();
+  reset_engine_state();
+  // Done again, the runs are not new changes to save.
+  void (*const hook)() = after_recorded_run;
+  after_recorded_run = nullptr;
+  LoanFileRead read;
+  for (std::size_t i = 0; i < loan.runs.size(); ++i) {
+    const RecordedRun& run = loan.runs[i];
+    RunResult result;
+    const bool length_given = run.kind != RecordedRun::Kind::calculation || run.length != 0;
+    if (length_given && length_outside_table(run.length, result)) {
+      // Refused: the result says why.
+    } else if (run.kind == RecordedRun::Kind::calculation) {
+      result = calculate_installments({run.count, {run.first_cost, nullptr}});
+      if (result.done() && length_given) {
+        set_schedule_length(run.length);
+        recorded_runs.back().length = run.length;
+      }
+    } else {
+      set_schedule_length(run.length);
+      result = run.kind == RecordedRun::Kind::alternate_amount
+                   ? apply_alternate_amount(
+                         {run.alternate_amount, run.start_installment, {run.first_cost, nullptr}})
+                   : apply_balloon_entry(run.balloon);
+    }
+    if (!result.done()) {
+      read.field = run_path(loan, i);
+      read.reason = result.reason;
+      break;
+    }
+  }
+  if (RunResult last; read.reason.empty() && loan.length != 0) {
+    if (length_outside_table(loan.length, last)) {
+      read.field = "length";
+      read.reason = last.reason;
+    } else {
+      set_schedule_length(loan.length);
+    }
+  }
+  after_recorded_run = hook;
+  return read;
+}
+
+LoanFileRead read_loan_file_text(std::string_view text) {
+  LoanFileRead read;
+  // The fields' rules read the terms' input specifications and the table.
+  load_sample_loan();
+  load_frequency_table();
+  if (text.size() > MAX_LOAN_FILE_BYTES) {
+    return {std::nullopt, "", "larger than 1 MiB"};
+  }
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    return {std::nullopt, "", "empty"};
+  }
+  try {
+    LoanFile loan = parse(json::parse(text.begin(), text.end()));
+    LoanFileRead replay = load_loan(loan);
+    if (!replay.reason.empty()) return replay;
+    read.loan = std::move(loan);
+  } catch (const json::parse_error& e) {
+    return {std::nullopt, "", "not JSON: byte " + std::to_string(e.byte)};
+  } catch (const Refused& r) {
+    return {std::nullopt, r.field, r.reason};
+  }
+  return read;
+}
+
+LoanFileRead read_loan_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (errno == ENOENT) return {std::nullopt, "", "", true};
+    return {std::nullopt, "", error_text(errno)};
+  }
+  std::string text(MAX_LOAN_FILE_BYTES + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return {std::nullopt, "", "cannot be read"};
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return read_loan_file_text(text);
+}
+
+std::string write_file_atomically(const std::string& path, std::string_view text) {
+  // A symlink is written through: the new file replaces its target.
+  std::string target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::string link(static_cast<std::size_t>(st.st_size) + 256, '\0');
+    const ssize_t got = readlink(target.c_str(), link.data(), link.size());
+    if (got < 0) return error_text(errno);
+    link.resize(static_cast<std::size_t>(got));
+    if (link.front() != '/') {
+      const std::size_t slash = target.rfind('/');
+      if (slash != std::string::npos) link = target.substr(0, slash + 1) + link;
+    }
+    target = link;
+  }
+  const std::size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  std::string temp = target + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return error_text(errno);
+  const auto fail = [&](int error) {
+    close(fd);
+    unlink(temp.c_str());
+    return error_text(error);
+  };
+  // The new file keeps the old one's permissions.
+  struct stat old {};
+  if (stat(target.c_str(), &old) == 0) {
+    if (fchmod(fd, old.st_mode & 07777) != 0) return fail(errno);
+  } else {
+    // A new file gets what the umask allows, as any file the user creates.
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(fd, 0666 & ~mask) != 0) return fail(errno);
+  }
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (fsync(fd) != 0) return fail(errno);
+  if (close(fd) != 0) {
+    const int error = errno;
+    unlink(temp.c_str());
+    return error_text(error);
+  }
+  if (rename(temp.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    unlink(temp.c_str());
+    return error_text(error);
+  }
+  // The rename itself is made lasting by flushing the directory.
+  const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+  return {};
+}
+
+LoanFileRead open_loan(const std::string& path) {
+  open_loan_file = OpenLoanFile{};
+  open_loan_file.path = path;
+  LoanFileRead read = read_loan_file(path);
+  if (read.loan) {
+    open_loan_file.saved = read.loan;
+    open_loan_file.saved_text = loan_file_text(*read.loan);
+    const auto& texts = read.loan->texts;
+    open_loan_file.opened_loan_date = texts[LOAN_DATE];
+    open_loan_file.opened_first_payment_date = texts[FIRST_PAYMENT_DATE];
+    return {};
+  }
+  if (read.missing) return {};
+  return read;
+}
+
+void keep_loan_as_unchanged() {
+  if (!open_loan_file.path.empty() && !open_loan_file.saved) {
+    open_loan_file.saved_text = loan_file_text(current_loan());
+  }
+}
+
+std::string save_loan_if_changed() {
+  if (open_loan_file.path.empty()) return {};
+  const LoanFile loan = current_loan();
+  std::string text = loan_file_text(loan);
+  if (text == open_loan_file.saved_text) return {};
+  std::string why = write_file_atomically(open_loan_file.path, text);
+  if (!why.empty()) return why;
+  open_loan_file.saved = loan;
+  open_loan_file.saved_text = std::move(text);
+  return {};
+}

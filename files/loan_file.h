@@ -1,0 +1,89 @@
+// The loan file: one loan's terms, as the terms screen stores them, and what
+// the user did after them (the calculation, then each R and B entry, in
+// order), kept as JSON so that opening it gives the same schedule to the
+// cent.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/operations.h"
+#include "terms/loan_terms.h"
+
+inline constexpr std::string_view LOAN_FILE_FORMAT = "kestram8 loan";
+inline constexpr int LOAN_FILE_VERSION = 1;
+// A loan file is small: anything larger is refused unread.
+inline constexpr std::size_t MAX_LOAN_FILE_BYTES = 1024 * 1024;
+
+struct LoanFile {
+  // The terms fields' texts as the terms screen stores them; slot 0 unused.
+  std::array<std::string, FIELD_COUNT + 1> texts{};
+  std::vector<RecordedRun> runs;
+  // The schedule's length as the program holds it after the runs (the terms
+  // screen shown since gives it back the terms' count); 0 without runs.
+  long length = 0;
+};
+
+// What a read gave: the loan, or the field that is wrong and why.
+struct LoanFileRead {
+  std::optional<LoanFile> loan;
+  // Empty when the reason is the whole file's (empty, not JSON, too large).
+  std::string field;
+  std::string reason;
+  // The file does not exist (read_loan_file).
+  bool missing = false;
+};
+
+// The loan the program holds now: the terms' texts and the runs recorded.
+LoanFile current_loan();
+// The loan's JSON text, always the same bytes for the same loan.
+std::string loan_file_text(const LoanFile& loan);
+// Reads |text| and checks every field as the terms screen would, then
+// replays the runs as the options would and refuses one that they would
+// refuse. The program then holds the loan (as load_loan leaves it).
+LoanFileRead read_loan_file_text(std::string_view text);
+// The file at |path|, as read_loan_file_text; a missing one is no loan,
+// with missing set.
+LoanFileRead read_loan_file(const std::string& path);
+// Puts |loan| in the program: the terms' texts, the derived figures, and the
+// runs done again through the engine operations. The reason a run was
+// refused, with its field, or empty field and reason when all were done.
+LoanFileRead load_loan(const LoanFile& loan);
+
+// Writes |text| over the file at |path| so that a crash leaves either the
+// old file or the new one, whole: a temporary file in the same directory,
+// flushed to disk, renamed over the old one. A symlink is written through
+// to its target and stays a symlink. The reason it failed, or empty.
+std::string write_file_atomically(const std::string& path, std::string_view text);
+
+// The loan file the program keeps up to date: what it was opened with and
+// what was last saved in it.
+struct OpenLoanFile {
+  std::string path;
+  // The loan as last saved (or as read when opened); empty while a missing
+  // file has not been created yet.
+  std::optional<LoanFile> saved;
+  // Its text: nothing is written while the loan's text stays the same.
+  std::string saved_text;
+  // The dates the file was opened with, for option I.
+  std::string opened_loan_date;
+  std::string opened_first_payment_date;
+};
+
+// The file given on the command line; empty path when none.
+extern OpenLoanFile open_loan_file;
+
+// Opens |path| for the program: the reason (with the field) it is refused,
+// or an empty reason. A missing file is opened empty, to be created at the
+// first change.
+LoanFileRead open_loan(const std::string& path);
+// Start-up with a file that is still missing: the loan the program holds
+// now is no change, and creates no file.
+void keep_loan_as_unchanged();
+// Saves the loan the program holds when it differs from the one last saved.
+// The reason the save failed, or empty (also when nothing was to save).
+std::string save_loan_if_changed();

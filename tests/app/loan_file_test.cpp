@@ -1,0 +1,177 @@
+// A loan file kept by the whole program: saved after every change, opened
+// again in a new program to the same schedule and print, a missing file
+// created at the first change, a failed save told, and X and I coming back
+// to the file.
+#include "files/loan_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/menu.h"
+#include "engine/schedule.h"
+#include "tests/support/loan_files.h"
+#include "tests/support/scratch.h"
+#include "tests/support/session.h"
+
+namespace {
+using LoanFileSession = LoanFileFixture;
+}  // namespace
+
+namespace {
+// The schedule the program holds, row by row, every figure and date.
+std::string schedule_rows() {
+  std::string out;
+  for (int k = 0; k <= schedule_length(); ++k) {
+    const Installment& r = schedule.row(k);
+    char line[256];
+    std::snprintf(line, sizeof line, "%d %d/%d/%d %.17g %.17g %.17g %.17g %.17g %.17g\n", k,
+                  r.due_month, r.due_day, r.due_year, r.amount, r.cost, r.cost_to_date,
+                  r.principal_paid, r.principal_to_date, r.balance);
+    out += line;
+  }
+  return out + "length " + std::to_string(schedule_length()) + "\n";
+}
+
+// Option P, the whole schedule, from the main menu.
+std::string printed_job(Session& s) {
+  s.keys({"p", key::ENTER, key::ENTER, key::ENTER}).run_routine([] { main_menu(); });
+  return s.printed();
+}
+
+struct RoundTrip {
+  const char* name;
+  std::vector<std::string> keys;
+  // A piece of the saved file that shows the change was kept.
+  std::string kept;
+};
+
+void PrintTo(const RoundTrip& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const std::vector<RoundTrip> ROUND_TRIPS = {
+    {"calculated_sample",
+     {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER},
+     "\"count\": 36\n"},
+    {"corrected_first_cost",
+     {key::ENTER, "i", key::END, key::ENTER, "30", key::ENTER, key::ENTER, key::ENTER},
+     "\"first_cost\": \"30\"\n  }"},
+    {"changed_rate",
+     {key::ENTER, "i", key::DOWN, key::DOWN, key::DOWN, "9.25", key::ENTER, key::END, key::ENTER,
+      key::ENTER, key::ENTER},
+     "\"rate\": \"9.25\""},
+    {"alternate_amount",
+     {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "r", "150", key::ENTER, "6",
+      key::ENTER, key::ENTER},
+     "\"start\": \"6\""},
+    {"alternate_amount_from_one_with_a_corrected_cost",
+     {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "r", "150", key::ENTER,
+      key::ENTER, "30", key::ENTER, key::ENTER, key::ENTER},
+     "\"start\": \"1\",\n      \"first_cost\": \"30\""},
+    {"balloon",
+     {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "b", "12", key::ENTER, "1000",
+      key::ENTER, "a", "5", key::ENTER, "0", key::ENTER, key::ENTER, key::ENTER},
+     "\"installment\": 5,\n      \"amount\": \"0\",\n      \"entry\": \"total\""},
+    {"short_count_then_balloon_left_by_esc",
+     {key::ENTER, "i", key::END, "5", key::ENTER, key::ENTER, key::ENTER, "b", "5", key::ENTER, "0",
+      key::ENTER, key::ESC, "i", key::END, "12", key::ENTER, key::ENTER},
+     "\"count\": 12,\n    \"length\": 36"},
+    // Five installments calculated, then the terms screen shown and left:
+    // the schedule is the terms' 36 installments long again.
+    {"short_count_then_the_terms_shown",
+     {key::ENTER, "i", key::END, "5", key::ENTER, key::ENTER, key::ENTER, "i", key::ESC},
+     "\"length\": 36\n}"},
+};
+
+class LoanFileRoundTrip : public LoanFileSession, public testing::WithParamInterface<RoundTrip> {};
+
+Session& with_keys(Session& s, const std::vector<std::string>& keys) {
+  for (const std::string& k : keys) s.keys({k});
+  return s;
+}
+}  // namespace
+
+// Saved after every change, opened again in a new program: the same
+// schedule to the cent and the same printer bytes; opened and left without
+// a change, the file is not written again.
+TEST_P(LoanFileRoundTrip, OpensToTheSameScheduleAndPrint) {
+  const auto path = (dir / "house.json").string();
+  ASSERT_EQ(open_loan(path).reason, "");
+  Session first;
+  with_keys(first, GetParam().keys).run();
+  ASSERT_TRUE(std::filesystem::exists(path)) << first.dump();
+  const std::string saved = file_bytes(path);
+  EXPECT_NE(saved.find(GetParam().kept), std::string::npos) << saved;
+  const std::string rows = schedule_rows();
+  const std::string job = printed_job(first);
+  EXPECT_EQ(file_bytes(path), saved);  // printing changes nothing
+
+  ASSERT_EQ(open_loan(path).reason, "");
+  Session second;
+  second.keys({key::ENTER}).run();
+  EXPECT_EQ(schedule_rows(), rows);
+  EXPECT_EQ(printed_job(second), job);
+  EXPECT_EQ(file_bytes(path), saved);
+  EXPECT_EQ(loan_file_text(current_loan()), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, LoanFileRoundTrip, testing::ValuesIn(ROUND_TRIPS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A missing file is created at the first change, not at start-up.
+TEST_F(LoanFileSession, AMissingFileIsCreatedAtTheFirstChange) {
+  const auto path = dir / "house.json";
+  ASSERT_EQ(open_loan(path.string()).reason, "");
+  Session s;
+  s.keys({key::ENTER, "q"}).run();
+  EXPECT_FALSE(std::filesystem::exists(path));
+  s.keys({"i", key::END, key::ENTER, key::ENTER, key::ENTER}).run_routine([] { main_menu(); });
+  EXPECT_TRUE(std::filesystem::exists(path)) << s.dump();
+}
+
+// A save that fails says so at the menu; the loan stays in memory and the
+// next change tries again.
+TEST_F(LoanFileSession, AFailedSaveIsToldAndTriedAgain) {
+  const auto path = dir / "house.json";
+  ASSERT_EQ(open_loan(path.string()).reason, "");
+  Session s;
+  {
+    const FullDisk full;
+    s.keys({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER}).run();
+  }
+  EXPECT_NE(s.row_trimmed(22).find("The loan file was not saved: File too large."),
+            std::string::npos)
+      << s.dump();
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_TRUE(schedule.schedule_ready);
+  s.keys({"r", "150", key::ENTER, key::ENTER, key::ENTER}).run_routine([] { main_menu(); });
+  ASSERT_TRUE(std::filesystem::exists(path));
+  EXPECT_NE(file_bytes(path).find("\"option\": \"R\""), std::string::npos);
+}
+
+// X starts again from the file as last saved; I puts back the dates the
+// file was opened with.
+TEST_F(LoanFileSession, RestartAndOptionIComeBackToTheFile) {
+  const auto path = dir / "house.json";
+  std::ofstream(path) << GOOD;
+  ASSERT_EQ(open_loan(path.string()).reason, "");
+  Session s;
+  s.keys({key::ENTER}).run();
+  EXPECT_EQ(schedule.row(12).amount, 1150.0);
+  EXPECT_EQ(loan_terms.loan_date(), "01-23-2027");
+  // A new loan date, kept; then I again shows the opened one.
+  s.keys({"i", key::DOWN, key::DOWN, key::DOWN, key::DOWN, key::DOWN, key::DOWN, "03-01-1999",
+          key::ENTER, key::ESC})
+      .run_routine([] { main_menu(); });
+  EXPECT_EQ(loan_terms.loan_date(), "03-01-1999") << s.dump();
+  EXPECT_NE(file_bytes(path).find("1999-03-01"), std::string::npos);
+  s.keys({"i", key::ESC}).run_routine([] { main_menu(); });
+  EXPECT_EQ(loan_terms.loan_date(), "01-23-2027");
+  s.keys({"x", key::ENTER}).run_routine([] { main_menu(); });
+  EXPECT_EQ(loan_terms.loan_date(), "01-23-2027");
+  EXPECT_EQ(recorded_runs.size(), open_loan_file.saved->runs.size());
+}

@@ -1,0 +1,60 @@
+# A loan file through the real terminal: opened while missing, the rate
+# changed, the loan calculated and a B entry applied, the program left;
+# opened again, Q shows the same quick-scan, and the file is not written
+# again without a change.
+source "$(dirname "$0")/lib.sh" "$@"
+
+start_shell 80 25
+run_kestram8 -- house.json
+to_menu
+[[ ! -e $SCRATCH/run/house.json ]] || fail "the missing file was created before a change"
+
+# The rate: 9.25 instead of 11.50; End, then ENTER at both prompts.
+send_keys i
+wait_for "You may type up to 45 characters in name(s)."
+send_keys Down Down Down
+wait_for "The NOMINAL Annual Interest Rate is set at"
+send_keys -l 9.25
+send_keys Enter
+send_keys End
+wait_for "The mortgage calls for 36 monthly paymentsto be repaid."
+send_keys Enter
+wait_for "The first payment Interest cost is"
+send_keys Enter
+wait_for "Final Payment   Amount"
+send_keys Enter
+wait_for "Please select "
+
+# B: 1000 added to installment 12, then its quick-scan.
+send_keys b
+wait_for 'Press [ENTER] alone at "Inst." to end input'
+send_keys -l 12
+send_keys Enter
+wait_for "Instal./Date    Amount"
+send_keys -l 1000
+send_keys Enter
+wait_for "Depress [A] to add"
+send_keys a
+wait_for "     12    1000.00"
+send_keys Enter
+wait_for "Quick-scan Payment Schedule/History"
+quick_scan=$(capture -S 10 -E 24)
+send_keys Enter
+wait_for "Please select "
+exit_from_menu
+grep -q '"rate": "9.25"' "$SCRATCH/run/house.json" || fail "the file holds no rate of 9.25"
+saved=$(cksum <"$SCRATCH/run/house.json")
+
+run_kestram8 -- house.json
+to_menu
+send_keys q
+wait_for "Quick-scan Payment Schedule/History"
+[[ $(capture -S 10 -E 24) == "$quick_scan" ]] ||
+  fail "the quick-scan after opening the file again differs from the one saved:
+$quick_scan"
+send_keys Enter
+wait_for "Please select "
+exit_from_menu
+[[ $(cksum <"$SCRATCH/run/house.json") == "$saved" ]] ||
+  fail "the file opened and left without a change was written again"
+echo "ok: $TEST_NAME"
