@@ -55,6 +55,7 @@ void load_start_values() {
 
 void load_loan_file_terms() {
   after_recorded_run = open_loan_file.path.empty() ? nullptr : save_loan_file;
+  keep_run_record = !open_loan_file.path.empty();
   if (open_loan_file.path.empty()) return;
   if (!open_loan_file.saved) {
     keep_loan_as_unchanged();

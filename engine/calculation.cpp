@@ -84,7 +84,7 @@ void calculate_schedule() {
   if (schedule.quick_scan_suppressed) {
     set_schedule_length(kept_length);
     // The record keeps the length given back, for the run done again.
-    if (run.done()) recorded_runs.back().length = kept_length;
+    if (run.done() && !recorded_runs.empty()) recorded_runs.back().length = kept_length;
     return;
   }
   quick_scan();

@@ -14,6 +14,7 @@
 
 std::int16_t count_to_calculate = 0;
 std::vector<RecordedRun> recorded_runs;
+bool keep_run_record = false;
 void (*after_recorded_run)() = nullptr;
 
 namespace {
@@ -21,13 +22,31 @@ namespace {
 std::optional<double> first_cost_in_run;
 
 RunResult record(RecordedRun run, RunResult result) {
-  run.first_cost = first_cost_in_run;
-  if (run.kind == RecordedRun::Kind::calculation) recorded_runs.clear();
-  recorded_runs.push_back(run);
+  if (keep_run_record) {
+    run.first_cost = first_cost_in_run;
+    if (run.kind == RecordedRun::Kind::calculation) recorded_runs.clear();
+    std::array<std::string, FIELD_COUNT + 1> texts{};
+    for (int n = 1; n <= FIELD_COUNT; ++n) {
+      texts[static_cast<std::size_t>(n)] = loan_terms.field(n).text;
+    }
+    const auto* before = recorded_terms();
+    if (before == nullptr || *before != texts) run.terms = std::move(texts);
+    recorded_runs.push_back(std::move(run));
+  }
   if (after_recorded_run != nullptr) after_recorded_run();
   return result;
 }
 
+}  // namespace
+
+const std::array<std::string, FIELD_COUNT + 1>* recorded_terms() {
+  for (auto it = recorded_runs.rbegin(); it != recorded_runs.rend(); ++it) {
+    if (it->terms) return &*it->terms;
+  }
+  return nullptr;
+}
+
+namespace {
 RunResult refused(Refusal refusal, std::string reason) {
   return {refusal, std::move(reason), 0};
 }

@@ -7,10 +7,13 @@
 // theirs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "terms/loan_terms.h"
 
 enum class Refusal {
   none,
@@ -131,8 +134,19 @@ struct RecordedRun {
   // A calculation: the length given back after it while option B holds the
   // quick-scan back; 0 when the run's own count stands.
   long length = 0;
+  // The terms' texts the run worked from (fields 1 to 9; slot 0 unused),
+  // kept only where they differ from the ones the run before it used: a
+  // calculation always keeps them, an R or B entry after the terms were
+  // changed without a new calculation keeps its own.
+  std::optional<std::array<std::string, FIELD_COUNT + 1>> terms;
 };
 extern std::vector<RecordedRun> recorded_runs;
+// The record is kept only while a loan file is open: without one, the
+// program holds no history of its runs.
+extern bool keep_run_record;
+// The terms the runs recorded so far left in force: the last ones kept;
+// nullptr when nothing is recorded.
+const std::array<std::string, FIELD_COUNT + 1>* recorded_terms();
 // Called after each run that was done and recorded; nullptr for none. The
 // loan file saves through it.
 extern void (*after_recorded_run)();

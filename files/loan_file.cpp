@@ -135,6 +135,56 @@ const FrequencyEntry* frequency_named(std::string_view name) {
   return nullptr;
 }
 
+using Texts = std::array<std::string, FIELD_COUNT + 1>;
+
+// The terms fields of |object|, each checked as the terms screen would;
+// |path| names where they stand in the file.
+Texts terms_of(const json& object, const std::string& path) {
+  Texts texts{};
+  for (const TextField& f : TEXT_FIELDS) {
+    const FieldEntry entry = field_from_entry(f.n, text_of(object, path, f.key));
+    if (!entry.reason.empty()) throw Refused{path + f.key, std::string(entry.reason)};
+    texts[static_cast<std::size_t>(f.n)] = entry.text;
+  }
+  for (const TextField& f : FREQUENCY_FIELDS) {
+    const FrequencyEntry* row = frequency_named(text_of(object, path, f.key));
+    if (row == nullptr) throw Refused{path + f.key, "no such frequency"};
+    if (f.n == PAYMENTS_PER_YEAR && !row->payable) {
+      throw Refused{path + f.key, "the payments list does not offer it"};
+    }
+    texts[static_cast<std::size_t>(f.n)] = count_text(row->count);
+  }
+  for (const TextField& f : DATE_FIELDS) {
+    const std::optional<std::string> date = stored_date(text_of(object, path, f.key));
+    if (!date) throw Refused{path + f.key, "not a date as YYYY-MM-DD"};
+    const FieldEntry entry = field_from_entry(f.n, *date);
+    if (!entry.reason.empty()) throw Refused{path + f.key, "no such date"};
+    texts[static_cast<std::size_t>(f.n)] = entry.text;
+  }
+  return texts;
+}
+
+// A run's own terms, kept when they differ from the ones in force before it.
+std::optional<Texts> run_terms_of(const json& object, const std::string& path) {
+  const auto it = object.find("terms");
+  if (it == object.end()) return std::nullopt;
+  if (!it->is_object()) throw Refused{path + "terms", "not an object"};
+  return terms_of(*it, path + "terms.");
+}
+
+void write_terms(json& object, const Texts& texts) {
+  const auto text = [&](int n) { return texts[static_cast<std::size_t>(n)]; };
+  object["borrower"] = text(BORROWER_NAMES);
+  object["amount"] = text(LOAN_AMOUNT);
+  object["term"] = text(TERM_YEARS);
+  object["rate"] = text(NOMINAL_RATE);
+  for (const TextField& f : FREQUENCY_FIELDS) {
+    object[f.key] = payment_frequency(text_value(text(f.n))).payment_word;
+  }
+  for (const TextField& f : DATE_FIELDS) object[f.key] = iso_date(text(f.n));
+  object["lender"] = text(LENDER_NAME);
+}
+
 LoanFile parse(const json& doc) {
   if (!doc.is_object()) throw Refused{"", "not a JSON object"};
   if (text_of(doc, "", "format") != LOAN_FILE_FORMAT) {
@@ -146,32 +196,14 @@ LoanFile parse(const json& doc) {
                                  std::to_string(LOAN_FILE_VERSION)};
   }
   LoanFile loan;
-  for (const TextField& f : TEXT_FIELDS) {
-    const FieldEntry entry = field_from_entry(f.n, text_of(doc, "", f.key));
-    if (!entry.reason.empty()) throw Refused{f.key, std::string(entry.reason)};
-    loan.texts[static_cast<std::size_t>(f.n)] = entry.text;
-  }
-  for (const TextField& f : FREQUENCY_FIELDS) {
-    const FrequencyEntry* row = frequency_named(text_of(doc, "", f.key));
-    if (row == nullptr) throw Refused{f.key, "no such frequency"};
-    if (f.n == PAYMENTS_PER_YEAR && !row->payable) {
-      throw Refused{f.key, "the payments list does not offer it"};
-    }
-    loan.texts[static_cast<std::size_t>(f.n)] = count_text(row->count);
-  }
-  for (const TextField& f : DATE_FIELDS) {
-    const std::optional<std::string> date = stored_date(text_of(doc, "", f.key));
-    if (!date) throw Refused{f.key, "not a date as YYYY-MM-DD"};
-    const FieldEntry entry = field_from_entry(f.n, *date);
-    if (!entry.reason.empty()) throw Refused{f.key, "no such date"};
-    loan.texts[static_cast<std::size_t>(f.n)] = entry.text;
-  }
-
+  loan.texts = terms_of(doc, "");
   if (const auto it = doc.find("calculation"); it != doc.end() && !it->is_null()) {
     if (!it->is_object()) throw Refused{"calculation", "not an object"};
     RecordedRun run;
     run.count = int_of(*it, "calculation.", "count");
     run.first_cost = first_cost_of(*it, "calculation.");
+    // A calculation always keeps the terms it worked from.
+    run.terms = run_terms_of(*it, "calculation.").value_or(loan.texts);
     if (it->contains("length")) run.length = whole_of(*it, "calculation.", "length");
     loan.runs.push_back(run);
   }
@@ -186,6 +218,7 @@ LoanFile parse(const json& doc) {
       if (!r.is_object()) throw Refused{path.substr(0, path.size() - 1), "not an object"};
       RecordedRun run;
       run.length = whole_of(r, path, "length");
+      run.terms = run_terms_of(r, path);
       const std::string option = text_of(r, path, "option");
       if (option == "R") {
         run.kind = RecordedRun::Kind::alternate_amount;
@@ -224,6 +257,13 @@ bool length_outside_table(long length, RunResult& result) {
   return true;
 }
 
+void load_terms(const Texts& texts) {
+  for (int n = 1; n <= FIELD_COUNT; ++n) {
+    loan_terms.field(n).text = texts[static_cast<std::size_t>(n)];
+  }
+  derive_loan_figures();
+}
+
 std::string error_text(int error) {
   return std::strerror(error);
 }
@@ -243,19 +283,15 @@ std::string loan_file_text(const LoanFile& loan) {
   json doc;
   doc["format"] = LOAN_FILE_FORMAT;
   doc["version"] = LOAN_FILE_VERSION;
-  const auto text = [&](int n) { return loan.texts[static_cast<std::size_t>(n)]; };
-  doc["borrower"] = text(BORROWER_NAMES);
-  doc["amount"] = text(LOAN_AMOUNT);
-  doc["term"] = text(TERM_YEARS);
-  doc["rate"] = text(NOMINAL_RATE);
-  for (const TextField& f : FREQUENCY_FIELDS) {
-    doc[f.key] = payment_frequency(text_value(text(f.n))).payment_word;
-  }
-  for (const TextField& f : DATE_FIELDS) doc[f.key] = iso_date(text(f.n));
-  doc["lender"] = text(LENDER_NAME);
+  write_terms(doc, loan.texts);
   json reworks = json::array();
   for (const RecordedRun& run : loan.runs) {
     json r;
+    // The calculation's terms are written only where the terms were changed
+    // after it; an R or B entry's only where they were changed before it.
+    if (run.terms && (run.kind != RecordedRun::Kind::calculation || *run.terms != loan.texts)) {
+      write_terms(r["terms"], *run.terms);
+    }
     switch (run.kind) {
       case RecordedRun::Kind::calculation:
         r["count"] = run.count;
@@ -285,17 +321,19 @@ std::string loan_file_text(const LoanFile& loan) {
 }
 
 LoanFileRead load_loan(const LoanFile& loan) {
-  for (int n = 1; n <= FIELD_COUNT; ++n) {
-    loan_terms.field(n).text = loan.texts[static_cast<std::size_t>(n)];
-  }
-  derive_loan_figures();
+  load_terms(loan.texts);
   reset_engine_state();
-  // Done again, the runs are not new changes to save.
+  // Done again, the runs are not new changes to save; they are recorded as
+  // the runs of the loan the file holds.
   void (*const hook)() = after_recorded_run;
   after_recorded_run = nullptr;
+  const bool keep = keep_run_record;
+  keep_run_record = true;
   LoanFileRead read;
   for (std::size_t i = 0; i < loan.runs.size(); ++i) {
     const RecordedRun& run = loan.runs[i];
+    // Each run works from the terms in force when the user made it.
+    if (run.terms) load_terms(*run.terms);
     RunResult result;
     const bool length_given = run.kind != RecordedRun::Kind::calculation || run.length != 0;
     if (length_given && length_outside_table(run.length, result)) {
@@ -327,6 +365,9 @@ LoanFileRead load_loan(const LoanFile& loan) {
       set_schedule_length(loan.length);
     }
   }
+  // The terms as last changed are the ones the terms screen shows.
+  load_terms(loan.texts);
+  keep_run_record = keep;
   after_recorded_run = hook;
   return read;
 }
