@@ -85,6 +85,14 @@ const std::vector<RoundTrip> ROUND_TRIPS = {
     {"short_count_then_the_terms_shown",
      {key::ENTER, "i", key::END, "5", key::ENTER, key::ENTER, key::ENTER, "i", key::ESC},
      "\"length\": 36\n}"},
+    // The rate changed after the calculation, left by ESC with no new one,
+    // then a B entry: the calculation keeps the terms it worked from, and
+    // the B entry the rate it was made with.
+    {"rate_changed_after_the_calculation_then_balloon",
+     {key::ENTER, "i",        key::END,  key::ENTER, key::ENTER, key::ENTER, "i",
+      key::DOWN,  key::DOWN,  key::DOWN, "9.25",     key::ENTER, key::ESC,   "b",
+      "12",       key::ENTER, "1000",    key::ENTER, "a",        key::ESC},
+     "\"calculation\": {\n    \"terms\": {"},
 };
 
 class LoanFileRoundTrip : public LoanFileSession, public testing::WithParamInterface<RoundTrip> {};
@@ -174,4 +182,15 @@ TEST_F(LoanFileSession, RestartAndOptionIComeBackToTheFile) {
   s.keys({"x", key::ENTER}).run_routine([] { main_menu(); });
   EXPECT_EQ(loan_terms.loan_date(), "01-23-2027");
   EXPECT_EQ(recorded_runs.size(), open_loan_file.saved->runs.size());
+}
+
+// Without a loan file the program keeps no history of its runs: R and B
+// leave the record empty however many are made.
+TEST(NoLoanFile, RAndBRecordNothing) {
+  Session s;
+  s.keys({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "r", "150", key::ENTER,
+          "6", key::ENTER, key::ENTER, "b", "12", key::ENTER, "1000", key::ENTER, "a", key::ESC})
+      .run();
+  EXPECT_NE(schedule.row(12).amount, schedule.row(11).amount) << s.dump();
+  EXPECT_TRUE(recorded_runs.empty());
 }
