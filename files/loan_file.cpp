@@ -374,7 +374,7 @@ LoanFileRead load_loan(const LoanFile& loan) {
 
 LoanFileRead read_loan_file_text(std::string_view text) {
   LoanFileRead read;
-  // The fields' rules read the terms' input specifications and the table.
+  // The fields' rules read each field's entry limit and the frequency table.
   load_sample_loan();
   load_frequency_table();
   if (text.size() > MAX_LOAN_FILE_BYTES) {

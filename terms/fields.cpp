@@ -239,9 +239,9 @@ int whole_value(std::string_view s) {
 }  // namespace
 
 LineRequest field_request(int n) {
-  const int spec = loan_terms.field(n).input_spec;
-  const bool numeric = spec < 0;
-  const int length = std::max(std::abs(spec), 1);
+  const int limit = loan_terms.field(n).entry_limit;
+  const bool numeric = limit < 0;
+  const int length = std::max(std::abs(limit), 1);
   if (length == 1) return {numeric ? InputKind::one_number_key : InputKind::one_key};
   return {numeric ? InputKind::number : InputKind::text, length};
 }

@@ -20,9 +20,9 @@ struct FieldResult {
   std::string_view reason;
 };
 
-// What line input takes for field n, read from the field's input
-// specification: its magnitude is the length, a negative one admits the keys
-// of a number only, and a magnitude of 1 (or 0) takes one key at once.
+// What line input takes for field n, read from the field's entry limit: its
+// magnitude is the length, a negative one admits the keys of a number only,
+// and a magnitude of 1 (or 0) takes one key at once.
 LineRequest field_request(int n);
 // Draws the prompt area of field n (rows 13 to 23, to 24 for fields 5 and 6).
 void field_prompt(int n);

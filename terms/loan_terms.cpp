@@ -8,7 +8,7 @@ FrequencyTable frequency_table;
 namespace {
 struct SampleField {
   std::string_view label;
-  int input_spec;
+  int entry_limit;
   std::string_view text;
 };
 
@@ -48,7 +48,7 @@ const FrequencyEntry& FrequencyTable::row(int k, FrequencyOrder order) const {
 void load_sample_loan() {
   for (int n = 1; n <= FIELD_COUNT; ++n) {
     const auto& sample = SAMPLE_FIELDS[static_cast<std::size_t>(n - 1)];
-    loan_terms.field(n) = TermsField{sample.label, sample.input_spec, std::string(sample.text)};
+    loan_terms.field(n) = TermsField{sample.label, sample.entry_limit, std::string(sample.text)};
   }
 }
 

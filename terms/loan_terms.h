@@ -11,7 +11,7 @@
 
 struct TermsField {
   std::string_view label;
-  int input_spec = 0;  // what may be typed: field_request() reads it for line input
+  int entry_limit = 0;  // what may be typed: field_request() reads it for line input
   std::string text;
 };
 

@@ -74,28 +74,28 @@ TEST(DateEntry, ReadsTheThreeNotationsAndRefusesImpossibleDates) {
   }
 }
 struct RequestCase {
-  int input_spec;
+  int entry_limit;
   InputKind kind;
   int length;  // checked for text and number entries only
 };
 
-// The one reading of an input specification: the magnitude is the length, a
+// The one reading of a field's entry limit: the magnitude is the length, a
 // negative one admits number keys only, 1 and -1 take one key, 0 is taken as 1.
-TEST(FieldRequest, ReadsTheInputSpecification) {
+TEST(FieldRequest, ReadsTheEntryLimit) {
   const RequestCase cases[] = {
       {45, InputKind::text, 45},  {-10, InputKind::number, 10}, {8, InputKind::text, 8},
       {-7, InputKind::number, 7}, {2, InputKind::text, 2},      {-2, InputKind::number, 2},
       {1, InputKind::one_key, 1}, {0, InputKind::one_key, 1},   {-1, InputKind::one_number_key, 1},
   };
   for (const RequestCase& c : cases) {
-    loan_terms.field(BORROWER_NAMES).input_spec = c.input_spec;
+    loan_terms.field(BORROWER_NAMES).entry_limit = c.entry_limit;
     const LineRequest request = field_request(BORROWER_NAMES);
-    EXPECT_EQ(request.kind, c.kind) << c.input_spec;
+    EXPECT_EQ(request.kind, c.kind) << c.entry_limit;
     if (c.kind == InputKind::text || c.kind == InputKind::number) {
-      EXPECT_EQ(request.length, c.length) << c.input_spec;
+      EXPECT_EQ(request.length, c.length) << c.entry_limit;
     }
     // Every field's entry ends at a navigation key: the walk moves on with it.
-    EXPECT_EQ(request.navigation, Navigation::ends_entry) << c.input_spec;
+    EXPECT_EQ(request.navigation, Navigation::ends_entry) << c.entry_limit;
   }
   load_sample_loan();
 }
