@@ -17,6 +17,13 @@ std::vector<RecordedRun> recorded_runs;
 bool keep_run_record = false;
 void (*after_recorded_run)() = nullptr;
 
+const TermsTexts* recorded_terms() {
+  for (auto it = recorded_runs.rbegin(); it != recorded_runs.rend(); ++it) {
+    if (it->terms) return &*it->terms;
+  }
+  return nullptr;
+}
+
 namespace {
 // Installment 1's cost as given or corrected during the run under way.
 std::optional<double> first_cost_in_run;
@@ -25,11 +32,8 @@ RunResult record(RecordedRun run, RunResult result) {
   if (keep_run_record) {
     run.first_cost = first_cost_in_run;
     if (run.kind == RecordedRun::Kind::calculation) recorded_runs.clear();
-    std::array<std::string, FIELD_COUNT + 1> texts{};
-    for (int n = 1; n <= FIELD_COUNT; ++n) {
-      texts[static_cast<std::size_t>(n)] = loan_terms.field(n).text;
-    }
-    const auto* before = recorded_terms();
+    TermsTexts texts = loan_terms.texts();
+    const TermsTexts* before = recorded_terms();
     if (before == nullptr || *before != texts) run.terms = std::move(texts);
     recorded_runs.push_back(std::move(run));
   }
@@ -37,16 +41,6 @@ RunResult record(RecordedRun run, RunResult result) {
   return result;
 }
 
-}  // namespace
-
-const std::array<std::string, FIELD_COUNT + 1>* recorded_terms() {
-  for (auto it = recorded_runs.rbegin(); it != recorded_runs.rend(); ++it) {
-    if (it->terms) return &*it->terms;
-  }
-  return nullptr;
-}
-
-namespace {
 RunResult refused(Refusal refusal, std::string reason) {
   return {refusal, std::move(reason), 0};
 }

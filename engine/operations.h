@@ -138,7 +138,7 @@ struct RecordedRun {
   // kept only where they differ from the ones the run before it used: a
   // calculation always keeps them, an R or B entry after the terms were
   // changed without a new calculation keeps its own.
-  std::optional<std::array<std::string, FIELD_COUNT + 1>> terms;
+  std::optional<TermsTexts> terms;
 };
 extern std::vector<RecordedRun> recorded_runs;
 // The record is kept only while a loan file is open: without one, the
@@ -146,7 +146,7 @@ extern std::vector<RecordedRun> recorded_runs;
 extern bool keep_run_record;
 // The terms the runs recorded so far left in force: the last ones kept;
 // nullptr when nothing is recorded.
-const std::array<std::string, FIELD_COUNT + 1>* recorded_terms();
+const TermsTexts* recorded_terms();
 // Called after each run that was done and recorded; nullptr for none. The
 // loan file saves through it.
 extern void (*after_recorded_run)();

@@ -135,12 +135,10 @@ const FrequencyEntry* frequency_named(std::string_view name) {
   return nullptr;
 }
 
-using Texts = std::array<std::string, FIELD_COUNT + 1>;
-
 // The terms fields of |object|, each checked as the terms screen would;
 // |path| names where they stand in the file.
-Texts terms_of(const json& object, const std::string& path) {
-  Texts texts{};
+TermsTexts terms_of(const json& object, const std::string& path) {
+  TermsTexts texts{};
   for (const TextField& f : TEXT_FIELDS) {
     const FieldEntry entry = field_from_entry(f.n, text_of(object, path, f.key));
     if (!entry.reason.empty()) throw Refused{path + f.key, std::string(entry.reason)};
@@ -165,14 +163,14 @@ Texts terms_of(const json& object, const std::string& path) {
 }
 
 // A run's own terms, kept when they differ from the ones in force before it.
-std::optional<Texts> run_terms_of(const json& object, const std::string& path) {
+std::optional<TermsTexts> run_terms_of(const json& object, const std::string& path) {
   const auto it = object.find("terms");
   if (it == object.end()) return std::nullopt;
   if (!it->is_object()) throw Refused{path + "terms", "not an object"};
   return terms_of(*it, path + "terms.");
 }
 
-void write_terms(json& object, const Texts& texts) {
+void write_terms(json& object, const TermsTexts& texts) {
   const auto text = [&](int n) { return texts[static_cast<std::size_t>(n)]; };
   object["borrower"] = text(BORROWER_NAMES);
   object["amount"] = text(LOAN_AMOUNT);
@@ -257,10 +255,8 @@ bool length_outside_table(long length, RunResult& result) {
   return true;
 }
 
-void load_terms(const Texts& texts) {
-  for (int n = 1; n <= FIELD_COUNT; ++n) {
-    loan_terms.field(n).text = texts[static_cast<std::size_t>(n)];
-  }
+void load_terms(const TermsTexts& texts) {
+  loan_terms.set_texts(texts);
   derive_loan_figures();
 }
 
@@ -271,9 +267,7 @@ std::string error_text(int error) {
 
 LoanFile current_loan() {
   LoanFile loan;
-  for (int n = 1; n <= FIELD_COUNT; ++n) {
-    loan.texts[static_cast<std::size_t>(n)] = loan_terms.field(n).text;
-  }
+  loan.texts = loan_terms.texts();
   loan.runs = recorded_runs;
   if (!loan.runs.empty()) loan.length = schedule_length();
   return loan;

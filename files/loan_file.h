@@ -21,7 +21,7 @@ inline constexpr std::size_t MAX_LOAN_FILE_BYTES = 1024 * 1024;
 
 struct LoanFile {
   // The terms fields' texts as the terms screen stores them; slot 0 unused.
-  std::array<std::string, FIELD_COUNT + 1> texts{};
+  TermsTexts texts{};
   std::vector<RecordedRun> runs;
   // The schedule's length as the program holds it after the runs (the terms
   // screen shown since gives it back the terms' count); 0 without runs.

@@ -35,6 +35,14 @@ bool is_named_pipe(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
+// One try at handing |bytes| over, at the end of a job that is over
+// whatever the printer does: what it does not take now is dropped.
+void offer(int fd, std::string_view bytes) {
+  if (fd >= 0 && !bytes.empty() && ::write(fd, bytes.data(), bytes.size()) < 0) {
+    // Nothing more to do: the job has ended.
+  }
+}
+
 std::string absolute_text(const std::string& path) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);
@@ -68,8 +76,7 @@ bool FilePrinterPort::pause(Clock::time_point deadline, const char* what, bool s
   } catch (...) {
     // Stopped while the printer kept the program waiting: as ESC between two
     // lines, the page is ejected, if the printer takes the form feed now.
-    if (fd_ >= 0 && ::write(fd_, "\f", 1) < 0) {
-    }
+    offer(fd_, "\f");
     let_go();
     throw;
   }
@@ -136,8 +143,7 @@ void FilePrinterPort::end_job() noexcept {
   if (fd_ < 0) return;
   // What was sent without a line end (a pitch switch at the set-up, say)
   // still goes out, if the printer takes it now.
-  if (!line_.empty() && ::write(fd_, line_.data(), line_.size()) < 0) {
-  }
+  offer(fd_, line_);
   let_go();
 }
 

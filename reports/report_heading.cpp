@@ -11,7 +11,6 @@
 #include "shell/picture.h"
 #include "shell/screen_helpers.h"
 #include "terms/frequencies.h"
-#include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
 
 namespace {
@@ -30,9 +29,10 @@ int decimals(const std::string& s) {
 // The count of payments the terms call for, whole, as the current terms
 // show it (a term typed in months is held in single-precision years, whose
 // product with the payments a year is seldom whole). It stays what the terms
-// call for when a calculation was asked for fewer.
+// call for when a calculation was asked for fewer: that is the schedule's
+// length, not the terms' count.
 long nominal_count() {
-  return whole_number(payment_count_for(loan_terms.years, loan_terms.payment_count_per_year));
+  return whole_number(loan_terms.payment_count);
 }
 
 // The final installment, as the printed schedule found it, when the

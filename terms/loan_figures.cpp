@@ -24,14 +24,15 @@ double level_payment(double principal, double r, double n) {
   if (r == 0) return round_cents(principal / n);
   return round_cents(principal / (1 - std::pow(1 + r, -n)) * r);
 }
-}  // namespace
 
+// The count of payments that |years| of |per_year| payments call for.
 float payment_count_for(float years, double per_year) {
   // 1 + 2^-26: a product whose fractional part is 0.9 or more rounds the
   // count up; any other is cut.
   return static_cast<float>(
       std::floor((static_cast<double>(years) * per_year * 10 + 1.0000000149011612) / 10));
 }
+}  // namespace
 
 void derive_loan_figures() {
   LoanTerms& t = loan_terms;

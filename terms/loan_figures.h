@@ -9,10 +9,6 @@
 // derivation. The only writer of them all.
 void derive_loan_figures();
 
-// The count of payments that |years| of |per_year| payments call for, as
-// derive_loan_figures sets payment_count from them.
-float payment_count_for(float years, double per_year);
-
 // True when the derived figures can drive a schedule: an amount above 0, at
 // least one payment, a rate of 0 or more, known frequencies, and a payment
 // and first balance that can be held to the cent (MONEY_LIMIT). Otherwise

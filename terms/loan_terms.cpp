@@ -35,6 +35,16 @@ const TermsField& LoanTerms::field(int n) const {
   return const_cast<LoanTerms*>(this)->field(n);
 }
 
+TermsTexts LoanTerms::texts() const {
+  TermsTexts t{};
+  for (int n = 1; n <= FIELD_COUNT; ++n) t[static_cast<std::size_t>(n)] = field(n).text;
+  return t;
+}
+
+void LoanTerms::set_texts(const TermsTexts& t) {
+  for (int n = 1; n <= FIELD_COUNT; ++n) field(n).text = t[static_cast<std::size_t>(n)];
+}
+
 const FrequencyEntry& FrequencyTable::row(int k, FrequencyOrder order) const {
   if (k < 1 || k > FREQUENCY_COUNT) throw std::out_of_range("no such frequency row");
   if (order == FrequencyOrder::payment_order) {

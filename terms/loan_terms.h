@@ -28,12 +28,18 @@ enum FieldNumber : int {
 };
 inline constexpr int FIELD_COUNT = 9;
 
+// The nine fields' texts, field n at [n] (slot 0 unused): the loan as typed.
+using TermsTexts = std::array<std::string, FIELD_COUNT + 1>;
+
 struct LoanTerms {
   // Fields 1 to 9; slot 0 is unused so that field n is fields[n].
   std::array<TermsField, FIELD_COUNT + 1> fields{};
 
   TermsField& field(int n);
   const TermsField& field(int n) const;
+  TermsTexts texts() const;
+  // Every field's text from |texts|; the derived figures are not touched.
+  void set_texts(const TermsTexts& texts);
 
   std::string& borrower_names() { return fields[BORROWER_NAMES].text; }
   std::string& loan_amount() { return fields[LOAN_AMOUNT].text; }
