@@ -41,16 +41,23 @@ bench:
 	cmake --build build/release -j $(JOBS) --target kestram8 kestram8_bench
 	./build/release/kestram8_bench
 
-# Coverage-guided fuzzing of the whole program from the keyboard; new inputs
-# go to build/fuzz/corpus, findings to build/fuzz/findings (non-zero exit).
+# Coverage-guided fuzzing, FUZZ_SECONDS each: the whole program from the
+# keyboard (new inputs to build/fuzz/corpus, findings to build/fuzz/findings),
+# then the loan-file reader (build/fuzz/corpus_loan_file and
+# build/fuzz/findings_loan_file). Both run; a finding in either fails.
 fuzz:
 	@$(PACKAGES) $@
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAM8_SANITIZE=ON -DKESTRAM8_FUZZ=ON -DKESTRAM8_TESTS=OFF
-	cmake --build build/fuzz -j $(JOBS) --target kestram8_fuzz
-	mkdir -p build/fuzz/corpus build/fuzz/findings
+	cmake --build build/fuzz -j $(JOBS) --target kestram8_fuzz kestram8_fuzz_loan_file
+	mkdir -p build/fuzz/corpus build/fuzz/findings build/fuzz/corpus_loan_file build/fuzz/findings_loan_file
+	status=0; \
 	build/fuzz/fuzz/kestram8_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=20 -max_len=4096 \
 	  -dict=fuzz/keys.dict -artifact_prefix=build/fuzz/findings/ -print_final_stats=1 \
-	  build/fuzz/corpus fuzz/corpus
+	  build/fuzz/corpus fuzz/corpus || status=1; \
+	build/fuzz/fuzz/kestram8_fuzz_loan_file -max_total_time=$(FUZZ_SECONDS) -timeout=20 -max_len=8192 \
+	  -dict=fuzz/loan_file.dict -artifact_prefix=build/fuzz/findings_loan_file/ -print_final_stats=1 \
+	  build/fuzz/corpus_loan_file fuzz/corpus_loan_file || status=1; \
+	exit $$status
 
 # The scenario tests' key scripts, written into the corpus as seeds.
 fuzz-seeds:

@@ -135,12 +135,33 @@ const FrequencyEntry* frequency_named(std::string_view name) {
   return nullptr;
 }
 
+// A term typed in months (38*) or in years and months (3,2) is kept by the
+// terms screen as its figure in years (" 3.166667"), a text longer than the
+// field takes typed, and one that months can take beyond 50 years. It is
+// the screen's own text of a term it took: kept as it stands.
+bool term_figure_text(const std::string& text) {
+  std::string_view digits = text;
+  if (digits.starts_with(' ')) digits.remove_prefix(1);
+  float years = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), years);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return false;
+  // No typed term reaches as many years as the field's longest count of
+  // months ("9999999*") has months.
+  const double largest = std::pow(10.0, loan_terms.field(TERM_YEARS).entry_limit - 1);
+  return std::fabs(years) < largest && number_text(years) == text;
+}
+
 // The terms fields of |object|, each checked as the terms screen would;
 // |path| names where they stand in the file.
 TermsTexts terms_of(const json& object, const std::string& path) {
   TermsTexts texts{};
   for (const TextField& f : TEXT_FIELDS) {
-    const FieldEntry entry = field_from_entry(f.n, text_of(object, path, f.key));
+    const std::string text = text_of(object, path, f.key);
+    if (f.n == TERM_YEARS && term_figure_text(text)) {
+      texts[static_cast<std::size_t>(f.n)] = text;
+      continue;
+    }
+    const FieldEntry entry = field_from_entry(f.n, text);
     if (!entry.reason.empty()) throw Refused{path + f.key, std::string(entry.reason)};
     texts[static_cast<std::size_t>(f.n)] = entry.text;
   }
@@ -351,7 +372,13 @@ LoanFileRead load_loan(const LoanFile& loan) {
       break;
     }
   }
-  if (RunResult last; read.reason.empty() && loan.length != 0) {
+  // The terms as last changed are the ones the terms screen shows. The
+  // schedule's length is given after them, as a length given before them
+  // would give way to their count.
+  load_terms(loan.texts);
+  // A length that is the terms' own count (the terms screen was shown after
+  // the runs) is theirs, and may lie beyond the table as they ask.
+  if (RunResult last; read.reason.empty() && loan.length != 0 && loan.length != schedule_length()) {
     if (length_outside_table(loan.length, last)) {
       read.field = "length";
       read.reason = last.reason;
@@ -359,8 +386,6 @@ LoanFileRead load_loan(const LoanFile& loan) {
       set_schedule_length(loan.length);
     }
   }
-  // The terms as last changed are the ones the terms screen shows.
-  load_terms(loan.texts);
   keep_run_record = keep;
   after_recorded_run = hook;
   return read;
@@ -377,13 +402,20 @@ LoanFileRead read_loan_file_text(std::string_view text) {
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
     return {std::nullopt, "", "empty"};
   }
+  json doc;
   try {
-    LoanFile loan = parse(json::parse(text.begin(), text.end()));
+    doc = json::parse(text.begin(), text.end());
+  } catch (const json::parse_error& e) {
+    return {std::nullopt, "", "not JSON: byte " + std::to_string(e.byte)};
+  } catch (const json::out_of_range&) {
+    // A number beyond what a double holds (1e400) is JSON, but cannot be read.
+    return {std::nullopt, "", "a number too large to read"};
+  }
+  try {
+    LoanFile loan = parse(doc);
     LoanFileRead replay = load_loan(loan);
     if (!replay.reason.empty()) return replay;
     read.loan = std::move(loan);
-  } catch (const json::parse_error& e) {
-    return {std::nullopt, "", "not JSON: byte " + std::to_string(e.byte)};
   } catch (const Refused& r) {
     return {std::nullopt, r.field, r.reason};
   }

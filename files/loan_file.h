@@ -19,6 +19,16 @@ inline constexpr int LOAN_FILE_VERSION = 1;
 // A loan file is small: anything larger is refused unread.
 inline constexpr std::size_t MAX_LOAN_FILE_BYTES = 1024 * 1024;
 
+// Two runs are the same when they would be done again alike, field by field.
+inline bool operator==(const BalloonEntry& a, const BalloonEntry& b) {
+  return a.installment == b.installment && a.amount == b.amount && a.make_total == b.make_total;
+}
+inline bool operator==(const RecordedRun& a, const RecordedRun& b) {
+  return a.kind == b.kind && a.count == b.count && a.first_cost == b.first_cost &&
+         a.alternate_amount == b.alternate_amount && a.start_installment == b.start_installment &&
+         a.balloon == b.balloon && a.length == b.length && a.terms == b.terms;
+}
+
 struct LoanFile {
   // The terms fields' texts as the terms screen stores them; slot 0 unused.
   TermsTexts texts{};
@@ -26,6 +36,8 @@ struct LoanFile {
   // The schedule's length as the program holds it after the runs (the terms
   // screen shown since gives it back the terms' count); 0 without runs.
   long length = 0;
+
+  bool operator==(const LoanFile&) const = default;
 };
 
 // What a read gave: the loan, or the field that is wrong and why.

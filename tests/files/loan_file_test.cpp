@@ -41,6 +41,8 @@ const std::vector<BadFile> BAD_FILES = {
     {"not_json", "amount=4000", "", "not JSON: byte 1"},
     {"cut_short", GOOD.substr(0, 40), "", "not JSON: byte 41"},
     {"not_an_object", "[1, 2]", "", "not a JSON object"},
+    {"number_beyond_a_double", replaced(GOOD, "\"version\": 1", "\"version\": 1e400"), "",
+     "a number too large to read"},
     {"other_format", replaced(GOOD, "kestram8 loan", "spreadsheet"), "format",
      "not \"kestram8 loan\""},
     {"unknown_version", replaced(GOOD, "\"version\": 1", "\"version\": 2"), "version",
@@ -115,6 +117,34 @@ TEST_P(BadLoanFile, IsRefusedWithTheFieldAndTheReason) {
 INSTANTIATE_TEST_SUITE_P(Files, BadLoanFile, testing::ValuesIn(BAD_FILES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The schedule's length a file gives is the one the program holds after
+// opening it: a calculation's count cut short, or the terms' count when the
+// terms screen was shown after the runs, beyond the table if they ask so.
+TEST(LoanFileLength, IsHeldAfterOpening) {
+  struct Case {
+    const char* name;
+    std::string text;
+    long length;
+  };
+  const std::string weekly_over_31_years =
+      replaced(replaced(replaced(GOOD, "\"3,2\"", "\"31,2\""), "\"monthly\"", "\"weekly\""),
+               "\"count\": 38, \"first_cost\": \"37.45\"", "\"count\": 31");
+  const Case cases[] = {
+      {"the terms' count", GOOD, 38},
+      {"a count cut short",
+       replaced(replaced(GOOD, "\"count\": 38", "\"count\": 20"), "  ]\n}",
+                "  ],\n  \"length\": 20\n}"),
+       20},
+      {"the terms' count beyond the table",
+       replaced(weekly_over_31_years, "  ]\n}", "  ],\n  \"length\": 1620\n}"), 1620},
+  };
+  for (const Case& c : cases) {
+    const LoanFileRead read = read_loan_file_text(c.text);
+    ASSERT_TRUE(read.loan) << c.name << ": " << read.field << ": " << read.reason;
+    EXPECT_EQ(schedule_length(), c.length) << c.name;
+  }
+}
+
 // The README's example is a loan file that opens.
 TEST(ReadmeExample, Opens) {
   const std::string readme = file_bytes(std::string(KESTRAM8_SOURCE_DIR) + "/README.md");
@@ -141,30 +171,48 @@ TEST_F(LoanFileTest, AMissingFileOpensEmpty) {
   EXPECT_FALSE(std::filesystem::exists(dir / "new.json"));
 }
 
-TEST_F(LoanFileTest, AFailedWriteLeavesTheOldFileWhole) {
+// A write that fails, in a read-only directory or on a full disk, leaves
+// the old file as it was and no temporary file beside it, for root as well.
+namespace {
+enum class WriteFailure { read_only_directory, full_disk };
+
+struct FailedWrite {
+  const char* name;
+  WriteFailure failure;
+  const char* reason;
+};
+
+void PrintTo(const FailedWrite& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AFailedWrite : public LoanFileFixture, public testing::WithParamInterface<FailedWrite> {};
+}  // namespace
+
+TEST_P(AFailedWrite, LeavesTheOldFileWhole) {
   const auto path = dir / "loan.json";
   std::ofstream(path) << GOOD;
-  ASSERT_EQ(chmod(dir.path().c_str(), 0500), 0);
-  const std::string why = write_file_atomically(path.string(), "{}\n");
-  chmod(dir.path().c_str(), 0700);
-  if (geteuid() == 0) GTEST_SKIP() << "root writes in a read-only directory";
-  EXPECT_EQ(why, "Permission denied");
+  std::string why;
+  if (GetParam().failure == WriteFailure::read_only_directory) {
+    const ActingAsAnotherUser user(dir.path());
+    ASSERT_EQ(chmod(dir.path().c_str(), 0500), 0);
+    why = write_file_atomically(path.string(), GOOD + GOOD);
+    chmod(dir.path().c_str(), 0700);
+  } else {
+    const FullDisk full;
+    why = write_file_atomically(path.string(), GOOD + GOOD);
+  }
+  EXPECT_EQ(why, GetParam().reason);
   EXPECT_EQ(file_bytes(path), GOOD);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST_F(LoanFileTest, AWriteOnAFullDiskLeavesTheOldFileWhole) {
-  const auto path = dir / "loan.json";
-  std::ofstream(path) << GOOD;
-  std::string why;
-  {
-    const FullDisk full;
-    why = write_file_atomically(path.string(), GOOD + GOOD);
-  }
-  EXPECT_EQ(why, "File too large");
-  EXPECT_EQ(file_bytes(path), GOOD);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AFailedWrite,
+    testing::Values(FailedWrite{"read_only_directory", WriteFailure::read_only_directory,
+                                "Permission denied"},
+                    FailedWrite{"full_disk", WriteFailure::full_disk, "File too large"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoanFileTest, AWriteReplacesTheFileAndKeepsItsPermissions) {
   const auto path = dir / "loan.json";

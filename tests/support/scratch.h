@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -58,4 +59,32 @@ class FullDisk {
  private:
   rlimit old_{};
   void (*old_handler_)(int) = nullptr;
+};
+
+// While it lives, a process running as root acts as an ordinary user, the
+// owner of |dir|, so that permissions hold for it as they do for anyone:
+// root writes in a read-only directory. Any other user stays who it is.
+class ActingAsAnotherUser {
+ public:
+  explicit ActingAsAnotherUser(const std::filesystem::path& dir) {
+    if (geteuid() != 0) return;
+    if (chown(dir.c_str(), NOBODY, NOBODY) != 0 || setegid(NOBODY) != 0) {
+      throw std::runtime_error("root cannot act as another user");
+    }
+    if (seteuid(NOBODY) != 0) {
+      if (setegid(0) != 0) std::abort();
+      throw std::runtime_error("root cannot act as another user");
+    }
+    switched_ = true;
+  }
+  ~ActingAsAnotherUser() {
+    if (switched_ && (seteuid(0) != 0 || setegid(0) != 0)) std::abort();
+  }
+  ActingAsAnotherUser(const ActingAsAnotherUser&) = delete;
+  ActingAsAnotherUser& operator=(const ActingAsAnotherUser&) = delete;
+
+ private:
+  // The user and group "nobody" own nothing else.
+  static constexpr unsigned NOBODY = 65534;
+  bool switched_ = false;
 };
