@@ -145,8 +145,8 @@ bool term_figure_text(const std::string& text) {
   float years = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), years);
   if (ec != std::errc() || end != digits.data() + digits.size()) return false;
-  // No typed term reaches as many years as the field's longest count of
-  // months ("9999999*") has months.
+  // No term typed in the field's characters reaches ten million years: the
+  // longest count of months ("9999999*") is 833333 years.
   const double largest = std::pow(10.0, loan_terms.field(TERM_YEARS).entry_limit - 1);
   return std::fabs(years) < largest && number_text(years) == text;
 }

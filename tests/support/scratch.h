@@ -62,8 +62,9 @@ class FullDisk {
 };
 
 // While it lives, a process running as root acts as an ordinary user, the
-// owner of |dir|, so that permissions hold for it as they do for anyone:
-// root writes in a read-only directory. Any other user stays who it is.
+// owner of |dir|, so that permissions hold for it as they do for anyone
+// (root itself writes even in a read-only directory). Any other user stays
+// who it is.
 class ActingAsAnotherUser {
  public:
   explicit ActingAsAnotherUser(const std::filesystem::path& dir) {
