@@ -135,10 +135,8 @@ const FrequencyEntry* frequency_named(std::string_view name) {
   return nullptr;
 }
 
-// A term typed in months (38*) or in years and months (3,2) is kept by the
-// terms screen as its figure in years (" 3.166667"), a text longer than the
-// field takes typed, and one that months can take beyond 50 years. It is
-// the screen's own text of a term it took: kept as it stands.
+// A term typed in months (38*) or in years and months (3,2) is kept as its
+// figure in years (" 3.166667"), which months can take beyond 50 years.
 bool term_figure_text(const std::string& text) {
   std::string_view digits = text;
   if (digits.starts_with(' ')) digits.remove_prefix(1);
@@ -151,17 +149,35 @@ bool term_figure_text(const std::string& text) {
   return std::fabs(years) < largest && number_text(years) == text;
 }
 
+// An amount is kept with its two decimals: "4000" as "4000.00", "-4000.5" as
+// "-4000.50".
+bool amount_with_decimals_added(const std::string& text) {
+  for (std::string_view added : {".00", "0"}) {
+    if (text.size() <= added.size() || !text.ends_with(added)) continue;
+    const FieldEntry entry =
+        field_from_entry(LOAN_AMOUNT, text.substr(0, text.size() - added.size()));
+    if (entry.reason.empty() && entry.text == text) return true;
+  }
+  return false;
+}
+
+// The terms screen keeps some entries longer than the field takes them
+// typed, or beyond the limit it checks as they are typed: such a text is the
+// screen's own text of an entry it took, and is kept as it stands.
+bool kept_form_of_an_entry(int n, const std::string& text) {
+  if (n == TERM_YEARS) return term_figure_text(text);
+  if (n == LOAN_AMOUNT) return amount_with_decimals_added(text);
+  return false;
+}
+
 // The terms fields of |object|, each checked as the terms screen would;
 // |path| names where they stand in the file.
 TermsTexts terms_of(const json& object, const std::string& path) {
   TermsTexts texts{};
   for (const TextField& f : TEXT_FIELDS) {
     const std::string text = text_of(object, path, f.key);
-    if (f.n == TERM_YEARS && term_figure_text(text)) {
-      texts[static_cast<std::size_t>(f.n)] = text;
-      continue;
-    }
-    const FieldEntry entry = field_from_entry(f.n, text);
+    FieldEntry entry = field_from_entry(f.n, text);
+    if (!entry.reason.empty() && kept_form_of_an_entry(f.n, text)) entry = {text, {}};
     if (!entry.reason.empty()) throw Refused{path + f.key, std::string(entry.reason)};
     texts[static_cast<std::size_t>(f.n)] = entry.text;
   }
