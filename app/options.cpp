@@ -228,7 +228,8 @@ std::chrono::milliseconds chosen_printer_timeout(const char* variable_value) {
 
 std::string usage_text() {
   return "Usage: kestram8 [--printer PATH] [LOANFILE]\n"
-         "       kestram8 --schedule | --year-end | --summary [--format csv|json] LOANFILE\n"
+         "       kestram8 --schedule | --year-end | --summary [--format csv|json]\n"
+         "                LOANFILE\n"
          "       kestram8 --print [--width 80|132] [--range N|A,B] LOANFILE\n"
          "       kestram8 --batch [--schedule | --year-end | --summary]\n"
          "                [--format csv|json] < LOANS.jsonl\n"
