@@ -300,6 +300,25 @@ void load_terms(const TermsTexts& texts) {
 std::string error_text(int error) {
   return std::strerror(error);
 }
+
+// The fields' rules read each field's entry limit and the frequency table.
+void load_fixed_tables() {
+  load_sample_loan();
+  load_frequency_table();
+}
+
+LoanFileRead read_parsed(const json& doc) {
+  LoanFileRead read;
+  try {
+    LoanFile loan = parse(doc);
+    LoanFileRead replay = load_loan(loan);
+    if (!replay.reason.empty()) return replay;
+    read.loan = std::move(loan);
+  } catch (const Refused& r) {
+    return {std::nullopt, r.field, r.reason};
+  }
+  return read;
+}
 }  // namespace
 
 LoanFile current_loan() {
@@ -311,6 +330,10 @@ LoanFile current_loan() {
 }
 
 std::string loan_file_text(const LoanFile& loan) {
+  return loan_file_json(loan).dump(2) + "\n";
+}
+
+nlohmann::ordered_json loan_file_json(const LoanFile& loan) {
   json doc;
   doc["format"] = LOAN_FILE_FORMAT;
   doc["version"] = LOAN_FILE_VERSION;
@@ -348,7 +371,7 @@ std::string loan_file_text(const LoanFile& loan) {
   }
   if (!reworks.empty()) doc["reworks"] = reworks;
   if (loan.length != 0) doc["length"] = loan.length;
-  return doc.dump(2) + "\n";
+  return doc;
 }
 
 LoanFileRead load_loan(const LoanFile& loan) {
@@ -408,10 +431,7 @@ LoanFileRead load_loan(const LoanFile& loan) {
 }
 
 LoanFileRead read_loan_file_text(std::string_view text) {
-  LoanFileRead read;
-  // The fields' rules read each field's entry limit and the frequency table.
-  load_sample_loan();
-  load_frequency_table();
+  load_fixed_tables();
   if (text.size() > MAX_LOAN_FILE_BYTES) {
     return {std::nullopt, "", "larger than 1 MiB"};
   }
@@ -427,15 +447,12 @@ LoanFileRead read_loan_file_text(std::string_view text) {
     // A number beyond what a double holds (1e400) is JSON, but cannot be read.
     return {std::nullopt, "", "a number too large to read"};
   }
-  try {
-    LoanFile loan = parse(doc);
-    LoanFileRead replay = load_loan(loan);
-    if (!replay.reason.empty()) return replay;
-    read.loan = std::move(loan);
-  } catch (const Refused& r) {
-    return {std::nullopt, r.field, r.reason};
-  }
-  return read;
+  return read_parsed(doc);
+}
+
+LoanFileRead read_loan_json(const nlohmann::ordered_json& doc) {
+  load_fixed_tables();
+  return read_parsed(doc);
 }
 
 LoanFileRead read_loan_file(const std::string& path) {
