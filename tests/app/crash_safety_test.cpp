@@ -169,7 +169,8 @@ TEST_F(LoanFileCrash, AKillAtAnyMomentOfARunOfSavesLeavesTheOldLoanOrTheNew) {
   int temporaries = 0;
   for (int kill = 0; kill < KILLS; ++kill) {
     write_bytes(file, old_loan);
-    const bool by_clock = kill % 2 == 0;
+    // Where tracing is not allowed, every moment is the clock's.
+    const bool by_clock = traced.stops == 0 || kill % 2 == 0;
     const Clock::duration after(delay(random));
     const long at = stop(random);
     if (by_clock) {
