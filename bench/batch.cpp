@@ -1,0 +1,195 @@
+// Figures for the notes: a loan book through the real binary's --batch to
+// CSV, beside the same loans through the engine alone (read and calculated
+// in this process, nothing written), and the filter's peak memory at two
+// sizes of book. The binary's output goes to a pipe that this process
+// drains and counts, as a reader of the CSV would.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench.h"
+#include "engine/operations.h"
+#include "engine/schedule.h"
+#include "files/loan_file.h"
+
+namespace {
+struct FilterRun {
+  bool started = false;
+  int status = 0;
+  double wall = 0;
+  double cpu = 0;  // user and system, of the child
+  long peak_kb = 0;
+  std::size_t bytes = 0;
+  std::size_t lines = 0;
+  std::string first_error;  // standard error's first line
+};
+
+// |binary| with |args|, reading |input|; its output drained from a pipe.
+FilterRun run_filter(const std::string& binary, const std::vector<std::string>& args,
+                     const std::string& input) {
+  FilterRun run;
+  const std::string errors = input + ".err";
+  int out[2];
+  if (pipe(out) != 0) return run;
+  const double start = wall_seconds();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open(input.c_str(), O_RDONLY);
+    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || err < 0) _exit(127);
+    dup2(in, STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    close(out[0]);
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  if (pid < 0) {
+    close(out[0]);
+    return run;
+  }
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    const ssize_t n = read(out[0], buffer.data(), buffer.size());
+    if (n <= 0) break;
+    run.bytes += static_cast<std::size_t>(n);
+    for (ssize_t i = 0; i < n; ++i) run.lines += buffer[static_cast<std::size_t>(i)] == '\n';
+  }
+  close(out[0]);
+  rusage usage{};
+  wait4(pid, &run.status, 0, &usage);
+  run.wall = wall_seconds() - start;
+  run.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  run.peak_kb = usage.ru_maxrss;
+  run.started = true;
+  std::ifstream err(errors);
+  std::getline(err, run.first_error);
+  std::filesystem::remove(errors);
+  return run;
+}
+
+std::string status_text(int status) {
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+  return "status " + std::to_string(status);
+}
+
+// What the engine alone does with a book: each line read as the loan file
+// reader reads it (its runs replayed), a loan without a calculation then
+// calculated in full, as ENTER at both prompts would.
+struct EngineRun {
+  double cpu = 0;
+  int refused = 0;
+  long rows = 0;  // installments 1 to the final one, of every loan
+  std::string first_refusal;
+};
+
+EngineRun run_engine(const std::vector<std::string>& lines) {
+  EngineRun run;
+  const double start = cpu_seconds();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const LoanFileRead read = read_loan_file_text(lines[i]);
+    RunResult result;
+    if (read.loan && read.loan->runs.empty()) {
+      cap_schedule_length();
+      result = calculate_installments({static_cast<int>(schedule_length()), {}});
+    }
+    if (!read.loan || !result.done()) {
+      if (run.refused++ == 0) {
+        run.first_refusal = "line " + std::to_string(i + 1) + ": " + read.field + ": " +
+                            read.reason + result.reason;
+      }
+      continue;
+    }
+    run.rows += schedule.final_installment(static_cast<int>(schedule_length()));
+  }
+  run.cpu = cpu_seconds() - start;
+  return run;
+}
+
+std::vector<std::string> book_lines(int loans, bool only_360) {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(loans));
+  for (int i = 0; i < loans; ++i) lines.push_back(loan_book_line(i, only_360));
+  return lines;
+}
+
+// A book through --batch beside the engine alone.
+void compare(const std::string& binary, bool batch, const std::string& dir, const char* title,
+             int loans, bool only_360) {
+  const std::string book = dir + "/book.jsonl";
+  write_loan_book(book, loans, only_360);
+  const EngineRun engine = run_engine(book_lines(loans, only_360));
+  std::printf("  %s, %d loans, %ld installments:\n", title, loans, engine.rows);
+  if (engine.refused > 0) {
+    std::printf("    the reader refused %d of them (%s)\n", engine.refused,
+                engine.first_refusal.c_str());
+  }
+  std::printf("    engine alone (read and calculate, no output): %.1f us CPU a loan\n",
+              engine.cpu * 1e6 / loans);
+  if (!batch) return;
+  const FilterRun run = run_filter(binary, {"--batch"}, book);
+  if (!run.started || run.status != 0) {
+    std::printf("    --batch: %s, %s\n", status_text(run.status).c_str(), run.first_error.c_str());
+    return;
+  }
+  std::printf(
+      "    --batch to CSV: %.1f us a loan (wall), %.1f us CPU; %.1f MB of CSV at %.0f MB/s\n",
+      run.wall * 1e6 / loans, run.cpu * 1e6 / loans, static_cast<double>(run.bytes) / 1e6,
+      static_cast<double>(run.bytes) / 1e6 / run.wall);
+  std::printf("    batch CPU / engine CPU: %.2f (writing costs %.0f%% of computing)\n",
+              run.cpu / engine.cpu, (run.cpu - engine.cpu) / engine.cpu * 100);
+  // One header line, then one line an installment.
+  if (run.lines != static_cast<std::size_t>(engine.rows) + 1) {
+    std::printf("    the CSV holds %zu lines; the engine counts %ld installments and a header\n",
+                run.lines, engine.rows);
+  }
+}
+}  // namespace
+
+void bench_batch(const std::string& binary) {
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("kestram8-bench-" + std::to_string(getpid())))
+          .string();
+  std::filesystem::create_directories(dir);
+  std::printf("loan books through --batch (output drained from a pipe):\n");
+  // The filter is there when it takes a line of a book and writes its CSV.
+  bool batch = access(binary.c_str(), X_OK) == 0;
+  if (batch) {
+    const std::string probe = dir + "/probe.jsonl";
+    write_loan_book(probe, 1, false);
+    const FilterRun run = run_filter(binary, {"--batch"}, probe);
+    batch = run.started && run.status == 0 && run.lines > 1;
+    if (!batch) {
+      std::printf("  --batch is missing from %s (%s: %s)\n", binary.c_str(),
+                  status_text(run.status).c_str(), run.first_error.c_str());
+    }
+  } else {
+    std::printf("  no binary at %s: --batch figures skipped\n", binary.c_str());
+  }
+  compare(binary, batch, dir, "a mix of frequencies", 10'000, false);
+  compare(binary, batch, dir, "30 years of monthly payments", 10'000, true);
+  if (batch) {
+    std::printf("  peak memory of --batch:");
+    for (const int loans : {1'000, 100'000}) {
+      const std::string book = dir + "/book.jsonl";
+      write_loan_book(book, loans, false);
+      const FilterRun run = run_filter(binary, {"--batch"}, book);
+      std::printf(" %ld KiB at %d loans%s", run.peak_kb, loans, loans == 1'000 ? "," : "\n");
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
