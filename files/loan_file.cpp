@@ -263,6 +263,25 @@ void load_terms(const TermsTexts& texts) {
 std::string error_text(int error) {
   return std::strerror(error);
 }
+
+// The fields' rules read each field's entry limit and the frequency table.
+void load_fixed_tables() {
+  load_sample_loan();
+  load_frequency_table();
+}
+
+LoanFileRead read_parsed(const json& doc) {
+  LoanFileRead read;
+  try {
+    LoanFile loan = parse(doc);
+    LoanFileRead replay = load_loan(loan);
+    if (!replay.reason.empty()) return replay;
+    read.loan = std::move(loan);
+  } catch (const Refused& r) {
+    return {std::nullopt, r.field, r.reason};
+  }
+  return read;
+}
 }  // namespace
 
 LoanFile current_loan() {
@@ -274,6 +293,10 @@ LoanFile current_loan() {
 }
 
 std::string loan_file_text(const LoanFile& loan) {
+  return loan_file_json(loan).dump(2) + "\n";
+}
+
+nlohmann::ordered_json loan_file_json(const LoanFile& loan) {
   json doc;
   doc["format"] = LOAN_FILE_FORMAT;
   doc["version"] = LOAN_FILE_VERSION;
@@ -311,7 +334,7 @@ std::string loan_file_text(const LoanFile& loan) {
   }
   if (!reworks.empty()) doc["reworks"] = reworks;
   if (loan.length != 0) doc["length"] = loan.length;
-  return doc.dump(2) + "\n";
+  return doc;
 }
 
 LoanFileRead load_loan(const LoanFile& loan) {
@@ -367,27 +390,25 @@ LoanFileRead load_loan(const LoanFile& loan) {
 }
 
 LoanFileRead read_loan_file_text(std::string_view text) {
-  LoanFileRead read;
-  // The fields' rules read each field's entry limit and the frequency table.
-  load_sample_loan();
-  load_frequency_table();
+  load_fixed_tables();
   if (text.size() > MAX_LOAN_FILE_BYTES) {
     return {std::nullopt, "", "larger than 1 MiB"};
   }
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
     return {std::nullopt, "", "empty"};
   }
+  json doc;
   try {
-    LoanFile loan = parse(json::parse(text.begin(), text.end()));
-    LoanFileRead replay = load_loan(loan);
-    if (!replay.reason.empty()) return replay;
-    read.loan = std::move(loan);
+    doc = json::parse(text.begin(), text.end());
   } catch (const json::parse_error& e) {
     return {std::nullopt, "", "not JSON: byte " + std::to_string(e.byte)};
-  } catch (const Refused& r) {
-    return {std::nullopt, r.field, r.reason};
   }
-  return read;
+  return read_parsed(doc);
+}
+
+LoanFileRead read_loan_json(const nlohmann::ordered_json& doc) {
+  load_fixed_tables();
+  return read_parsed(doc);
 }
 
 LoanFileRead read_loan_file(const std::string& path) {

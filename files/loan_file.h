@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,10 +43,15 @@ struct LoanFileRead {
 LoanFile current_loan();
 // The loan's JSON text, always the same bytes for the same loan.
 std::string loan_file_text(const LoanFile& loan);
+// The same as a JSON value, for documents that hold the loan.
+nlohmann::ordered_json loan_file_json(const LoanFile& loan);
 // Reads |text| and checks every field as the terms screen would, then
 // replays the runs as the options would and refuses one that they would
 // refuse. The program then holds the loan (as load_loan leaves it).
 LoanFileRead read_loan_file_text(std::string_view text);
+// A loan already parsed as JSON (one line of a batch), read and checked as
+// read_loan_file_text reads its text.
+LoanFileRead read_loan_json(const nlohmann::ordered_json& doc);
 // The file at |path|, as read_loan_file_text; a missing one is no loan,
 // with missing set.
 LoanFileRead read_loan_file(const std::string& path);

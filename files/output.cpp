@@ -1,0 +1,174 @@
+#include "files/output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+constexpr std::size_t BUFFER_BYTES = 512 * 1024;
+
+// The exact rounding error of m * 100 in doubles (Dekker's product: 100
+// has few bits, so each partial product is exact). Needs m below 1e13.
+double product_error(double m, double p) {
+  const double split = 134217729.0 * m;
+  const double high = split - (split - m);
+  const double low = m - high;
+  return (high * 100 - p) + low * 100;
+}
+
+// The screen's own way: the magnitude written with 16 significant digits,
+// those digits rounded half up to the cent.
+std::int64_t cents_from_digits(double m) {
+  char buffer[64];
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, m, std::chars_format::scientific, 15);
+  const char* e = static_cast<const char*>(std::memchr(buffer, 'e', written.ptr - buffer));
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), written.ptr, exponent);
+  char digits[16];
+  digits[0] = buffer[0];
+  std::memcpy(digits + 1, buffer + 2, 15);
+  // The digits that make whole cents: those before the point, and two more.
+  const int kept = exponent + 3;
+  if (kept < 0) return 0;
+  if (kept > 18) return std::numeric_limits<std::int64_t>::max();
+  std::int64_t cents = 0;
+  for (int i = 0; i < kept; ++i) cents = cents * 10 + (i < 16 ? digits[i] - '0' : 0);
+  if (kept < 16 && digits[kept] >= '5') ++cents;
+  return cents;
+}
+}  // namespace
+
+ShownAmount shown_amount(double amount) {
+  ShownAmount shown;
+  shown.negative = amount < 0;
+  const double m = std::fabs(amount);
+  // Below 1e13 the sixteenth digit lies below the cent, so rounding to it
+  // can change only an amount whose cents end within a hair of a half:
+  // anything further from the half rounds the same from its exact value.
+  if (m < 1e13) {
+    const double p = m * 100;
+    const auto whole = static_cast<std::int64_t>(p);
+    const double fraction = (p - static_cast<double>(whole)) + product_error(m, p);
+    const double hair = (p + 1) * 1e-15;
+    if (std::fabs(fraction - 0.5) > hair) {
+      shown.cents = whole + (fraction >= 0.5 ? 1 : 0);
+      return shown;
+    }
+  }
+  shown.cents = cents_from_digits(m);
+  return shown;
+}
+
+Output::Output(int fd) : fd_(fd), buffer_(BUFFER_BYTES) {}
+
+void Output::make_room(std::size_t n) {
+  if (fd_ >= 0 && end_ > 0) flush();
+  if (buffer_.size() - end_ < n) buffer_.resize(std::max(buffer_.size() * 2, end_ + n));
+}
+
+void Output::text(std::string_view s) {
+  if (buffer_.size() - end_ < s.size()) make_room(s.size());
+  std::memcpy(buffer_.data() + end_, s.data(), s.size());
+  end_ += s.size();
+}
+
+void Output::amount(double amount) {
+  this->amount(shown_amount(amount));
+}
+
+void Output::amount(ShownAmount a) {
+  char digits[24];
+  int n = 0;
+  auto cents = static_cast<std::uint64_t>(a.cents);
+  // At least one digit before the point: 0.05.
+  do {
+    digits[n++] = static_cast<char>('0' + cents % 10);
+    cents /= 10;
+  } while (cents != 0 || n < 3);
+  if (buffer_.size() - end_ < 26) make_room(26);
+  char* out = buffer_.data() + end_;
+  if (a.negative) *out++ = '-';
+  while (n > 2) *out++ = digits[--n];
+  *out++ = '.';
+  *out++ = digits[1];
+  *out++ = digits[0];
+  end_ = static_cast<std::size_t>(out - buffer_.data());
+}
+
+void Output::whole(std::int64_t n) {
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, n);
+  text({digits, static_cast<std::size_t>(written.ptr - digits)});
+}
+
+void Output::date(int year, int month, int day) {
+  if (year < 0 || year > 9999) {
+    whole(year);
+  } else {
+    put(static_cast<char>('0' + year / 1000));
+    put(static_cast<char>('0' + year / 100 % 10));
+    put(static_cast<char>('0' + year / 10 % 10));
+    put(static_cast<char>('0' + year % 10));
+  }
+  const auto two = [&](int n) {
+    put('-');
+    put(static_cast<char>('0' + n / 10 % 10));
+    put(static_cast<char>('0' + n % 10));
+  };
+  two(month);
+  two(day);
+}
+
+void Output::csv_field(std::string_view s) {
+  if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
+    text(s);
+    return;
+  }
+  put('"');
+  for (char c : s) {
+    if (c == '"') put('"');
+    put(c);
+  }
+  put('"');
+}
+
+void Output::json_text(std::string_view s) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  put('"');
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      put('\\');
+      put(c);
+    } else if (u < 0x20) {
+      text("\\u00");
+      put(HEX[u >> 4]);
+      put(HEX[u & 15]);
+    } else {
+      put(c);
+    }
+  }
+  put('"');
+}
+
+bool Output::flush() {
+  if (fd_ < 0) return error_.empty();
+  std::size_t done = 0;
+  while (done < end_ && error_.empty()) {
+    const ssize_t n = ::write(fd_, buffer_.data() + done, end_ - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = n < 0 ? std::strerror(errno) : "nothing written";
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  // What could not be written is dropped: the run has failed.
+  end_ = 0;
+  return error_.empty();
+}
