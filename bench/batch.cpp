@@ -2,12 +2,15 @@
 // CSV, beside the same loans through the engine alone (read and calculated
 // in this process, nothing written), and the filter's peak memory at two
 // sizes of book. The binary's output goes to a pipe that this process
-// drains and counts, as a reader of the CSV would.
+// drains and counts, as a reader of the CSV would, and then to /dev/null,
+// which shows what the pipe itself costs; the peak memory is measured with
+// /dev/null.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,9 +35,13 @@ struct FilterRun {
   std::string first_error;  // standard error's first line
 };
 
-// |binary| with |args|, reading |input|; its output drained from a pipe.
+// Where the filter's output goes: a pipe drained and counted here, or
+// /dev/null, which takes it at no cost.
+enum class Sink { pipe, null };
+
+// |binary| with |args|, reading |input|.
 FilterRun run_filter(const std::string& binary, const std::vector<std::string>& args,
-                     const std::string& input) {
+                     const std::string& input, Sink sink = Sink::pipe) {
   FilterRun run;
   const std::string errors = input + ".err";
   int out[2];
@@ -46,7 +53,8 @@ FilterRun run_filter(const std::string& binary, const std::vector<std::string>& 
     const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || err < 0) _exit(127);
     dup2(in, STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(sink == Sink::pipe ? out[1] : null, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
     close(out[0]);
     std::vector<char*> argv{const_cast<char*>(binary.c_str())};
@@ -65,7 +73,7 @@ FilterRun run_filter(const std::string& binary, const std::vector<std::string>& 
     const ssize_t n = read(out[0], buffer.data(), buffer.size());
     if (n <= 0) break;
     run.bytes += static_cast<std::size_t>(n);
-    for (ssize_t i = 0; i < n; ++i) run.lines += buffer[static_cast<std::size_t>(i)] == '\n';
+    run.lines += static_cast<std::size_t>(std::count(buffer.data(), buffer.data() + n, '\n'));
   }
   close(out[0]);
   rusage usage{};
@@ -127,12 +135,17 @@ std::vector<std::string> book_lines(int loans, bool only_360) {
   return lines;
 }
 
+// The machine is shared: each figure is the best of a few runs.
+constexpr int TRIES = 3;
+
 // A book through --batch beside the engine alone.
 void compare(const std::string& binary, bool batch, const std::string& dir, const char* title,
              int loans, bool only_360) {
   const std::string book = dir + "/book.jsonl";
   write_loan_book(book, loans, only_360);
-  const EngineRun engine = run_engine(book_lines(loans, only_360));
+  const std::vector<std::string> lines = book_lines(loans, only_360);
+  EngineRun engine = run_engine(lines);
+  for (int t = 1; t < TRIES; ++t) engine.cpu = std::min(engine.cpu, run_engine(lines).cpu);
   std::printf("  %s, %d loans, %ld installments:\n", title, loans, engine.rows);
   if (engine.refused > 0) {
     std::printf("    the reader refused %d of them (%s)\n", engine.refused,
@@ -141,21 +154,36 @@ void compare(const std::string& binary, bool batch, const std::string& dir, cons
   std::printf("    engine alone (read and calculate, no output): %.1f us CPU a loan\n",
               engine.cpu * 1e6 / loans);
   if (!batch) return;
-  const FilterRun run = run_filter(binary, {"--batch"}, book);
-  if (!run.started || run.status != 0) {
-    std::printf("    --batch: %s, %s\n", status_text(run.status).c_str(), run.first_error.c_str());
-    return;
-  }
-  std::printf(
-      "    --batch to CSV: %.1f us a loan (wall), %.1f us CPU; %.1f MB of CSV at %.0f MB/s\n",
-      run.wall * 1e6 / loans, run.cpu * 1e6 / loans, static_cast<double>(run.bytes) / 1e6,
-      static_cast<double>(run.bytes) / 1e6 / run.wall);
-  std::printf("    batch CPU / engine CPU: %.2f (writing costs %.0f%% of computing)\n",
-              run.cpu / engine.cpu, (run.cpu - engine.cpu) / engine.cpu * 100);
-  // One header line, then one line an installment.
-  if (run.lines != static_cast<std::size_t>(engine.rows) + 1) {
-    std::printf("    the CSV holds %zu lines; the engine counts %ld installments and a header\n",
-                run.lines, engine.rows);
+  for (const Sink sink : {Sink::pipe, Sink::null}) {
+    FilterRun run;
+    for (int t = 0; t < TRIES; ++t) {
+      const FilterRun next = run_filter(binary, {"--batch"}, book, sink);
+      if (!next.started || next.status != 0) {
+        std::printf("    --batch: %s, %s\n", status_text(next.status).c_str(),
+                    next.first_error.c_str());
+        return;
+      }
+      if (t == 0 || next.wall < run.wall) run = next;
+    }
+    if (sink == Sink::pipe) {
+      std::printf(
+          "    --batch to CSV, through a pipe: %.1f us a loan (wall), %.1f us CPU; "
+          "%.1f MB at %.0f MB/s\n",
+          run.wall * 1e6 / loans, run.cpu * 1e6 / loans, static_cast<double>(run.bytes) / 1e6,
+          static_cast<double>(run.bytes) / 1e6 / run.wall);
+      // One header line, then one line an installment.
+      if (run.lines != static_cast<std::size_t>(engine.rows) + 1) {
+        std::printf(
+            "    the CSV holds %zu lines; the engine counts %ld installments and a header\n",
+            run.lines, engine.rows);
+      }
+    } else {
+      std::printf("    --batch to CSV, into /dev/null: %.1f us a loan (wall), %.1f us CPU\n",
+                  run.wall * 1e6 / loans, run.cpu * 1e6 / loans);
+    }
+    std::printf("      batch / engine: %.2f CPU, %.2f wall (writing costs %.0f%% of computing)\n",
+                run.cpu / engine.cpu, run.wall / engine.cpu,
+                (run.cpu - engine.cpu) / engine.cpu * 100);
   }
 }
 }  // namespace
@@ -165,7 +193,7 @@ void bench_batch(const std::string& binary) {
       (std::filesystem::temp_directory_path() / ("kestram8-bench-" + std::to_string(getpid())))
           .string();
   std::filesystem::create_directories(dir);
-  std::printf("loan books through --batch (output drained from a pipe):\n");
+  std::printf("loan books through --batch, best of %d:\n", TRIES);
   // The filter is there when it takes a line of a book and writes its CSV.
   bool batch = access(binary.c_str(), X_OK) == 0;
   if (batch) {
@@ -187,7 +215,7 @@ void bench_batch(const std::string& binary) {
     for (const int loans : {1'000, 100'000}) {
       const std::string book = dir + "/book.jsonl";
       write_loan_book(book, loans, false);
-      const FilterRun run = run_filter(binary, {"--batch"}, book);
+      const FilterRun run = run_filter(binary, {"--batch"}, book, Sink::null);
       std::printf(" %ld KiB at %d loans%s", run.peak_kb, loans, loans == 1'000 ? "," : "\n");
     }
   }
