@@ -335,19 +335,27 @@ void write_schedule_csv_header(Output& out, bool with_loan) {
 }
 
 void write_schedule_csv(Output& out, const std::string* id) {
+  // The loan column's field, quoted once for all its lines.
+  Output lead;
+  loan_column(lead, id);
+  const std::string_view loan = lead.written();
   const int last = final_installment();
   for (int i = 1; i <= last; ++i) {
     const Installment& r = schedule.row(i);
-    loan_column(out, id);
-    out.whole(i);
-    out.put(',');
-    out.date(r.due_year, r.due_month, r.due_day);
+    // The installment, the date and six amounts of at most 26 characters.
+    char* p = out.room(loan.size() + 200);
+    std::memcpy(p, loan.data(), loan.size());
+    p = write_digits(p + loan.size(), static_cast<std::uint64_t>(i));
+    *p++ = ',';
+    p = Output::write_date(p, r.due_year, r.due_month, r.due_day);
     for (double x :
          {r.amount, r.cost, r.principal_paid, r.cost_to_date, r.principal_to_date, r.balance}) {
-      out.put(',');
-      out.amount(x);
+      *p++ = ',';
+      p = write_amount(p, shown_amount(x));
     }
-    out.end_line();
+    *p++ = '\r';
+    *p++ = '\n';
+    out.done(p);
     out.flush_if_full();
   }
 }

@@ -64,7 +64,7 @@ ShownAmount shown_amount(double amount) {
   return shown;
 }
 
-Output::Output(int fd) : fd_(fd), buffer_(BUFFER_BYTES) {}
+Output::Output(int fd) : fd_(fd), buffer_(fd >= 0 ? BUFFER_BYTES : 256) {}
 
 void Output::make_room(std::size_t n) {
   if (fd_ >= 0 && end_ > 0) flush();
@@ -77,51 +77,30 @@ void Output::text(std::string_view s) {
   end_ += s.size();
 }
 
-void Output::amount(double amount) {
-  this->amount(shown_amount(amount));
-}
-
-void Output::amount(ShownAmount a) {
-  char digits[24];
-  int n = 0;
-  auto cents = static_cast<std::uint64_t>(a.cents);
-  // At least one digit before the point: 0.05.
-  do {
-    digits[n++] = static_cast<char>('0' + cents % 10);
-    cents /= 10;
-  } while (cents != 0 || n < 3);
-  if (buffer_.size() - end_ < 26) make_room(26);
-  char* out = buffer_.data() + end_;
-  if (a.negative) *out++ = '-';
-  while (n > 2) *out++ = digits[--n];
-  *out++ = '.';
-  *out++ = digits[1];
-  *out++ = digits[0];
-  end_ = static_cast<std::size_t>(out - buffer_.data());
-}
-
 void Output::whole(std::int64_t n) {
-  char digits[24];
-  const auto written = std::to_chars(digits, digits + sizeof digits, n);
-  text({digits, static_cast<std::size_t>(written.ptr - digits)});
+  char* out = room(24);
+  if (n < 0) *out++ = '-';
+  done(
+      write_digits(out, n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n)));
 }
 
-void Output::date(int year, int month, int day) {
-  if (year < 0 || year > 9999) {
-    whole(year);
-  } else {
-    put(static_cast<char>('0' + year / 1000));
-    put(static_cast<char>('0' + year / 100 % 10));
-    put(static_cast<char>('0' + year / 10 % 10));
-    put(static_cast<char>('0' + year % 10));
+char* Output::write_date(char* out, int year, int month, int day) {
+  if (year < 0 || year > 9999 || month < 0 || month > 99 || day < 0 || day > 99) {
+    // No date of a schedule: written as it stands.
+    const auto part = [&](int n, char* at) { return std::to_chars(at, at + 7, n).ptr; };
+    out = part(year, out);
+    *out++ = '-';
+    out = part(month, out);
+    *out++ = '-';
+    return part(day, out);
   }
-  const auto two = [&](int n) {
-    put('-');
-    put(static_cast<char>('0' + n / 10 % 10));
-    put(static_cast<char>('0' + n % 10));
-  };
-  two(month);
-  two(day);
+  std::memcpy(out, DIGIT_PAIRS + 2 * (year / 100), 2);
+  std::memcpy(out + 2, DIGIT_PAIRS + 2 * (year % 100), 2);
+  out[4] = '-';
+  std::memcpy(out + 5, DIGIT_PAIRS + 2 * month, 2);
+  out[7] = '-';
+  std::memcpy(out + 8, DIGIT_PAIRS + 2 * day, 2);
+  return out + 10;
 }
 
 void Output::csv_field(std::string_view s) {
