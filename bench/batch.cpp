@@ -6,11 +6,13 @@
 // which shows what the pipe itself costs; the peak memory is measured with
 // /dev/null.
 #include <fcntl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +31,6 @@ struct FilterRun {
   int status = 0;
   double wall = 0;
   double cpu = 0;  // user and system, of the child
-  long peak_kb = 0;
   std::size_t bytes = 0;
   std::size_t lines = 0;
   std::string first_error;  // standard error's first line
@@ -39,6 +40,27 @@ struct FilterRun {
 // /dev/null, which takes it at no cost.
 enum class Sink { pipe, null };
 
+// |binary| with |args| started: standard input from |input|, output to
+// |out|, errors to the file |errors|; |traced| stops it for this process
+// before it runs.
+pid_t start_filter(const std::string& binary, const std::vector<std::string>& args,
+                   const std::string& input, int out, const std::string& errors, bool traced) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  const int in = open(input.c_str(), O_RDONLY);
+  const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (in < 0 || err < 0) _exit(127);
+  dup2(in, STDIN_FILENO);
+  dup2(out, STDOUT_FILENO);
+  dup2(err, STDERR_FILENO);
+  if (traced) ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(binary.c_str(), argv.data());
+  _exit(127);
+}
+
 // |binary| with |args|, reading |input|.
 FilterRun run_filter(const std::string& binary, const std::vector<std::string>& args,
                      const std::string& input, Sink sink = Sink::pipe) {
@@ -46,29 +68,20 @@ FilterRun run_filter(const std::string& binary, const std::vector<std::string>& 
   const std::string errors = input + ".err";
   int out[2];
   if (pipe(out) != 0) return run;
+  const int null = open("/dev/null", O_WRONLY);
+  // The read end is this process's alone: the filter's output ends at its exit.
+  fcntl(out[0], F_SETFD, FD_CLOEXEC);
   const double start = wall_seconds();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open(input.c_str(), O_RDONLY);
-    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || err < 0) _exit(127);
-    dup2(in, STDIN_FILENO);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(sink == Sink::pipe ? out[1] : null, STDOUT_FILENO);
-    dup2(err, STDERR_FILENO);
-    close(out[0]);
-    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
+  const pid_t pid =
+      start_filter(binary, args, input, sink == Sink::pipe ? out[1] : null, errors, false);
+  close(null);
   close(out[1]);
   if (pid < 0) {
     close(out[0]);
     return run;
   }
-  std::vector<char> buffer(1 << 16);
+  // Read in large blocks, as a reader that keeps up with the filter would.
+  std::vector<char> buffer(1 << 20);
   for (;;) {
     const ssize_t n = read(out[0], buffer.data(), buffer.size());
     if (n <= 0) break;
@@ -81,7 +94,6 @@ FilterRun run_filter(const std::string& binary, const std::vector<std::string>& 
   run.wall = wall_seconds() - start;
   run.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-  run.peak_kb = usage.ru_maxrss;
   run.started = true;
   std::ifstream err(errors);
   std::getline(err, run.first_error);
@@ -93,6 +105,40 @@ std::string status_text(int status) {
   if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
   return "status " + std::to_string(status);
+}
+
+// The filter's own peak resident memory (VmHWM) in KiB, read from /proc as
+// it exits, with its output into /dev/null; -1 when it cannot be traced. A
+// child's ru_maxrss would count this process's pages as well: fork() gives
+// them to it until it runs the binary.
+long filter_peak_kb(const std::string& binary, const std::vector<std::string>& args,
+                    const std::string& input) {
+  const int null = open("/dev/null", O_WRONLY);
+  const std::string errors = input + ".err";
+  const pid_t pid = start_filter(binary, args, input, null, errors, true);
+  close(null);
+  long peak = -1;
+  int status = 0;
+  waitpid(pid, &status, 0);  // stopped as it runs the binary
+  if (WIFSTOPPED(status)) {
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+    int pass_on = 0;
+    for (;;) {
+      ptrace(PTRACE_CONT, pid, nullptr, pass_on);
+      pass_on = 0;
+      if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) break;
+      if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(in, line);) {
+          if (line.rfind("VmHWM:", 0) == 0) peak = std::atol(line.c_str() + 6);
+        }
+      } else {
+        pass_on = WSTOPSIG(status);
+      }
+    }
+  }
+  std::filesystem::remove(errors);
+  return peak;
 }
 
 // What the engine alone does with a book: each line read as the loan file
@@ -215,8 +261,8 @@ void bench_batch(const std::string& binary) {
     for (const int loans : {1'000, 100'000}) {
       const std::string book = dir + "/book.jsonl";
       write_loan_book(book, loans, false);
-      const FilterRun run = run_filter(binary, {"--batch"}, book, Sink::null);
-      std::printf(" %ld KiB at %d loans%s", run.peak_kb, loans, loans == 1'000 ? "," : "\n");
+      std::printf(" %ld KiB at %d loans%s", filter_peak_kb(binary, {"--batch"}, book), loans,
+                  loans == 1'000 ? "," : "\n");
     }
   }
   std::filesystem::remove_all(dir);
