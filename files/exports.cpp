@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <exception>
 
 #include "engine/operations.h"
 #include "engine/schedule.h"
@@ -305,13 +306,19 @@ bool batch_line(Output& out, const ExportRequest& r, std::string_view line, long
       }
     }
   }
-  const LoanFileRead ready = ready_loan(read_loan_json(doc));
-  if (!ready.reason.empty()) {
-    say(where, ready.field, ready.reason);
-    return false;
-  }
-  if (std::string why = write_loan(out, r, *ready.loan, &id, &id_json); !why.empty()) {
-    say(where, "", why);
+  try {
+    const LoanFileRead ready = ready_loan(read_loan_json(doc));
+    if (!ready.reason.empty()) {
+      say(where, ready.field, ready.reason);
+      return false;
+    }
+    if (std::string why = write_loan(out, r, *ready.loan, &id, &id_json); !why.empty()) {
+      say(where, "", why);
+      return false;
+    }
+  } catch (const std::exception& e) {
+    // A failure with one loan is that line's; the others go on.
+    say(where, "", e.what());
     return false;
   }
   out.flush_if_full();
