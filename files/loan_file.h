@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/operations.h"
+#include "files/atomic_file.h"
 #include "terms/loan_terms.h"
 
 inline constexpr std::string_view LOAN_FILE_FORMAT = "kestram8 loan";
@@ -71,12 +72,6 @@ LoanFileRead read_loan_file(const std::string& path);
 // runs done again through the engine operations. The reason a run was
 // refused, with its field, or empty field and reason when all were done.
 LoanFileRead load_loan(const LoanFile& loan);
-
-// Writes |text| over the file at |path| so that a crash leaves either the
-// old file or the new one, whole: a temporary file in the same directory,
-// flushed to disk, renamed over the old one. A symlink is written through
-// to its target and stays a symlink. The reason it failed, or empty.
-std::string write_file_atomically(const std::string& path, std::string_view text);
 
 // The loan file the program keeps up to date: what it was opened with and
 // what was last saved in it.
