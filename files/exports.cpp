@@ -285,10 +285,8 @@ int finish(Output& out, int status) {
 bool batch_line(Output& out, const ExportRequest& r, std::string_view line, long number) {
   const std::string where = "line " + std::to_string(number);
   nlohmann::ordered_json doc;
-  try {
-    doc = nlohmann::ordered_json::parse(line.begin(), line.end());
-  } catch (const nlohmann::ordered_json::parse_error& e) {
-    say(where, "", "not JSON: byte " + std::to_string(e.byte));
+  if (const LoanFileRead refused = parse_loan_json(line, doc); !refused.reason.empty()) {
+    say(where, "", refused.reason);
     return false;
   }
   std::string id = std::to_string(number);

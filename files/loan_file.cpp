@@ -439,6 +439,11 @@ LoanFileRead read_loan_file_text(std::string_view text) {
     return {std::nullopt, "", "empty"};
   }
   json doc;
+  if (LoanFileRead refused = parse_loan_json(text, doc); !refused.reason.empty()) return refused;
+  return read_parsed(doc);
+}
+
+LoanFileRead parse_loan_json(std::string_view text, nlohmann::ordered_json& doc) {
   try {
     doc = json::parse(text.begin(), text.end());
   } catch (const json::parse_error& e) {
@@ -447,7 +452,7 @@ LoanFileRead read_loan_file_text(std::string_view text) {
     // A number beyond what a double holds (1e400) is JSON, but cannot be read.
     return {std::nullopt, "", "a number too large to read"};
   }
-  return read_parsed(doc);
+  return {};
 }
 
 LoanFileRead read_loan_json(const nlohmann::ordered_json& doc) {

@@ -62,6 +62,9 @@ nlohmann::ordered_json loan_file_json(const LoanFile& loan);
 // replays the runs as the options would and refuses one that they would
 // refuse. The program then holds the loan (as load_loan leaves it).
 LoanFileRead read_loan_file_text(std::string_view text);
+// The JSON text of a loan (a file, a batch line) as a document in |doc|, or
+// why it is none: not JSON, or a number beyond what can be read.
+LoanFileRead parse_loan_json(std::string_view text, nlohmann::ordered_json& doc);
 // A loan already parsed as JSON (one line of a batch), read and checked as
 // read_loan_file_text reads its text.
 LoanFileRead read_loan_json(const nlohmann::ordered_json& doc);
