@@ -149,14 +149,17 @@ TEST_F(LoanFileSession, AFailedSaveIsToldAndTriedAgain) {
   Session s;
   {
     const FullDisk full;
-    s.keys({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER}).run();
+    // Nor can the round trip write its file on a full disk.
+    s.round_trip(false).keys({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER}).run();
   }
   EXPECT_NE(s.row_trimmed(22).find("The loan file was not saved: File too large."),
             std::string::npos)
       << s.dump();
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_TRUE(schedule.schedule_ready);
-  s.keys({"r", "150", key::ENTER, key::ENTER, key::ENTER}).run_routine([] { main_menu(); });
+  s.round_trip(true).keys({"r", "150", key::ENTER, key::ENTER, key::ENTER}).run_routine([] {
+    main_menu();
+  });
   ASSERT_TRUE(std::filesystem::exists(path));
   EXPECT_NE(file_bytes(path).find("\"option\": \"R\""), std::string::npos);
 }
@@ -188,8 +191,9 @@ TEST_F(LoanFileSession, RestartAndOptionIComeBackToTheFile) {
 // leave the record empty however many are made.
 TEST(NoLoanFile, RAndBRecordNothing) {
   Session s;
-  s.keys({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "r", "150", key::ENTER,
-          "6", key::ENTER, key::ENTER, "b", "12", key::ENTER, "1000", key::ENTER, "a", key::ESC})
+  s.round_trip(false)
+      .keys({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "r", "150", key::ENTER,
+             "6", key::ENTER, key::ENTER, "b", "12", key::ENTER, "1000", key::ENTER, "a", key::ESC})
       .run();
   EXPECT_NE(schedule.row(12).amount, schedule.row(11).amount) << s.dump();
   EXPECT_TRUE(recorded_runs.empty());

@@ -76,7 +76,7 @@ const std::vector<BadFile> BAD_FILES = {
     {"length_of_700", replaced(GOOD, "  ]\n}", "  ],\n  \"length\": 700\n}"), "length",
      "a schedule length outside 1 to 600"},
     {"add_or_total", replaced(GOOD, "\"add\"", "\"more\""), "reworks[2].entry", "not add or total"},
-    {"unknown_option", replaced(GOOD, "\"R\"", "\"Z\""), "reworks[1].option", "not R or B"},
+    {"unknown_option", replaced(GOOD, "\"R\"", "\"Z\""), "reworks[1].option", "not R, B or calculation"},
     {"reworks_without_calculation",
      replaced(GOOD, "\"calculation\": {\"count\": 38, \"first_cost\": \"37.45\"},", ""), "reworks",
      "there is no calculation to rework"},
