@@ -1,5 +1,5 @@
 // The program on the real terminal. The command line is answered first:
-// --help, --version and a bad option never touch the terminal.
+// --help, --version, a bad option and the exports never touch the terminal.
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "app/program.h"
+#include "files/exports.h"
 #include "files/loan_file.h"
 #include "platform/terminal.h"
 
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
     case Options::Action::usage_error:
       std::cerr << "kestram8: " << options.error << '\n' << usage_text();
       return USAGE_ERROR_STATUS;
+    case Options::Action::export_loan:
+      return run_export(options.loan_path, options.request);
+    case Options::Action::batch:
+      return run_batch(options.request);
     case Options::Action::run:
       break;
   }

@@ -13,8 +13,6 @@
 #endif
 
 namespace {
-constexpr std::string_view PRINTER_OPTION = "--printer";
-
 Options failed(std::string error) {
   Options o;
   o.action = Options::Action::usage_error;
@@ -22,31 +20,108 @@ Options failed(std::string error) {
   return o;
 }
 
-std::string quoted(std::string_view s) {
+std::string in_quotes(std::string_view s) {
   return "'" + std::string(s) + "'";
+}
+
+const option LONG_OPTIONS[] = {
+    {"printer", required_argument, nullptr, 'p'}, {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},       {"schedule", no_argument, nullptr, 's'},
+    {"year-end", no_argument, nullptr, 'y'},      {"print", no_argument, nullptr, 'P'},
+    {"summary", no_argument, nullptr, 'S'},       {"batch", no_argument, nullptr, 'b'},
+    {"format", required_argument, nullptr, 'f'},  {"width", required_argument, nullptr, 'w'},
+    {"range", required_argument, nullptr, 'r'},   {nullptr, 0, nullptr, 0},
+};
+
+// The argument names an option in full: getopt_long also takes a long
+// option cut short (--sched), which this program does not.
+bool typed_in_full(std::string_view arg) {
+  if (arg == "-h") return true;
+  for (const option* o = LONG_OPTIONS; o->name != nullptr; ++o) {
+    const std::string name = std::string("--") + o->name;
+    if (arg == name) return true;
+    if (o->has_arg == required_argument && arg.starts_with(name + "=")) return true;
+  }
+  return false;
+}
+
+// The long option whose value is missing, as typed.
+std::string option_named(int c) {
+  for (const option* o = LONG_OPTIONS; o->name != nullptr; ++o) {
+    if (o->val == c) return std::string("--") + o->name;
+  }
+  return "";
+}
+
+// A count or a range of installments, as P's choice takes them: N or A,B.
+bool range_text(std::string_view s) {
+  const auto digits = [](std::string_view d) {
+    return !d.empty() && d.size() <= 3 &&
+           d.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  const auto comma = s.find(',');
+  if (comma == std::string_view::npos) return digits(s);
+  return digits(s.substr(0, comma)) && digits(s.substr(comma + 1));
+}
+
+struct ExportWords {
+  const char* word;
+  ExportKind kind;
+};
+constexpr ExportWords EXPORTS[] = {
+    {"--schedule", ExportKind::schedule},
+    {"--year-end", ExportKind::year_end},
+    {"--print", ExportKind::print},
+    {"--summary", ExportKind::summary},
+};
+
+// What was asked for, checked as a whole once every argument is read.
+Options checked(Options o, const char* kind_word, bool batch, bool printer, bool format, bool width,
+                bool range) {
+  if (!o.loan_path.empty() && o.loan_path == "-" && kind_word == nullptr && !batch) {
+    return failed("unexpected argument '-'");
+  }
+  if (!batch && kind_word == nullptr) {
+    if (format) return failed("option '--format' is for an export or --batch");
+    if (width || range) return failed("options '--width' and '--range' are for --print");
+    return o;
+  }
+  if (printer) return failed("option '--printer' is for the program on the terminal");
+  if (o.request.kind == ExportKind::print) {
+    if (batch) return failed("option '--print' does not go with --batch");
+    if (format) return failed("option '--format' does not go with --print");
+  } else if (width || range) {
+    return failed("options '--width' and '--range' are for --print");
+  }
+  if (batch) {
+    if (!o.loan_path.empty()) return failed("unexpected argument " + in_quotes(o.loan_path));
+    o.action = Options::Action::batch;
+    return o;
+  }
+  if (o.loan_path.empty()) {
+    return failed("option " + in_quotes(kind_word) + " needs a loan file, or - for standard input");
+  }
+  o.action = Options::Action::export_loan;
+  return o;
 }
 }  // namespace
 
 Options parse_options(std::span<const char* const> args) {
   // getopt_long wants a writable argv with the program's name first; the
   // leading '-' returns the other arguments in order (as 1), ':' reports a
-  // missing path as ':' and opterr = 0 keeps its own messages away.
+  // missing value as ':' and opterr = 0 keeps its own messages away.
   std::vector<std::string> texts{"kestram8"};
   texts.insert(texts.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& t : texts) argv.push_back(t.data());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(texts.size());
-  static const option LONG_OPTIONS[] = {
-      {"printer", required_argument, nullptr, 'p'},
-      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},
-      {nullptr, 0, nullptr, 0},
-  };
   opterr = 0;
   optind = 0;  // a fresh scan, for every call
 
   Options options;
+  const char* kind_word = nullptr;
+  bool batch = false, printer = false, format = false, width = false, range = false;
   const auto take_loan_path = [&](std::string_view path) {
     if (!options.loan_path.empty()) return false;
     options.loan_path = path;
@@ -56,43 +131,83 @@ Options parse_options(std::span<const char* const> args) {
     const int at = optind == 0 ? 1 : optind;
     const int c = getopt_long(argc, argv.data(), "-:h", LONG_OPTIONS, nullptr);
     if (c == -1) break;
-    // The argument as typed: getopt_long also takes a long option cut short
-    // (--print), which this program does not.
     std::string_view arg;
     if (at < argc) arg = texts[static_cast<std::size_t>(at)];
-    const bool whole = arg == "-h" || arg == "--help" || arg == "--version" ||
-                       arg == PRINTER_OPTION ||
-                       (arg.starts_with(PRINTER_OPTION) && arg[PRINTER_OPTION.size()] == '=');
+    if (c != 1 && c != ':' && !typed_in_full(arg))
+      return failed("unknown option " + in_quotes(arg));
     switch (c) {
       case 'h':
       case 'V':
-        if (!whole) return failed("unknown option " + quoted(arg));
         options.action = c == 'h' ? Options::Action::help : Options::Action::version;
         return options;
       case 'p':
-        if (!whole) return failed("unknown option " + quoted(arg));
         if (*optarg == '\0') return failed("option '--printer' needs a path");
         options.printer_path = optarg;
+        printer = true;
         break;
-      case ':':
-        return failed("option '--printer' needs a path");
+      case 's':
+      case 'y':
+      case 'P':
+      case 'S':
+        for (const ExportWords& e : EXPORTS) {
+          if (arg != e.word) continue;
+          if (kind_word != nullptr && e.kind != options.request.kind) {
+            return failed(std::string("options ") + in_quotes(kind_word) + " and " +
+                          in_quotes(e.word) + " ask for two exports");
+          }
+          kind_word = e.word;
+          options.request.kind = e.kind;
+        }
+        break;
+      case 'b':
+        batch = true;
+        break;
+      case 'f':
+        format = true;
+        if (std::string_view(optarg) == "csv") {
+          options.request.format = ExportFormat::csv;
+        } else if (std::string_view(optarg) == "json") {
+          options.request.format = ExportFormat::json;
+        } else {
+          return failed("option '--format' takes csv or json, not " + in_quotes(optarg));
+        }
+        break;
+      case 'w':
+        width = true;
+        if (std::string_view(optarg) != "80" && std::string_view(optarg) != "132") {
+          return failed("option '--width' takes 80 or 132, not " + in_quotes(optarg));
+        }
+        options.request.width = std::string_view(optarg) == "80" ? 80 : 132;
+        break;
+      case 'r':
+        range = true;
+        if (!range_text(optarg)) {
+          return failed("option '--range' takes N or A,B (installments), not " + in_quotes(optarg));
+        }
+        options.request.range = optarg;
+        break;
+      case ':': {
+        const std::string name = option_named(optopt);
+        if (name == "--printer") return failed("option '--printer' needs a path");
+        return failed("option " + in_quotes(name) + " needs a value");
+      }
       case 1:
-        // One loan file, by its name: standard input is no file to keep.
-        if (*optarg == '\0' || std::string_view(optarg) == "-" || !take_loan_path(optarg)) {
-          return failed("unexpected argument " + quoted(optarg));
+        // One loan file, by its name; standard input only for an export.
+        if (*optarg == '\0' || !take_loan_path(optarg)) {
+          return failed("unexpected argument " + in_quotes(optarg));
         }
         break;
       default:
-        return failed("unknown option " + quoted(arg));
+        return failed("unknown option " + in_quotes(arg));
     }
   }
   // After "--", only the loan file.
   for (int i = optind; i < argc; ++i) {
     if (!take_loan_path(texts[static_cast<std::size_t>(i)])) {
-      return failed("unexpected argument " + quoted(texts[static_cast<std::size_t>(i)]));
+      return failed("unexpected argument " + in_quotes(texts[static_cast<std::size_t>(i)]));
     }
   }
-  return options;
+  return checked(std::move(options), kind_word, batch, printer, format, width, range);
 }
 
 std::string chosen_printer_path(const Options& options, const char* variable_value) {
@@ -113,17 +228,23 @@ std::chrono::milliseconds chosen_printer_timeout(const char* variable_value) {
 
 std::string usage_text() {
   return "Usage: kestram8 [--printer PATH] [LOANFILE]\n"
+         "       kestram8 --schedule | --year-end | --summary [--format F] LOANFILE\n"
+         "       kestram8 --print [--width 80|132] [--range N|A,B] LOANFILE\n"
+         "       kestram8 --batch [--year-end | --summary] [--format F] < LOANS.jsonl\n"
          "       kestram8 --help | --version\n"
          "Mortgage amortization calculator for an 80x25 colour text terminal.\n"
          "\n"
          "  LOANFILE        open this loan file (JSON) instead of the sample loan and\n"
          "                  save every change in it; a missing one is created at the\n"
-         "                  first change\n"
+         "                  first change; an export reads - as standard input\n"
          "  --printer PATH  print to PATH, a file or a printer device, instead of\n"
          "                  kestram8.prn in the working directory (the environment\n"
          "                  variable KESTRAM8_PRINTER does the same)\n"
-         "  -h, --help      show this text and exit\n"
-         "  --version       show the version and exit\n"
+         "  --schedule      export the schedule (CSV); --year-end: the year lines\n"
+         "  --print         export option P's bytes, --width 80|132, --range N or A,B\n"
+         "  --summary       export the key figures, reworks beside the plain schedule\n"
+         "  --format F      csv or json;  --batch: one loan a line of standard input\n"
+         "  -h, --help      show this text and exit;  --version: show the version\n"
          "\n"
          "The keys, the arithmetic and the printed output: man kestram8\n";
 }

@@ -7,12 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "files/exports.h"
+
 struct Options {
   enum class Action {
     run,          // start the program
     help,         // print the usage on standard output, exit 0
     version,      // print the version on standard output, exit 0
     usage_error,  // print the error and the usage on standard error, exit 2
+    export_loan,  // write the loan file's export on standard output
+    batch,        // the batch filter: loans on standard input, exports on output
   };
   Action action = Action::run;
   // The printer chosen with --printer; empty when none was given.
@@ -21,6 +25,8 @@ struct Options {
   std::string loan_path;
   // What was wrong, for usage_error.
   std::string error;
+  // What export_loan and batch write, and how.
+  ExportRequest request;
 };
 
 inline constexpr std::string_view DEFAULT_PRINTER_PATH = "kestram8.prn";
@@ -31,7 +37,8 @@ inline constexpr int USAGE_ERROR_STATUS = 2;
 
 // The arguments after the program's name, read from left to right: the
 // first --help, --version or error decides; a later --printer replaces an
-// earlier one. One argument that is no option names the loan file.
+// earlier one. One argument that is no option names the loan file; "-"
+// (standard input) names one only for an export.
 Options parse_options(std::span<const char* const> args);
 
 // Where printing goes: the --printer path, else the environment variable's

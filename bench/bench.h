@@ -26,3 +26,12 @@ void bench_menu_session(int rounds);
 void bench_engine(int reps);
 // Option B's entries on a 600-installment schedule, each recalculated.
 void bench_balloon_entries(int uses);
+// Line |i| of a loan book as JSON Lines (bench/loan_book.cpp): a mix of
+// frequencies, most of them 360 installments, one in ten reworked; with
+// |only_360|, every loan 30 years of monthly payments.
+std::string loan_book_line(int i, bool only_360);
+// Lines 0 to |loans| - 1 of the book, written to |path|.
+bool write_loan_book(const std::string& path, int loans, bool only_360);
+// Loan books through the real binary's --batch to CSV beside the engine
+// alone, and the filter's peak memory at 1,000 and 100,000 loans.
+void bench_batch(const std::string& binary);

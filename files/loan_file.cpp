@@ -308,6 +308,25 @@ void load_terms(const TermsTexts& texts) {
 std::string error_text(int error) {
   return std::strerror(error);
 }
+
+// The fields' rules read each field's entry limit and the frequency table.
+void load_fixed_tables() {
+  load_sample_loan();
+  load_frequency_table();
+}
+
+LoanFileRead read_parsed(const json& doc) {
+  LoanFileRead read;
+  try {
+    LoanFile loan = parse(doc);
+    LoanFileRead replay = load_loan(loan);
+    if (!replay.reason.empty()) return replay;
+    read.loan = std::move(loan);
+  } catch (const Refused& r) {
+    return {std::nullopt, r.field, r.reason};
+  }
+  return read;
+}
 }  // namespace
 
 LoanFile current_loan() {
@@ -319,6 +338,10 @@ LoanFile current_loan() {
 }
 
 std::string loan_file_text(const LoanFile& loan) {
+  return loan_file_json(loan).dump(2) + "\n";
+}
+
+nlohmann::ordered_json loan_file_json(const LoanFile& loan) {
   json doc;
   doc["format"] = LOAN_FILE_FORMAT;
   doc["version"] = LOAN_FILE_VERSION;
@@ -360,7 +383,7 @@ std::string loan_file_text(const LoanFile& loan) {
   }
   if (!reworks.empty()) doc["reworks"] = reworks;
   if (loan.length != 0) doc["length"] = loan.length;
-  return doc.dump(2) + "\n";
+  return doc;
 }
 
 LoanFileRead load_loan(const LoanFile& loan) {
@@ -420,27 +443,25 @@ LoanFileRead load_loan(const LoanFile& loan) {
 }
 
 LoanFileRead read_loan_file_text(std::string_view text) {
-  LoanFileRead read;
-  // The fields' rules read each field's entry limit and the frequency table.
-  load_sample_loan();
-  load_frequency_table();
+  load_fixed_tables();
   if (text.size() > MAX_LOAN_FILE_BYTES) {
     return {std::nullopt, "", "larger than 1 MiB"};
   }
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
     return {std::nullopt, "", "empty"};
   }
+  json doc;
   try {
-    LoanFile loan = parse(json::parse(text.begin(), text.end()));
-    LoanFileRead replay = load_loan(loan);
-    if (!replay.reason.empty()) return replay;
-    read.loan = std::move(loan);
+    doc = json::parse(text.begin(), text.end());
   } catch (const json::parse_error& e) {
     return {std::nullopt, "", "not JSON: byte " + std::to_string(e.byte)};
-  } catch (const Refused& r) {
-    return {std::nullopt, r.field, r.reason};
   }
-  return read;
+  return read_parsed(doc);
+}
+
+LoanFileRead read_loan_json(const nlohmann::ordered_json& doc) {
+  load_fixed_tables();
+  return read_parsed(doc);
 }
 
 LoanFileRead read_loan_file(const std::string& path) {
@@ -454,71 +475,6 @@ LoanFileRead read_loan_file(const std::string& path) {
   if (in.bad()) return {std::nullopt, "", "cannot be read"};
   text.resize(static_cast<std::size_t>(in.gcount()));
   return read_loan_file_text(text);
-}
-
-std::string write_file_atomically(const std::string& path, std::string_view text) {
-  // A symlink is written through: the new file replaces its target.
-  std::string target = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-    std::string link(static_cast<std::size_t>(st.st_size) + 256, '\0');
-    const ssize_t got = readlink(target.c_str(), link.data(), link.size());
-    if (got < 0) return error_text(errno);
-    link.resize(static_cast<std::size_t>(got));
-    if (link.front() != '/') {
-      const std::size_t slash = target.rfind('/');
-      if (slash != std::string::npos) link = target.substr(0, slash + 1) + link;
-    }
-    target = link;
-  }
-  const std::size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  std::string temp = target + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return error_text(errno);
-  const auto fail = [&](int error) {
-    close(fd);
-    unlink(temp.c_str());
-    return error_text(error);
-  };
-  // The new file keeps the old one's permissions.
-  struct stat old {};
-  if (stat(target.c_str(), &old) == 0) {
-    if (fchmod(fd, old.st_mode & 07777) != 0) return fail(errno);
-  } else {
-    // A new file gets what the umask allows, as any file the user creates.
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(fd, 0666 & ~mask) != 0) return fail(errno);
-  }
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (fsync(fd) != 0) return fail(errno);
-  if (close(fd) != 0) {
-    const int error = errno;
-    unlink(temp.c_str());
-    return error_text(error);
-  }
-  if (rename(temp.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    unlink(temp.c_str());
-    return error_text(error);
-  }
-  // The rename itself is made lasting by flushing the directory.
-  const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
-  return {};
 }
 
 LoanFileRead open_loan(const std::string& path) {

@@ -6,12 +6,14 @@
 
 #include <array>
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/operations.h"
+#include "files/atomic_file.h"
 #include "terms/loan_terms.h"
 
 inline constexpr std::string_view LOAN_FILE_FORMAT = "kestram8 loan";
@@ -42,10 +44,15 @@ struct LoanFileRead {
 LoanFile current_loan();
 // The loan's JSON text, always the same bytes for the same loan.
 std::string loan_file_text(const LoanFile& loan);
+// The same as a JSON value, for documents that hold the loan.
+nlohmann::ordered_json loan_file_json(const LoanFile& loan);
 // Reads |text| and checks every field as the terms screen would, then
 // replays the runs as the options would and refuses one that they would
 // refuse. The program then holds the loan (as load_loan leaves it).
 LoanFileRead read_loan_file_text(std::string_view text);
+// A loan already parsed as JSON (one line of a batch), read and checked as
+// read_loan_file_text reads its text.
+LoanFileRead read_loan_json(const nlohmann::ordered_json& doc);
 // The file at |path|, as read_loan_file_text; a missing one is no loan,
 // with missing set.
 LoanFileRead read_loan_file(const std::string& path);
@@ -53,12 +60,6 @@ LoanFileRead read_loan_file(const std::string& path);
 // runs done again through the engine operations. The reason a run was
 // refused, with its field, or empty field and reason when all were done.
 LoanFileRead load_loan(const LoanFile& loan);
-
-// Writes |text| over the file at |path| so that a crash leaves either the
-// old file or the new one, whole: a temporary file in the same directory,
-// flushed to disk, renamed over the old one. A symlink is written through
-// to its target and stays a symlink. The reason it failed, or empty.
-std::string write_file_atomically(const std::string& path, std::string_view text);
 
 // The loan file the program keeps up to date: what it was opened with and
 // what was last saved in it.

@@ -28,7 +28,7 @@ constexpr int PAGE_END = 58;
 // the only point at which a job can be stopped.
 constexpr int POLLS_PER_LINE = 200;
 
-// The whole installments first to last, none after the final installment.
+// The installments chosen, and the count of year lines on the page.
 struct PrintJob {
   int first = 1;
   int last = 0;
@@ -62,8 +62,7 @@ void show_choice_screen() {
 // The installments the entry names, first and last, as typed: last may
 // hold a fraction. False when it names nothing: a count not above 0, or a
 // range with a first below 1, a last of 0 or a first above the last.
-bool read_entry(int& first, float& last) {
-  const std::string entry = line_input({InputKind::number, 7}).entry_text;
+bool read_entry(const std::string& entry, int& first, float& last) {
   first = 1;
   if (entry == "\r") {
     last = static_cast<float>(reports.final_installment);
@@ -79,35 +78,21 @@ bool read_entry(int& first, float& last) {
   return true;
 }
 
-// True when the entry names installments that can be printed. A last above
-// the schedule's length (schedule_length), or past the schedule's 600
-// rows, asks again. Nothing after the final installment is printed: a last
-// beyond it is cut to it, and a range that starts after it asks again, as
-// does an entry that names no whole installment (a count of 0.4).
-bool read_choice(PrintJob& job) {
-  float last = 0;
-  if (!read_entry(job.first, last)) return false;
-  if (last > static_cast<float>(schedule_length()) || last > MAX_INSTALLMENTS) return false;
-  if (job.first > reports.final_installment) return false;
-  job.last = std::min(static_cast<int>(std::floor(last)), reports.final_installment);
-  return job.last >= job.first;
-}
-
 // Asks until the entry names something printable.
-PrintJob choose_what_to_print() {
-  PrintJob job;
-  do {
+PrintChoice choose_what_to_print() {
+  for (;;) {
     reports.final_installment = schedule.final_installment(payment_rows());
     show_choice_screen();
-  } while (!read_choice(job));
-  return job;
+    const std::string entry = line_input({InputKind::number, 7}).entry_text;
+    if (const std::optional<PrintChoice> choice = print_choice(entry)) return *choice;
+  }
 }
 
-std::string range_text(const PrintJob& job) {
+std::string range_text(const PrintChoice& job) {
   return number_text(job.first) + " to" + number_text(job.last);
 }
 
-void confirm_and_set_up(const PrintJob& job) {
+void confirm_and_set_up(const PrintChoice& job) {
   set_viewport(14, 25);
   clear_viewport();
   locate(14, 1);
@@ -208,11 +193,32 @@ void print_end(int i) {
   printer_line(std::string(1, FORM_FEED));
 }
 
-void print_job(PrintJob& job) {
+}  // namespace
+
+// True when the entry names installments that can be printed. A last above
+// the schedule's length (schedule_length), or past the schedule's 600
+// rows, asks again. Nothing after the final installment is printed: a last
+// beyond it is cut to it, and a range that starts after it asks again, as
+// does an entry that names no whole installment (a count of 0.4).
+std::optional<PrintChoice> print_choice(const std::string& entry) {
+  reports.final_installment = schedule.final_installment(payment_rows());
+  PrintChoice choice;
+  float last = 0;
+  if (!read_entry(entry, choice.first, last)) return std::nullopt;
+  if (last > static_cast<float>(schedule_length()) || last > MAX_INSTALLMENTS) return std::nullopt;
+  if (choice.first > reports.final_installment) return std::nullopt;
+  choice.last = std::min(static_cast<int>(std::floor(last)), reports.final_installment);
+  if (choice.last < choice.first) return std::nullopt;
+  return choice;
+}
+
+void print_installments(const PrintChoice& choice) {
+  PrintJob job;
+  job.first = choice.first;
+  job.last = choice.last;
   reports.page_sums = ReportSums{};
   reports.page_number = 0;
   reports.line_count = 0;
-  job.year_line_count = 0;
   job.frequency = &payment_frequency(text_value(loan_terms.payments_per_year()));
   print_report_heading(job.first, ReportVariant::schedule);
   int i = job.first;
@@ -222,12 +228,11 @@ void print_job(PrintJob& job) {
   }
   print_end(i);
 }
-}  // namespace
 
 void print_schedule() {
   require_loan_figures();
-  PrintJob job = choose_what_to_print();
-  confirm_and_set_up(job);
-  print_job(job);
+  const PrintChoice choice = choose_what_to_print();
+  confirm_and_set_up(choice);
+  print_installments(choice);
   enter_main_menu();
 }

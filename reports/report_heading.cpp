@@ -165,6 +165,12 @@ void print_report_heading(int first, ReportVariant variant) {
   reports.line_count += 10;
 }
 
+void set_up_printer_width(int columns) {
+  if (reports.printer_width.empty()) set_width("80", 80, CONDENSED_OFF);
+  if (columns == 132 && !printing_wide()) set_width("132", 132, CONDENSED_ON);
+  if (columns == 80 && printing_wide()) set_width("80", 80, CONDENSED_OFF);
+}
+
 void printer_setup() {
   if (reports.printer_width.empty()) set_width("80", 80, CONDENSED_OFF);
   for (;;) {

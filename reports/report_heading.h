@@ -19,6 +19,10 @@ void center_printer_line(std::string_view s);
 void print_report_heading(int first, ReportVariant variant);
 // Confirm or change 80/132 columns; returns on ENTER. ESC enters the menu.
 void printer_setup();
+// The set-up's answer without its screen: a printer that has no width yet
+// is set to 80 columns, then to |columns| (80 or 132) when that differs, as
+// A at the set-up does.
+void set_up_printer_width(int columns);
 
 // At the start of a line body: column 30 in 132-column mode.
 void printer_body_start();

@@ -27,11 +27,6 @@ constexpr int PAGE_FILL = 63;
 
 struct YearEnd {
   bool to_printer = false;
-  double cost_to_date = 0;
-  double principal_to_date = 0;
-  int year_number = 1;
-  // Installments summed since the last year line was written.
-  bool year_open = false;
   double screen_line = 0;
 };
 YearEnd run;
@@ -89,14 +84,11 @@ void wait_after_screenful() {
   wait_continue();
 }
 
-void write_year_line(int k) {
-  const Installment& r = schedule.row(k);
-  const std::string picture = year_line_picture(r.due_month, r.due_year);
-  const ReportSums& s = reports.page_sums;
-  const double balance = round_cents(schedule.row(0).balance - run.principal_to_date);
+void write_year_line(const YearEndLine& y) {
+  const std::string picture = year_line_picture(y.month, y.year);
   const auto line = [&](const std::string& lead) {
-    return format_picture(lead + picture, {run.year_number, s.amount, s.cost, run.cost_to_date,
-                                           s.principal, run.principal_to_date, balance});
+    return format_picture(lead + picture, {y.number, y.sums.amount, y.sums.cost, y.cost_to_date,
+                                           y.sums.principal, y.principal_to_date, y.balance});
   };
   locate(12 + static_cast<int>(run.screen_line), 1);
   // A line widened by a figure too wide for its field is cut at the last
@@ -110,9 +102,6 @@ void write_year_line(int k) {
     printer_text(line(printing_wide() ? " ### " : " ###"));
   }
   run.screen_line += 1;
-  run.year_number += 1;
-  reports.page_sums = ReportSums{};
-  run.year_open = false;
   if (static_cast<long>(run.screen_line) % LINES_PER_SCREEN == 0) {
     if (!run.to_printer) wait_after_screenful();
     clear_year_area();
@@ -133,6 +122,38 @@ void print_page_end() {
 }
 }  // namespace
 
+std::vector<YearEndLine> year_end_lines() {
+  std::vector<YearEndLine> lines;
+  YearEndLine y;
+  // Installments summed since the last year line was closed.
+  bool year_open = false;
+  const auto close = [&](int k, bool calendar_year) {
+    const Installment& r = schedule.row(k);
+    y.last = k;
+    y.month = r.due_month;
+    y.year = r.due_year;
+    y.balance = round_cents(schedule.row(0).balance - y.principal_to_date);
+    y.ends_calendar_year = calendar_year;
+    lines.push_back(y);
+    y.number += 1;
+    y.sums = ReportSums{};
+    year_open = false;
+  };
+  const int final_installment = schedule.final_installment(payment_rows());
+  for (int i = 1; i <= final_installment; ++i) {
+    const Installment& r = schedule.row(i);
+    y.sums.add(r);
+    year_open = true;
+    y.cost_to_date += r.cost;
+    y.principal_to_date += r.principal_paid;
+    if (ends_calendar_year(i)) close(i, true);
+  }
+  // The final installment's year, unless its line was closed in the pass.
+  // Its sums alone cannot tell: an interest-free year costs nothing.
+  if (year_open) close(final_installment, false);
+  return lines;
+}
+
 void show_year_end_summaries() {
   ask_target();
   set_colour(palette::normal);
@@ -143,22 +164,13 @@ void show_year_end_summaries() {
   clear_year_area();
   if (run.to_printer) print_report_heading(1, ReportVariant::year_end);
 
-  const int final_installment = schedule.final_installment(payment_rows());
-  for (int i = 1; i <= final_installment; ++i) {
-    const Installment& r = schedule.row(i);
-    reports.page_sums.add(r);
-    run.year_open = true;
-    run.cost_to_date += r.cost;
-    run.principal_to_date += r.principal_paid;
-    if (ends_calendar_year(i)) {
-      write_year_line(i);
+  for (const YearEndLine& y : year_end_lines()) {
+    write_year_line(y);
+    if (y.ends_calendar_year) {
       set_colour(palette::schedule_row);
       reports.line_count += 1;
     }
   }
-  // The final installment's year, unless its line was written in the pass.
-  // Its sums alone cannot tell: an interest-free year costs nothing.
-  if (run.year_open) write_year_line(final_installment);
 
   set_viewport(std::min(cursor_row() + 1, SCREEN_ROWS), SCREEN_ROWS);
   set_colour(palette::totals_bar);

@@ -21,8 +21,9 @@ set -euo pipefail
 # nlohmann/json (header-only) for the loan files.
 program=(cmake make g++ libncurses-dev ncurses-base nlohmann-json3-dev)
 # The tests: GoogleTest, tmux for the real-terminal tests (perl starts the
-# program inside them), groff for the manual page's check.
-tests=(libgtest-dev tmux perl-base groff-base)
+# program inside them), groff for the manual page's check, GNU parallel for
+# the batch filter's.
+tests=(libgtest-dev tmux perl-base groff-base parallel)
 # Fuzzing: clang with its libFuzzer runtime, which clang only recommends.
 fuzzing=(clang libclang-rt-dev)
 

@@ -92,3 +92,111 @@ TEST(UsageText, NamesEveryOptionWithinEightyColumns) {
     EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
   }
 }
+
+namespace {
+struct ExportCase {
+  std::vector<const char*> args;
+  Options::Action action;
+  ExportRequest request;
+  std::string loan_path;
+  std::string error;  // for usage_error
+};
+
+void PrintTo(const ExportCase& c, std::ostream* os) {
+  for (const char* a : c.args) *os << '[' << a << ']';
+}
+
+using Kind = ExportKind;
+using Format = ExportFormat;
+const ExportCase EXPORT_CASES[] = {
+    {{"--schedule", "house.json"}, Action::export_loan, {}, "house.json", ""},
+    {{"-", "--year-end"}, Action::export_loan, {Kind::year_end, Format::standard, 80, ""}, "-", ""},
+    {{"--summary", "--format", "json", "-"},
+     Action::export_loan,
+     {Kind::summary, Format::json, 80, ""},
+     "-",
+     ""},
+    {{"--print", "--width=132", "--range", "12,18", "h.json"},
+     Action::export_loan,
+     {Kind::print, Format::standard, 132, "12,18"},
+     "h.json",
+     ""},
+    {{"--batch"}, Action::batch, {}, "", ""},
+    {{"--batch", "--summary", "--format=csv"},
+     Action::batch,
+     {Kind::summary, Format::csv, 80, ""},
+     "",
+     ""},
+    // Refused: each with its reason.
+    {{"--schedule"},
+     Action::usage_error,
+     {},
+     "",
+     "option '--schedule' needs a loan file, or - for standard input"},
+    {{"--schedule", "--print", "h.json"},
+     Action::usage_error,
+     {},
+     "",
+     "options '--schedule' and '--print' ask for two exports"},
+    {{"--format", "xml", "--schedule", "h.json"},
+     Action::usage_error,
+     {},
+     "",
+     "option '--format' takes csv or json, not 'xml'"},
+    {{"--format", "json", "h.json"},
+     Action::usage_error,
+     {},
+     "",
+     "option '--format' is for an export or --batch"},
+    {{"--print", "--width", "100", "h.json"},
+     Action::usage_error,
+     {},
+     "",
+     "option '--width' takes 80 or 132, not '100'"},
+    {{"--print", "--range", "1-5", "h.json"},
+     Action::usage_error,
+     {},
+     "",
+     "option '--range' takes N or A,B (installments), not '1-5'"},
+    {{"--schedule", "--range", "5", "h.json"},
+     Action::usage_error,
+     {},
+     "",
+     "options '--width' and '--range' are for --print"},
+    {{"--print", "--format", "json", "h.json"},
+     Action::usage_error,
+     {},
+     "",
+     "option '--format' does not go with --print"},
+    {{"--batch", "--print"},
+     Action::usage_error,
+     {},
+     "",
+     "option '--print' does not go with --batch"},
+    {{"--batch", "h.json"}, Action::usage_error, {}, "", "unexpected argument 'h.json'"},
+    {{"--schedule", "--printer", "a.prn", "h.json"},
+     Action::usage_error,
+     {},
+     "",
+     "option '--printer' is for the program on the terminal"},
+    {{"--sched", "h.json"}, Action::usage_error, {}, "", "unknown option '--sched'"},
+    {{"--format"}, Action::usage_error, {}, "", "option '--format' needs a value"},
+};
+
+class ParseExports : public testing::TestWithParam<ExportCase> {};
+}  // namespace
+
+TEST_P(ParseExports, ActionRequestAndError) {
+  const ExportCase& c = GetParam();
+  const Options o = parse(c.args);
+  EXPECT_EQ(o.action, c.action);
+  EXPECT_EQ(o.error, c.error);
+  if (c.action == Action::usage_error) return;
+  EXPECT_EQ(o.loan_path, c.loan_path);
+  EXPECT_EQ(o.request.kind, c.request.kind);
+  EXPECT_EQ(o.request.format, c.request.format);
+  EXPECT_EQ(o.request.width, c.request.width);
+  EXPECT_EQ(o.request.range, c.request.range);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ParseExports, testing::ValuesIn(EXPORT_CASES));

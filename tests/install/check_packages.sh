@@ -162,10 +162,10 @@ done
 for p in cmake make g++ libncurses-dev; do
   grep -qx -- "$p" <<<"${needs[run]}" || fail "make run does not install $p"
 done
-for p in libgtest-dev tmux; do
+for p in libgtest-dev tmux parallel; do
   grep -qx -- "$p" <<<"${needs[run]}" && fail "make run installs $p"
 done
-for p in ${needs[run]} libgtest-dev tmux groff-base; do
+for p in ${needs[run]} libgtest-dev tmux groff-base parallel; do
   grep -qx -- "$p" <<<"${needs[test]}" || fail "make test does not install $p"
 done
 

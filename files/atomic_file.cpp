@@ -1,0 +1,138 @@
+#include "files/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace {
+std::string error_text(int error) {
+  return std::strerror(error);
+}
+
+// The file a symlink chain ends at: the new file replaces it, and the links
+// stay links.
+std::string link_target(const std::string& path, int& error) {
+  std::string target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::string link(static_cast<std::size_t>(st.st_size) + 256, '\0');
+    const ssize_t got = readlink(target.c_str(), link.data(), link.size());
+    if (got < 0) {
+      error = errno;
+      return {};
+    }
+    link.resize(static_cast<std::size_t>(got));
+    if (link.front() != '/') {
+      const std::size_t slash = target.rfind('/');
+      if (slash != std::string::npos) link = target.substr(0, slash + 1) + link;
+    }
+    target = link;
+  }
+  return target;
+}
+
+// The new file keeps the old one's permissions; a new one gets what the
+// umask allows, as any file the user creates.
+bool set_mode(int fd, const std::string& target) {
+  struct stat old {};
+  if (stat(target.c_str(), &old) == 0) return fchmod(fd, old.st_mode & 07777) == 0;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return fchmod(fd, 0666 & ~mask) == 0;
+}
+
+bool write_all(int fd, std::string_view text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A name beside |target| that no file has, given to the whole, unnamed file
+// |fd|; empty (with errno) when it cannot be named.
+std::string name_unnamed_file(int fd, const std::string& target) {
+  static constexpr char LETTERS[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::minstd_rand pick(std::random_device{}() ^ static_cast<unsigned>(getpid()));
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int tries = 0; tries < 100; ++tries) {
+    std::string name = target + ".";
+    for (int i = 0; i < 6; ++i) name += LETTERS[pick() % (sizeof LETTERS - 1)];
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      return name;
+    }
+    if (errno != EEXIST) return {};
+  }
+  errno = EEXIST;
+  return {};
+}
+
+enum class Temporary { unnamed, named };
+
+// One try at the whole write; |retry| is set when an unnamed file could not
+// be named, and the named way should be taken instead.
+std::string write_through(const std::string& target, std::string_view text, Temporary kind,
+                          bool& retry) {
+  const std::size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  std::string temp;
+  int fd = -1;
+  if (kind == Temporary::unnamed) {
+    fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      // Not every file system has unnamed files.
+      retry = true;
+      return error_text(errno);
+    }
+  } else {
+    temp = target + ".XXXXXX";
+    fd = mkstemp(temp.data());
+    if (fd < 0) return error_text(errno);
+  }
+  const auto fail = [&](int error) {
+    if (fd >= 0) close(fd);
+    if (!temp.empty()) unlink(temp.c_str());
+    return error_text(error);
+  };
+  if (!set_mode(fd, target) || !write_all(fd, text) || fsync(fd) != 0) return fail(errno);
+  if (kind == Temporary::unnamed) {
+    temp = name_unnamed_file(fd, target);
+    if (temp.empty()) {
+      retry = true;
+      return fail(errno);
+    }
+  }
+  const int closed = close(fd);
+  fd = -1;
+  if (closed != 0) return fail(errno);
+  if (rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
+  // The rename itself is made lasting by flushing the directory.
+  const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+  return {};
+}
+}  // namespace
+
+std::string write_file_atomically(const std::string& path, std::string_view text) {
+  int error = 0;
+  const std::string target = link_target(path, error);
+  if (error != 0) return error_text(error);
+  bool retry = false;
+  std::string why = write_through(target, text, Temporary::unnamed, retry);
+  if (retry) why = write_through(target, text, Temporary::named, retry);
+  return why;
+}

@@ -1,0 +1,153 @@
+#include "files/output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+constexpr std::size_t BUFFER_BYTES = 512 * 1024;
+
+// The exact rounding error of m * 100 in doubles (Dekker's product: 100
+// has few bits, so each partial product is exact). Needs m below 1e13.
+double product_error(double m, double p) {
+  const double split = 134217729.0 * m;
+  const double high = split - (split - m);
+  const double low = m - high;
+  return (high * 100 - p) + low * 100;
+}
+
+// The screen's own way: the magnitude written with 16 significant digits,
+// those digits rounded half up to the cent.
+std::int64_t cents_from_digits(double m) {
+  char buffer[64];
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, m, std::chars_format::scientific, 15);
+  const char* e = static_cast<const char*>(std::memchr(buffer, 'e', written.ptr - buffer));
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), written.ptr, exponent);
+  char digits[16];
+  digits[0] = buffer[0];
+  std::memcpy(digits + 1, buffer + 2, 15);
+  // The digits that make whole cents: those before the point, and two more.
+  const int kept = exponent + 3;
+  if (kept < 0) return 0;
+  if (kept > 18) return std::numeric_limits<std::int64_t>::max();
+  std::int64_t cents = 0;
+  for (int i = 0; i < kept; ++i) cents = cents * 10 + (i < 16 ? digits[i] - '0' : 0);
+  if (kept < 16 && digits[kept] >= '5') ++cents;
+  return cents;
+}
+}  // namespace
+
+ShownAmount shown_amount(double amount) {
+  ShownAmount shown;
+  shown.negative = amount < 0;
+  const double m = std::fabs(amount);
+  // Below 1e13 the sixteenth digit lies below the cent, so rounding to it
+  // can change only an amount whose cents end within a hair of a half:
+  // anything further from the half rounds the same from its exact value.
+  if (m < 1e13) {
+    const double p = m * 100;
+    const auto whole = static_cast<std::int64_t>(p);
+    const double fraction = (p - static_cast<double>(whole)) + product_error(m, p);
+    const double hair = (p + 1) * 1e-15;
+    if (std::fabs(fraction - 0.5) > hair) {
+      shown.cents = whole + (fraction >= 0.5 ? 1 : 0);
+      return shown;
+    }
+  }
+  shown.cents = cents_from_digits(m);
+  return shown;
+}
+
+Output::Output(int fd) : fd_(fd), buffer_(fd >= 0 ? BUFFER_BYTES : 256) {}
+
+void Output::make_room(std::size_t n) {
+  if (fd_ >= 0 && end_ > 0) flush();
+  if (buffer_.size() - end_ < n) buffer_.resize(std::max(buffer_.size() * 2, end_ + n));
+}
+
+void Output::text(std::string_view s) {
+  if (buffer_.size() - end_ < s.size()) make_room(s.size());
+  std::memcpy(buffer_.data() + end_, s.data(), s.size());
+  end_ += s.size();
+}
+
+void Output::whole(std::int64_t n) {
+  char* out = room(24);
+  if (n < 0) *out++ = '-';
+  done(
+      write_digits(out, n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n)));
+}
+
+char* Output::write_date(char* out, int year, int month, int day) {
+  if (year < 0 || year > 9999 || month < 0 || month > 99 || day < 0 || day > 99) {
+    // No date of a schedule: written as it stands.
+    const auto part = [&](int n, char* at) { return std::to_chars(at, at + 7, n).ptr; };
+    out = part(year, out);
+    *out++ = '-';
+    out = part(month, out);
+    *out++ = '-';
+    return part(day, out);
+  }
+  std::memcpy(out, DIGIT_PAIRS + 2 * (year / 100), 2);
+  std::memcpy(out + 2, DIGIT_PAIRS + 2 * (year % 100), 2);
+  out[4] = '-';
+  std::memcpy(out + 5, DIGIT_PAIRS + 2 * month, 2);
+  out[7] = '-';
+  std::memcpy(out + 8, DIGIT_PAIRS + 2 * day, 2);
+  return out + 10;
+}
+
+void Output::csv_field(std::string_view s) {
+  if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
+    text(s);
+    return;
+  }
+  put('"');
+  for (char c : s) {
+    if (c == '"') put('"');
+    put(c);
+  }
+  put('"');
+}
+
+void Output::json_text(std::string_view s) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  put('"');
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      put('\\');
+      put(c);
+    } else if (u < 0x20) {
+      text("\\u00");
+      put(HEX[u >> 4]);
+      put(HEX[u & 15]);
+    } else {
+      put(c);
+    }
+  }
+  put('"');
+}
+
+bool Output::flush() {
+  if (fd_ < 0) return error_.empty();
+  std::size_t done = 0;
+  while (done < end_ && error_.empty()) {
+    const ssize_t n = ::write(fd_, buffer_.data() + done, end_ - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = n < 0 ? std::strerror(errno) : "nothing written";
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  // What could not be written is dropped: the run has failed.
+  end_ = 0;
+  return error_.empty();
+}

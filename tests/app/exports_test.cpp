@@ -1,0 +1,366 @@
+// The exports against the screens and the printer: --print gives option P's
+// bytes, --schedule and --year-end give the figures D and S show, and the
+// summary sets a rework beside the plain schedule.
+#include "files/exports.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/menu.h"
+#include "app/start_up.h"
+#include "app/state.h"
+#include "tests/engine/engine_support.h"
+#include "tests/support/golden.h"
+#include "tests/support/session.h"
+
+namespace {
+const std::string TODAY = "03-07-1992";
+
+// A loan file of the sample's borrower and lender, loaned on 1992-03-07;
+// |more| adds the runs.
+std::string loan_text(const std::string& amount, const std::string& term, const std::string& rate,
+                      const std::string& compounding, const std::string& payments,
+                      const std::string& first_due, const std::string& more = "") {
+  return R"({"format": "kestram8 loan", "version": 1, "borrower": "Oskar Brendelmeyer",
+ "amount": ")" +
+         amount + R"(", "term": ")" + term + R"(", "rate": ")" + rate + R"(", "compounding": ")" +
+         compounding + R"(", "payments": ")" + payments +
+         R"(", "loan_date": "1992-03-07", "first_payment_date": ")" + first_due +
+         R"(", "lender": "Bramblewick Loans Inc.")" + more + "}";
+}
+
+const std::string SAMPLE =
+    loan_text("4000.00", "3.0", "11.50", "semi-annually", "monthly", "1992-04-07");
+const std::string BALLOON =
+    loan_text("4000.00", "3.0", "11.50", "semi-annually", "monthly", "1992-04-07",
+              R"(, "calculation": {"count": 36}, "reworks": [{"option": "B", "installment": 12,
+ "amount": "1000", "entry": "add", "length": 36}])");
+const std::string MONTHLY_360 =
+    loan_text("100000.00", "30", "10", "monthly", "monthly", "1992-04-07");
+
+// The loan in the program as an export reads it, ready to export.
+LoanFile hold(const std::string& text) {
+  const LoanFileRead ready = ready_loan(read_loan_file_text(text));
+  EXPECT_TRUE(ready.loan) << ready.field << ": " << ready.reason;
+  return ready.loan.value_or(LoanFile{});
+}
+
+std::vector<std::string> split(const std::string& text, const std::string& by) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(by, start)) != std::string::npos;
+       start = end + by.size()) {
+    parts.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) parts.push_back(text.substr(start));
+  return parts;
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// The CSV's lines after the header, each as its fields.
+std::vector<std::vector<std::string>> csv_rows(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  const std::vector<std::string> lines = split(csv, "\r\n");
+  for (std::size_t i = 1; i < lines.size(); ++i) rows.push_back(split(lines[i], ","));
+  return rows;
+}
+
+std::string schedule_csv() {
+  Output out;
+  write_schedule_csv_header(out, false);
+  write_schedule_csv(out, nullptr);
+  return std::string(out.written());
+}
+
+std::string year_end_csv() {
+  Output out;
+  write_year_end_csv_header(out, false);
+  write_year_end_csv(out, nullptr);
+  return std::string(out.written());
+}
+
+// A headless back end that keeps the rows of the area below the heading
+// each time the program waits for a key: every page D shows, every
+// screenful of S.
+class PagingBackend : public HeadlessBackend {
+ public:
+  PagingBackend() : HeadlessBackend(TODAY) {}
+  std::string wait_key(const TextScreen& screen) override {
+    for (int r = 12; r <= 23; ++r) rows.push_back(screen.text(r));
+    return HeadlessBackend::wait_key(screen);
+  }
+  std::vector<std::string> rows;
+};
+
+// The program started as a session starts it, then holding |text|.
+void start_with(PagingBackend& b, const std::string& text) {
+  use_backend(b);
+  reset_program_state();
+  load_start_values();
+  app.start_screen_shown = true;
+  hold(text);
+}
+
+void run_keys(PagingBackend& b, const std::vector<std::string>& keys) {
+  b.rows.clear();
+  for (const std::string& k : keys) b.press(k);
+  run_program_from(
+      b, [] { main_menu(); }, true);
+}
+
+std::vector<std::string> enters(std::vector<std::string> keys, int n) {
+  keys.insert(keys.end(), static_cast<std::size_t>(n), key::ENTER);
+  return keys;
+}
+
+// D's rows by installment: the date as shown and the six figures.
+std::map<int, std::vector<std::string>> display_rows(const std::vector<std::string>& rows) {
+  std::map<int, std::vector<std::string>> shown;
+  for (const std::string& row : rows) {
+    const std::vector<std::string> w = words(row);
+    if (w.size() != 8 || w[1].size() != 8 || w[1][2] != '/') continue;
+    shown[std::stoi(w[0])] = std::vector<std::string>(w.begin() + 1, w.end());
+  }
+  return shown;
+}
+
+// S's lines by number: the two-digit year and the six figures.
+std::map<int, std::vector<std::string>> year_lines(const std::vector<std::string>& rows) {
+  std::map<int, std::vector<std::string>> shown;
+  for (const std::string& row : rows) {
+    if (row.size() < 10 || row[6] != '/' || row.substr(0, 4).find_first_not_of(' ') == 4) continue;
+    std::vector<std::string> line{row.substr(8, 2)};
+    for (const std::string& w : words(row.substr(10))) line.push_back(w);
+    shown[std::stoi(row.substr(0, 4))] = line;
+  }
+  return shown;
+}
+
+struct AgreeCase {
+  const char* name;
+  std::string loan;
+};
+PRINTS_AS_ITS_NAME(AgreeCase)
+
+const std::vector<AgreeCase> AGREE_CASES = {
+    {"monthly_360", MONTHLY_360},
+    {"annually", loan_text("4000.00", "10", "11.50", "annually", "annually", "1992-06-15")},
+    {"semi_annually",
+     loan_text("4000.00", "10", "11.50", "semi-annually", "semi-annually", "1992-06-15")},
+    {"quarterly", loan_text("100000.00", "30", "10", "quarterly", "quarterly", "1992-03-15")},
+    {"bi_monthly", loan_text("4000.00", "10", "11.50", "bi-monthly", "bi-monthly", "1992-12-15")},
+    {"bi_weekly", loan_text("50000.00", "5", "8", "monthly", "bi-weekly", "1992-03-21")},
+    // 1040 weekly payments are cut at 600; the 600th pays the rest.
+    {"weekly_cut_at_600",
+     loan_text("50000.00", "20", "8", "semi-annually", "weekly", "1992-03-14")},
+    // R: 300 from installment 1 repays the loan early.
+    {"early_payoff_by_r",
+     loan_text("4000.00", "3.0", "11.50", "semi-annually", "monthly", "1992-04-07",
+               R"(, "calculation": {"count": 36}, "reworks": [{"option": "R", "amount": "300",
+ "start": "1", "length": 36}])")},
+    {"balloon_b", BALLOON},
+};
+
+class ExportsAgree : public testing::TestWithParam<AgreeCase> {};
+
+TEST_P(ExportsAgree, ScheduleWithTheDisplayFigureForFigure) {
+  PagingBackend b;
+  start_with(b, GetParam().loan);
+  const std::vector<std::vector<std::string>> csv = csv_rows(schedule_csv());
+  // ENTER for 12 payments' summaries, then ENTER through every page.
+  run_keys(b, enters({"d"}, 60));
+  const std::map<int, std::vector<std::string>> shown = display_rows(b.rows);
+  ASSERT_EQ(shown.size(), csv.size());
+  for (const std::vector<std::string>& f : csv) {
+    ASSERT_EQ(f.size(), 8u);
+    const int k = std::stoi(f[0]);
+    ASSERT_TRUE(shown.count(k)) << k;
+    // 1992-04-07 is shown 04/07/92; D's columns: payment, cost, cost to
+    // date, principal, principal to date, balance.
+    const std::string date = f[1].substr(5, 2) + "/" + f[1].substr(8, 2) + "/" + f[1].substr(2, 2);
+    EXPECT_EQ(shown.at(k), (std::vector<std::string>{date, f[2], f[3], f[5], f[4], f[6], f[7]}))
+        << "installment " << k;
+  }
+  EXPECT_EQ(std::stoi(csv.back()[0]), shown.rbegin()->first);
+}
+
+TEST_P(ExportsAgree, YearEndWithOptionSFigureForFigure) {
+  PagingBackend b;
+  start_with(b, GetParam().loan);
+  const std::vector<std::vector<std::string>> csv = csv_rows(year_end_csv());
+  run_keys(b, enters({"s", "d"}, 10));
+  const std::map<int, std::vector<std::string>> shown = year_lines(b.rows);
+  ASSERT_EQ(shown.size(), csv.size());
+  for (std::size_t i = 0; i < csv.size(); ++i) {
+    const std::vector<std::string>& f = csv[i];
+    ASSERT_EQ(f.size(), 7u);
+    const int number = static_cast<int>(i) + 1;
+    ASSERT_TRUE(shown.count(number)) << number;
+    // S's columns: payments, cost, cost to date, principal, principal to
+    // date, balance.
+    EXPECT_EQ(shown.at(number),
+              (std::vector<std::string>{f[0].substr(2), f[1], f[2], f[4], f[3], f[5], f[6]}))
+        << "year line " << number;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loans, ExportsAgree, testing::ValuesIn(AGREE_CASES), case_name<AgreeCase>);
+
+struct PrintCase {
+  const char* name;
+  std::string loan;
+  std::string range;
+  int width;
+  // The file under tests/expected/reports it also equals, if any.
+  const char* expected;
+};
+PRINTS_AS_ITS_NAME(PrintCase)
+
+const std::vector<PrintCase> PRINT_CASES = {
+    {"whole", SAMPLE, "", 80, "sample_whole.prn"},
+    {"whole_wide", SAMPLE, "", 132, "sample_wide.prn"},
+    {"range", SAMPLE, "12,18", 80, "range_12_18.prn"},
+    {"range_wide", BALLOON, "5,20", 132, nullptr},
+    // A count past the final installment is cut to it.
+    {"count_past_the_payoff", BALLOON, "30", 80, nullptr},
+    {"count_wide", MONTHLY_360, "100", 132, nullptr},
+};
+
+class PrintExport : public testing::TestWithParam<PrintCase> {};
+
+// The keys of P at the main menu for the same choice from a fresh start.
+std::vector<std::string> p_keys(const PrintCase& c) {
+  std::vector<std::string> keys{"p"};
+  if (!c.range.empty()) keys.push_back(c.range);
+  keys.insert(keys.end(), {key::ENTER, key::ENTER});
+  if (c.width == 132) keys.push_back("a");
+  keys.push_back(key::ENTER);
+  return keys;
+}
+
+TEST_P(PrintExport, EqualsOptionPsBytes) {
+  const PrintCase& c = GetParam();
+  Session s(TODAY);
+  s.prepare();
+  hold(c.loan);
+  for (const std::string& k : p_keys(c)) s.keys({k});
+  s.run_routine([] { main_menu(); });
+  ASSERT_FALSE(s.printed().empty()) << s.dump();
+
+  std::string bytes;
+  EXPECT_EQ(
+      print_job_bytes({ExportKind::print, ExportFormat::standard, c.width, c.range}, TODAY, bytes),
+      "");
+  EXPECT_EQ(bytes, s.printed());
+  if (c.expected != nullptr) {
+    EXPECT_TRUE(printed_as_file(bytes, std::string("reports/") + c.expected));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, PrintExport, testing::ValuesIn(PRINT_CASES), case_name<PrintCase>);
+
+// A choice that P asks again for is refused, and nothing is printed.
+TEST(PrintExportRefuses, WhatPAsksAgainFor) {
+  const struct {
+    const std::string* loan;
+    const char* range;
+  } cases[] = {{&SAMPLE, "0"},   {&SAMPLE, "40"},     {&SAMPLE, "20,10"},
+               {&SAMPLE, "0,5"}, {&BALLOON, "30,36"}, {&SAMPLE, "601"}};
+  for (const auto& c : cases) {
+    Session s(TODAY);
+    s.prepare();
+    hold(*c.loan);
+    s.keys({"p", c.range, key::ENTER}).run_routine([] { main_menu(); });
+    EXPECT_EQ(s.printed(), "") << c.range;
+    EXPECT_NE(s.row(14).find("Lineprinter choices"), std::string::npos) << c.range << s.dump();
+
+    std::string bytes;
+    const std::string refused =
+        print_job_bytes({ExportKind::print, ExportFormat::standard, 80, c.range}, TODAY, bytes);
+    EXPECT_TRUE(refused.starts_with("range: ")) << c.range << ": " << refused;
+    EXPECT_EQ(bytes, "") << c.range;
+  }
+}
+
+std::string amount_text(std::int64_t cents) {
+  Output out;
+  out.amount(ShownAmount{cents < 0 ? -cents : cents, cents < 0});
+  return std::string(out.written());
+}
+
+// B adding 1000 at installment 12 of the sample loan: repaid at 27 of 36,
+// the interest saved the difference of the two totals, each total the
+// interest to date of its schedule's final installment.
+TEST(Summary, ABalloonBesideThePlainSchedule) {
+  Session s(TODAY);
+  s.prepare();
+  const std::vector<std::vector<std::string>> plain_rows = [] {
+    hold(SAMPLE);
+    return csv_rows(schedule_csv());
+  }();
+  const LoanFile balloon = hold(BALLOON);
+  const std::vector<std::vector<std::string>> rows = csv_rows(schedule_csv());
+  LoanSummary summary;
+  ASSERT_EQ(summarise_loan(balloon, summary), "");
+  ASSERT_TRUE(summary.plain);
+  EXPECT_EQ(summary.schedule.installments, 27);
+  EXPECT_EQ(summary.plain->installments, 36);
+  EXPECT_EQ(installments_saved(summary), 9);
+  EXPECT_EQ(amount_text(summary.schedule.total_interest.cents), rows.back()[5]);
+  EXPECT_EQ(amount_text(summary.plain->total_interest.cents), plain_rows.back()[5]);
+  EXPECT_EQ(amount_text(summary.schedule.final_payment.cents), rows.back()[2]);
+  const std::int64_t saved =
+      summary.plain->total_interest.cents - summary.schedule.total_interest.cents;
+  EXPECT_GT(saved, 0);
+  EXPECT_EQ(interest_saved_cents(summary), saved);
+  // Paid off on 1994-06-07 instead of 1995-03-07, 273 days earlier.
+  EXPECT_EQ(rows.back()[1], "1994-06-07");
+  EXPECT_EQ(plain_rows.back()[1], "1995-03-07");
+  EXPECT_EQ(payoff_days_earlier(summary), 273);
+
+  Output text;
+  write_summary_text(text, summary);
+  const std::string shown(text.written());
+  const std::vector<std::string> lines = split(shown, "\n");
+  ASSERT_EQ(lines.size(), 7u) << shown;
+  EXPECT_EQ(words(lines[2]),
+            (std::vector<std::string>{"Installments", "27", "36", "9", "installments", "saved"}));
+  EXPECT_EQ(words(lines[3]), (std::vector<std::string>{"Final", "due", "date", "1994-06-07",
+                                                       "1995-03-07", "273", "days", "earlier"}));
+  EXPECT_EQ(words(lines[6]).back(), "saved");
+  EXPECT_EQ(words(lines[6]).at(words(lines[6]).size() - 2), amount_text(saved)) << shown;
+}
+
+// A rework that costs more interest says so; a loan without reworks has no
+// plain schedule beside it.
+TEST(Summary, InterestAddedAndNoReworks) {
+  Session s(TODAY);
+  s.prepare();
+  const std::string zero_at_5 =
+      loan_text("4000.00", "3.0", "11.50", "semi-annually", "monthly", "1992-04-07",
+                R"(, "calculation": {"count": 36}, "reworks": [{"option": "B", "installment": 5,
+ "amount": "0", "entry": "total", "length": 36}])");
+  LoanSummary summary;
+  ASSERT_EQ(summarise_loan(hold(zero_at_5), summary), "");
+  EXPECT_LT(interest_saved_cents(summary), 0);
+  Output text;
+  write_summary_text(text, summary);
+  EXPECT_EQ(words(split(std::string(text.written()), "\n").at(6)).back(), "added");
+
+  ASSERT_EQ(summarise_loan(hold(SAMPLE), summary), "");
+  EXPECT_FALSE(summary.plain);
+  Output plain;
+  write_summary_csv(plain, summary, nullptr);
+  EXPECT_TRUE(std::string(plain.written()).ends_with(",,,,,,,,\r\n")) << plain.written();
+}
+}  // namespace

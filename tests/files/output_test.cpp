@@ -1,0 +1,130 @@
+// The figures the exports write: amounts to the cent as the screen shows
+// them, ISO dates, CSV fields and JSON texts.
+#include "files/output.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "shell/picture.h"
+
+namespace {
+std::string amount_text(double x) {
+  Output out;
+  out.amount(x);
+  return std::string(out.written());
+}
+
+// The screen's own figure for |x| in a field wide enough for any amount.
+std::string screen_text(double x) {
+  std::string s = format_picture("##################.##", {x});
+  return s.substr(s.find_first_not_of(' '));
+}
+
+struct AmountCase {
+  double value;
+  const char* text;
+};
+
+const AmountCase AMOUNT_CASES[] = {
+    {0, "0.00"},
+    {-0.0, "0.00"},
+    {0.05, "0.05"},
+    {131.4, "131.40"},
+    {-1234.567, "-1234.57"},
+    // Negative, however small: the minus stays, as on the screen.
+    {-0.004, "-0.00"},
+    // Halves go up, judged on the 16 significant digits the screen writes:
+    // 2.675 and 1.005 are held a hair below their halves.
+    {2.675, "2.68"},
+    {1.005, "1.01"},
+    {0.125, "0.13"},
+    {-0.125, "-0.13"},
+    {0.124999, "0.12"},
+    // Large: no separators, every digit.
+    {1234567890.12, "1234567890.12"},
+    {90071992547409.91, "90071992547409.91"},
+    // Sixteen digits end at the cent: what lies beyond is not looked at.
+    {12345678901234.565, "12345678901234.56"},
+};
+
+TEST(ShownAmount, TableOfCases) {
+  for (const AmountCase& c : AMOUNT_CASES) {
+    EXPECT_EQ(amount_text(c.value), c.text) << c.value;
+    EXPECT_EQ(amount_text(c.value), screen_text(c.value)) << c.value;
+  }
+}
+
+// Amounts of every size, and those a hair either side of a half cent,
+// give the screen's digits.
+TEST(ShownAmount, AgreesWithTheScreenEverywhere) {
+  std::mt19937_64 random(16);
+  std::uniform_real_distribution<double> exponent(-4, 13.9);
+  std::uniform_int_distribution<long> cents(0, 99999999);
+  for (int n = 0; n < 200000; ++n) {
+    double x = std::pow(10.0, exponent(random));
+    if (n % 2 == 1) {
+      // A half cent and its neighbours.
+      x = (static_cast<double>(cents(random)) + 0.5) / 100;
+      x = n % 4 == 1 ? std::nextafter(x, 0.0) : n % 8 == 3 ? std::nextafter(x, 1e300) : x;
+    }
+    if (n % 3 == 0) x = -x;
+    ASSERT_EQ(amount_text(x), screen_text(x)) << std::hexfloat << x;
+  }
+}
+
+TEST(OutputDate, IsoDates) {
+  const struct {
+    int year, month, day;
+    const char* text;
+  } cases[] = {{2027, 2, 23, "2027-02-23"}, {1992, 12, 7, "1992-12-07"}, {5, 1, 1, "0005-01-01"}};
+  for (const auto& c : cases) {
+    Output out;
+    out.date(c.year, c.month, c.day);
+    EXPECT_EQ(out.written(), c.text);
+  }
+}
+
+TEST(OutputFields, CsvQuotesOnlyWhereNeededAndJsonEscapes) {
+  const struct {
+    const char* text;
+    const char* csv;
+    const char* json;
+  } cases[] = {
+      {"L-17", "L-17", "\"L-17\""},
+      {"", "", "\"\""},
+      {"Smith, Jones", "\"Smith, Jones\"", "\"Smith, Jones\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\"", "\"say \\\"hi\\\"\""},
+      {"two\r\nlines", "\"two\r\nlines\"", "\"two\\u000d\\u000alines\""},
+      {"back\\slash caf\xc3\xa9", "back\\slash caf\xc3\xa9", "\"back\\\\slash caf\xc3\xa9\""},
+  };
+  for (const auto& c : cases) {
+    Output csv, json;
+    csv.csv_field(c.text);
+    json.json_text(c.text);
+    EXPECT_EQ(csv.written(), c.csv);
+    EXPECT_EQ(json.written(), c.json);
+  }
+}
+
+TEST(OutputWhole, Numbers) {
+  Output out;
+  for (std::int64_t n : {0L, 7L, 600L, -42L, 1234567890123L}) {
+    out.whole(n);
+    out.put(' ');
+  }
+  EXPECT_EQ(out.written(), "0 7 600 -42 1234567890123 ");
+}
+
+// A write that fails is a failure, with the system's reason.
+TEST(OutputFlush, AFailedWriteIsReported) {
+  Output out(-1);
+  EXPECT_TRUE(out.flush());
+  Output closed(1000);  // no such descriptor
+  closed.text("x");
+  EXPECT_FALSE(closed.flush());
+  EXPECT_EQ(closed.error(), "Bad file descriptor");
+}
+}  // namespace

@@ -1,0 +1,139 @@
+# The exports and the batch filter through the built binary: what goes to
+# standard output and standard error, and the exit status. None of these
+# runs has a terminal.
+#
+#   bash check_exports.sh path/to/kestram8
+set -u
+
+if [[ $# -ne 1 || ! -x $1 ]]; then
+  echo "usage: bash $0 path/to/kestram8" >&2
+  exit 2
+fi
+binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/kestram8-exports.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch" || exit 2
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# loan AMOUNT [ID]: one loan on one line, with its id when given.
+loan() {
+  local id=${2:+\"id\": \"$2\", }
+  printf '{%s"format": "kestram8 loan", "version": 1, "borrower": "Oskar Brendelmeyer", ' "$id"
+  printf '"amount": "%s", "term": "3.0", "rate": "11.50", "compounding": "semi-annually", ' "$1"
+  printf '"payments": "monthly", "loan_date": "2027-01-23", "first_payment_date": "2027-02-23", '
+  printf '"lender": "Bramblewick Loans Inc."}\n'
+}
+loan 4000.00 >good.json
+sed 's/"3.0"/"51"/' good.json >bad.json
+
+# run NAME ARGS... (standard input from $input): leaves status, out and err.
+input=/dev/null
+run() {
+  env -u TERM "$binary" "$@" <"$input" >out 2>err
+  status=$?
+}
+expect() {
+  local what=$1 want_status=$2 want_err=$3
+  [[ $status == "$want_status" ]] || fail "$what: exit status $status, not $want_status"
+  [[ $(<err) == "$want_err" ]] || fail "$what: standard error is '$(<err)', not '$want_err'"
+}
+
+# A loan not yet calculated: every installment, with CR LF line ends.
+run --schedule good.json
+expect "--schedule good.json" 0 ""
+header='installment,due_date,payment,interest,principal,interest_to_date,principal_to_date,balance'
+[[ $(head -1 out) == "$header"$'\r' && $(wc -l <out) == 37 && $(grep -c $'\r$' out) == 37 ]] ||
+  fail "--schedule: not a header and 36 CR LF lines: $(head -2 out)"
+cp out schedule.csv
+# "-": the same loan from standard input.
+input=good.json run --schedule -
+expect "--schedule -" 0 ""
+cmp -s out schedule.csv || fail "--schedule - differs from --schedule good.json"
+
+for args in "--year-end good.json" "--summary good.json" "--summary --format json good.json" \
+  "--schedule --format json good.json" "--print --width 132 --range 12,18 good.json"; do
+  run $args
+  expect "$args" 0 ""
+  [[ -s out ]] || fail "$args: wrote nothing"
+done
+
+# Refused: the message names the file (or standard input), the field and
+# the reason; nothing on standard output.
+run --schedule bad.json
+expect "--schedule bad.json" 2 "kestram8: bad.json: term: The term must be 50 years or less."
+[[ -s out ]] && fail "--schedule bad.json wrote on standard output"
+input=bad.json run --summary -
+expect "--summary - (bad)" 2 "kestram8: standard input: term: The term must be 50 years or less."
+run --year-end missing.json
+expect "--year-end missing.json" 2 "kestram8: missing.json: No such file or directory"
+run --print --range 40 good.json
+expect "--print --range 40" 2 \
+  "kestram8: good.json: range: 40 names no installments to print: the schedule's are 1 to 36"
+[[ -s out ]] && fail "--print --range 40 wrote on standard output"
+
+# Usage errors: exit status 2, the reason and the usage.
+for args in "--schedule" "--format xml --schedule good.json" "--width 100 --print good.json" \
+  "--range 1-5 --print good.json" "--batch good.json" "--print --batch" "-" \
+  "--schedule --summary good.json" "--width 132 --schedule good.json" "--sched good.json"; do
+  run $args
+  [[ $status == 2 && $(head -1 err) == "kestram8: "* && $(sed -n 2p err) == "Usage: "* ]] ||
+    fail "kestram8 $args: exit status $status, standard error '$(head -2 err)'"
+  [[ -s out ]] && fail "kestram8 $args wrote on standard output"
+done
+
+# Standard output that cannot be written is a failure, with a message.
+if [[ -w /dev/full ]]; then
+  env -u TERM "$binary" --schedule good.json >/dev/full 2>err
+  status=$?
+  [[ $status == 1 && $(<err) == "kestram8: standard output: No space left on device" ]] ||
+    fail "--schedule > /dev/full: exit status $status, standard error '$(<err)'"
+fi
+
+# The batch filter: a bad line is told with its number and skipped, the
+# others are written, the exit status is 1; a blank line is skipped.
+{
+  loan 4000.00 A
+  echo
+  loan 4000.00 B | sed 's/"3.0"/"51"/'
+  echo 'not JSON'
+  loan 5000.00 'C, \"quoted\"'
+} >batch.jsonl
+input=batch.jsonl run --batch
+expect "--batch" 1 "kestram8: line 3: term: The term must be 50 years or less."$'\n'"kestram8: line 4: not JSON: byte 2"
+[[ $(head -1 out) == "loan,$header"$'\r' && $(grep -c '^A,' out) == 36 &&
+  $(grep -c '^"C, ""quoted""",' out) == 36 && $(wc -l <out) == 73 ]] ||
+  fail "--batch: not the header and 36 lines each of A and C"
+input=batch.jsonl run --batch --summary
+[[ $status == 1 && $(wc -l <out) == 3 ]] || fail "--batch --summary: status $status, $(wc -l <out) lines"
+
+# Without ids the loan column is the line number.
+{ loan 4000.00; loan 5000.00; } >numbered.jsonl
+input=numbered.jsonl run --batch --summary
+expect "--batch --summary (numbered)" 0 ""
+[[ $(cut -d, -f1 out | tr -d '\r' | tr '\n' ' ') == "loan 1 2 " ]] ||
+  fail "--batch: the loan column is not the line numbers: $(cut -d, -f1 out)"
+
+# Through GNU parallel in chunks, the same output as one process: each
+# chunk writes its own header, and the first is kept.
+if command -v parallel >/dev/null; then
+  for n in $(seq 1 1200); do loan "$((4000 + n)).00" "L$n"; done >many.jsonl
+  "$binary" --batch <many.jsonl >one.csv
+  parallel --pipe --keep-order -N 500 "$binary" --batch <many.jsonl |
+    awk 'NR == 1 || !/^loan,installment,/' >chunks.csv
+  [[ -s one.csv ]] && cmp -s one.csv chunks.csv || fail "--batch through parallel differs"
+  "$binary" --batch --summary --format json <many.jsonl >one.jsonl
+  parallel --pipe --keep-order -N 500 "$binary" --batch --summary --format json <many.jsonl \
+    >chunks.jsonl
+  [[ $(wc -l <one.jsonl) == 1200 ]] && cmp -s one.jsonl chunks.jsonl ||
+    fail "--batch --summary --format json through parallel differs"
+else
+  fail "GNU parallel is not installed (make test installs it)"
+fi
+
+((failures == 0)) && echo "ok: the exports and the batch filter"
+((failures == 0))
