@@ -28,10 +28,23 @@ namespace {
 // Installment 1's cost as given or corrected during the run under way.
 std::optional<double> first_cost_in_run;
 
+// Rows after |last| hold nothing: no earlier run left figures or dates there.
+bool nothing_after(int last) {
+  for (int k = last + 1; k < SCHEDULE_ROWS; ++k) {
+    if (!(schedule.row(k) == Installment{})) return false;
+  }
+  return true;
+}
+
 RunResult record(RecordedRun run, RunResult result) {
   if (keep_run_record) {
     run.first_cost = first_cost_in_run;
-    if (run.kind == RecordedRun::Kind::calculation) recorded_runs.clear();
+    // A calculation makes every row up to its last one afresh; the rows after
+    // it keep what the runs before it made (a shorter count after a longer
+    // one), and the reports still read them, so those runs stay recorded.
+    if (run.kind == RecordedRun::Kind::calculation && nothing_after(result.final_installment)) {
+      recorded_runs.clear();
+    }
     TermsTexts texts = loan_terms.texts();
     const TermsTexts* before = recorded_terms();
     if (before == nullptr || *before != texts) run.terms = std::move(texts);

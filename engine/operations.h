@@ -115,7 +115,9 @@ RunResult correct_first_cost(double cost);
 
 // What the runs did since the last calculation, in the order done: enough
 // to do them again on the same terms and get the same schedule to the cent.
-// A calculation starts the record afresh; a refused run adds nothing.
+// A calculation starts the record afresh, unless rows after its last
+// installment still hold an earlier run's figures: then the record keeps
+// the runs before it. A refused run adds nothing.
 struct RecordedRun {
   enum class Kind { calculation, alternate_amount, balloon_entry };
   Kind kind = Kind::calculation;

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -207,11 +208,54 @@ std::optional<TermsTexts> run_terms_of(const json& object, const std::string& pa
   return terms_of(*it, path + "terms.");
 }
 
+// Whether the terms screen, given |entry| for the term, stores |stored|.
+bool stores_term(const std::string& entry, const std::string& stored) {
+  const FieldEntry e = field_from_entry(TERM_YEARS, entry);
+  return e.reason.empty() && e.text == stored;
+}
+
+// The term as the file keeps it: the text the terms screen stores, or, where
+// that is no entry the screen takes (years and months, or months, are stored
+// as years, up to a blank and seven digits), an entry that stores the very
+// same text: years and months ("3,2"), else months ("38*"), in whole months
+// or to a hundredth of one.
+std::string term_entry(const std::string& stored) {
+  if (stores_term(stored, stored)) return stored;
+  const double months = text_value(stored) * 12;
+  for (const double scale : {1.0, 10.0, 100.0}) {
+    const double m = std::round(months * scale) / scale;
+    if (!(m > 0)) break;
+    const double years = std::floor(m / 12);
+    char years_months[32];
+    char only_months[32];
+    std::snprintf(years_months, sizeof years_months, "%.0f,%g", years, m - years * 12);
+    std::snprintf(only_months, sizeof only_months, "%g*", m);
+    for (const char* entry : {years_months, only_months}) {
+      if (stores_term(entry, stored)) return entry;
+    }
+  }
+  return stored;
+}
+
+// A calculation after the first, kept among the reworks while the rows after
+// its last installment still hold what the runs before it made.
+constexpr std::string_view CALCULATION = "calculation";
+
+// A calculation's count, corrected first cost and the length given back
+// after it.
+RecordedRun calculation_of(const json& object, const std::string& path) {
+  RecordedRun run;
+  run.count = int_of(object, path, "count");
+  run.first_cost = first_cost_of(object, path);
+  if (object.contains("length")) run.length = whole_of(object, path, "length");
+  return run;
+}
+
 void write_terms(json& object, const TermsTexts& texts) {
   const auto text = [&](int n) { return texts[static_cast<std::size_t>(n)]; };
   object["borrower"] = text(BORROWER_NAMES);
   object["amount"] = text(LOAN_AMOUNT);
-  object["term"] = text(TERM_YEARS);
+  object["term"] = term_entry(text(TERM_YEARS));
   object["rate"] = text(NOMINAL_RATE);
   for (const TextField& f : FREQUENCY_FIELDS) {
     object[f.key] = payment_frequency(text_value(text(f.n))).payment_word;
@@ -234,12 +278,9 @@ LoanFile parse(const json& doc) {
   loan.texts = terms_of(doc, "");
   if (const auto it = doc.find("calculation"); it != doc.end() && !it->is_null()) {
     if (!it->is_object()) throw Refused{"calculation", "not an object"};
-    RecordedRun run;
-    run.count = int_of(*it, "calculation.", "count");
-    run.first_cost = first_cost_of(*it, "calculation.");
-    // A calculation always keeps the terms it worked from.
+    RecordedRun run = calculation_of(*it, "calculation.");
+    // The first calculation always keeps the terms it worked from.
     run.terms = run_terms_of(*it, "calculation.").value_or(loan.texts);
-    if (it->contains("length")) run.length = whole_of(*it, "calculation.", "length");
     loan.runs.push_back(run);
   }
   if (const auto it = doc.find("reworks"); it != doc.end()) {
@@ -251,10 +292,14 @@ LoanFile parse(const json& doc) {
       const json& r = (*it)[i];
       const std::string path = "reworks[" + std::to_string(i + 1) + "].";
       if (!r.is_object()) throw Refused{path.substr(0, path.size() - 1), "not an object"};
-      RecordedRun run;
-      run.length = whole_of(r, path, "length");
-      run.terms = run_terms_of(r, path);
       const std::string option = text_of(r, path, "option");
+      RecordedRun run;
+      if (option == CALCULATION) {
+        run = calculation_of(r, path);
+      } else {
+        run.length = whole_of(r, path, "length");
+      }
+      run.terms = run_terms_of(r, path);
       if (option == "R") {
         run.kind = RecordedRun::Kind::alternate_amount;
         run.alternate_amount = figure_of(r, path, "amount");
@@ -267,8 +312,8 @@ LoanFile parse(const json& doc) {
         const std::string entry = text_of(r, path, "entry");
         if (entry != "add" && entry != "total") throw Refused{path + "entry", "not add or total"};
         run.balloon.make_total = entry == "total";
-      } else {
-        throw Refused{path + "option", "not R or B"};
+      } else if (option != CALCULATION) {
+        throw Refused{path + "option", "not R, B or " + std::string(CALCULATION)};
       }
       loan.runs.push_back(run);
     }
@@ -280,8 +325,8 @@ LoanFile parse(const json& doc) {
   return loan;
 }
 
-std::string run_path(const LoanFile& loan, std::size_t i) {
-  if (loan.runs[i].kind == RecordedRun::Kind::calculation) return "calculation";
+std::string run_path(std::size_t i) {
+  if (i == 0) return "calculation";
   return "reworks[" + std::to_string(i) + "]";
 }
 
@@ -339,19 +384,23 @@ nlohmann::ordered_json loan_file_json(const LoanFile& loan) {
   doc["version"] = LOAN_FILE_VERSION;
   write_terms(doc, loan.texts);
   json reworks = json::array();
-  for (const RecordedRun& run : loan.runs) {
+  for (std::size_t i = 0; i < loan.runs.size(); ++i) {
+    const RecordedRun& run = loan.runs[i];
     json r;
-    // The calculation's terms are written only where the terms were changed
-    // after it; an R or B entry's only where they were changed before it.
-    if (run.terms && (run.kind != RecordedRun::Kind::calculation || *run.terms != loan.texts)) {
-      write_terms(r["terms"], *run.terms);
-    }
+    // The first calculation's terms are written only where the terms were
+    // changed after it; a later run's only where they were changed before it.
+    if (run.terms && (i != 0 || *run.terms != loan.texts)) write_terms(r["terms"], *run.terms);
     switch (run.kind) {
       case RecordedRun::Kind::calculation:
+        if (i != 0) r["option"] = CALCULATION;
         r["count"] = run.count;
         if (run.first_cost) r["first_cost"] = figure_text(*run.first_cost);
         if (run.length != 0) r["length"] = run.length;
-        doc["calculation"] = r;
+        if (i == 0) {
+          doc["calculation"] = r;
+        } else {
+          reworks.push_back(r);
+        }
         continue;
       case RecordedRun::Kind::alternate_amount:
         r["option"] = "R";
@@ -406,7 +455,7 @@ LoanFileRead load_loan(const LoanFile& loan) {
                    : apply_balloon_entry(run.balloon);
     }
     if (!result.done()) {
-      read.field = run_path(loan, i);
+      read.field = run_path(i);
       read.reason = result.reason;
       break;
     }

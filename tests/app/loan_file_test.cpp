@@ -14,6 +14,7 @@
 #include "app/menu.h"
 #include "engine/schedule.h"
 #include "tests/support/loan_files.h"
+#include "tests/support/round_trip.h"
 #include "tests/support/scratch.h"
 #include "tests/support/session.h"
 
@@ -22,20 +23,6 @@ using LoanFileSession = LoanFileFixture;
 }  // namespace
 
 namespace {
-// The schedule the program holds, row by row, every figure and date.
-std::string schedule_rows() {
-  std::string out;
-  for (int k = 0; k <= schedule_length(); ++k) {
-    const Installment& r = schedule.row(k);
-    char line[256];
-    std::snprintf(line, sizeof line, "%d %d/%d/%d %.17g %.17g %.17g %.17g %.17g %.17g\n", k,
-                  r.due_month, r.due_day, r.due_year, r.amount, r.cost, r.cost_to_date,
-                  r.principal_paid, r.principal_to_date, r.balance);
-    out += line;
-  }
-  return out + "length " + std::to_string(schedule_length()) + "\n";
-}
-
 // Option P, the whole schedule, from the main menu.
 std::string printed_job(Session& s) {
   s.keys({"p", key::ENTER, key::ENTER, key::ENTER}).run_routine([] { main_menu(); });
@@ -85,6 +72,29 @@ const std::vector<RoundTrip> ROUND_TRIPS = {
     {"short_count_then_the_terms_shown",
      {key::ENTER, "i", key::END, "5", key::ENTER, key::ENTER, key::ENTER, "i", key::ESC},
      "\"length\": 36\n}"},
+    // Twelve installments typed, the quick-scan shown: the schedule is 12
+    // long after the terms are derived again on opening.
+    {"short_count",
+     {key::ENTER, "i", key::END, "12", key::ENTER, key::ENTER, key::ENTER},
+     "\"length\": 12\n}"},
+    // A term typed as years and months is stored as years to seven digits,
+    // which the screen would not take typed: kept as an entry it takes.
+    {"term_in_years_and_months",
+     {key::ENTER, "i", key::DOWN, key::DOWN, "3,2", key::ENTER, key::END, key::ENTER, key::ENTER,
+      key::ENTER},
+     "\"term\": \"3,2\""},
+    // Weekly payments for 30 years entered after the calculation and left by
+    // ESC: the schedule's length is the terms' 1560, beyond the table.
+    {"terms_count_beyond_the_table",
+     {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "i", key::DOWN, key::DOWN,
+      "30", key::ENTER, key::DOWN, key::DOWN, "g", key::ESC},
+     "\"length\": 1560\n}"},
+    // Twelve calculated after all 36, then the terms shown: the schedule is
+    // 36 long again, rows 13 to 36 still the first calculation's.
+    {"shorter_calculation_after_a_longer_one",
+     {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "i", key::END, "12",
+      key::ENTER, key::ENTER, key::ENTER, "i", key::ESC},
+     "\"option\": \"calculation\",\n      \"count\": 12"},
     // The rate changed after the calculation, left by ESC with no new one,
     // then a B entry: the calculation keeps the terms it worked from, and
     // the B entry the rate it was made with.
@@ -114,14 +124,14 @@ TEST_P(LoanFileRoundTrip, OpensToTheSameScheduleAndPrint) {
   ASSERT_TRUE(std::filesystem::exists(path)) << first.dump();
   const std::string saved = file_bytes(path);
   EXPECT_NE(saved.find(GetParam().kept), std::string::npos) << saved;
-  const std::string rows = schedule_rows();
+  const std::string rows = schedule_dump();
   const std::string job = printed_job(first);
   EXPECT_EQ(file_bytes(path), saved);  // printing changes nothing
 
   ASSERT_EQ(open_loan(path).reason, "");
   Session second;
   second.keys({key::ENTER}).run();
-  EXPECT_EQ(schedule_rows(), rows);
+  EXPECT_EQ(schedule_dump(), rows);
   EXPECT_EQ(printed_job(second), job);
   EXPECT_EQ(file_bytes(path), saved);
   EXPECT_EQ(loan_file_text(current_loan()), saved);
@@ -149,14 +159,17 @@ TEST_F(LoanFileSession, AFailedSaveIsToldAndTriedAgain) {
   Session s;
   {
     const FullDisk full;
-    s.keys({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER}).run();
+    // Nor can the round trip write its file on a full disk.
+    s.round_trip(false).keys({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER}).run();
   }
   EXPECT_NE(s.row_trimmed(22).find("The loan file was not saved: File too large."),
             std::string::npos)
       << s.dump();
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_TRUE(schedule.schedule_ready);
-  s.keys({"r", "150", key::ENTER, key::ENTER, key::ENTER}).run_routine([] { main_menu(); });
+  s.round_trip(true).keys({"r", "150", key::ENTER, key::ENTER, key::ENTER}).run_routine([] {
+    main_menu();
+  });
   ASSERT_TRUE(std::filesystem::exists(path));
   EXPECT_NE(file_bytes(path).find("\"option\": \"R\""), std::string::npos);
 }
@@ -188,8 +201,9 @@ TEST_F(LoanFileSession, RestartAndOptionIComeBackToTheFile) {
 // leave the record empty however many are made.
 TEST(NoLoanFile, RAndBRecordNothing) {
   Session s;
-  s.keys({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "r", "150", key::ENTER,
-          "6", key::ENTER, key::ENTER, "b", "12", key::ENTER, "1000", key::ENTER, "a", key::ESC})
+  s.round_trip(false)
+      .keys({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "r", "150", key::ENTER,
+             "6", key::ENTER, key::ENTER, "b", "12", key::ENTER, "1000", key::ENTER, "a", key::ESC})
       .run();
   EXPECT_NE(schedule.row(12).amount, schedule.row(11).amount) << s.dump();
   EXPECT_TRUE(recorded_runs.empty());

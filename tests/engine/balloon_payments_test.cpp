@@ -275,6 +275,8 @@ TEST_F(BalloonTest, GrowthBeyondTheCentsLeavesTheSchedule) {
 
 // Figures wider than their fields never push the bottom row off the screen.
 TEST_F(BalloonTest, WideRowAtTheBottomIsCut) {
+  // An amount the terms screen refuses, put in by hand: no file holds it.
+  s.round_trip(false);
   calculate_all({"9999999999", "3.0", "11.50", "2", "12"});
   run_b({});
   const std::string full = installment_row_text(36);

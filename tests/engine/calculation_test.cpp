@@ -429,6 +429,8 @@ TEST_F(EngineTest, OneInstallmentScheduleTakesAnyFirstCost) {
 
 // The safety net behind END: terms without value calculate nothing.
 TEST_F(EngineTest, RunRefusesFiguresWithoutValue) {
+  // An amount put in by hand as the terms screen never stores it ("0").
+  s.round_trip(false);
   calculate_all(SAMPLE_LOAN);
   const Installment kept = schedule.row(1);
   for (const LoanTexts& t : std::vector<LoanTexts>{{"4000.00", "3.0", "-5", "2", "12"},

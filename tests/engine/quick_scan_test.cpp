@@ -225,6 +225,8 @@ namespace {
 // it is cut at column 80 and the screen never scrolls (the title bar and the
 // ruler stay where they are).
 TEST_F(EngineTest, WideFinalRowIsCutAtTheLastColumn) {
+  // Amounts the terms screen refuses, put in by hand: no file holds them.
+  s.round_trip(false);
   const struct {
     LoanTexts terms;
     const char* final_row;

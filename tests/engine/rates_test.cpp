@@ -212,6 +212,8 @@ TEST_F(EngineTest, NoCostOnABalanceThatIsNotOwed) {
 // r x balance is 762.15490...; the program's own expression, with its base
 // a little above e, lifts it over the half cent.
 TEST_F(EngineTest, PeriodCostAgreesWithTheProgramAtTheHalfCent) {
+  // An amount put in by hand as the terms screen never stores it ("100000").
+  s.round_trip(false);
   calculate_all({"100000", "25", "10", "2", "12"});
   const double before = schedule.row(65).balance;
   EXPECT_EQ(round_cents(before), 93345.90);

@@ -4,12 +4,17 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "app/start_up.h"
 #include "app/state.h"
+#include "engine/operations.h"
+#include "engine/schedule.h"
+#include "files/loan_file.h"
 #include "fuzz/key_driver.h"
 #include "tests/support/golden.h"
+#include "tests/support/round_trip.h"
 
 namespace {
 // The session's date and keys as a fuzz input, named after the test.
@@ -34,9 +39,57 @@ void save_as_fuzz_seed(HeadlessBackend& backend) {
 }
 }  // namespace
 
+void RecordingBackend::keep_record() {
+  if (recording && !keep_run_record) {
+    keep_run_record = true;
+    turned_on = true;
+  }
+}
+
 ProgramOutcome Session::run() {
   save_as_fuzz_seed(backend_);
-  return outcome_ = run_program(backend_);
+  outcome_ = run_program(backend_);
+  after_session();
+  return outcome_;
+}
+
+ProgramOutcome Session::run_routine(const std::function<void()>& routine) {
+  outcome_ = run_program_from(backend_, routine, true);
+  after_session();
+  return outcome_;
+}
+
+namespace {
+// A schedule the recorded runs built: the record begins with the
+// calculation (a test that set the schedule up by hand has none).
+bool schedule_of_recorded_runs() {
+  return schedule.schedule_ready && !app.loan_replay_pending && !recorded_runs.empty() &&
+         recorded_runs.front().kind == RecordedRun::Kind::calculation;
+}
+
+// The same loan made again (by the test's next session, or a session going
+// on without a change) has been round already.
+bool round_already(const std::string& today) {
+  static std::set<std::string> seen;
+  return !seen.insert(today + "\n" + loan_file_text(current_loan()) + schedule_dump()).second;
+}
+}  // namespace
+
+void Session::after_session() {
+  if (backend_.recording && schedule_of_recorded_runs() && !round_already(backend_.today())) {
+    const std::string difference =
+        round_trip_difference(KESTRAM8_ROUND_TRIP_PROBE, backend_.today());
+    if (!difference.empty()) {
+      ADD_FAILURE() << "Saved and opened again in a new process, the loan differs:\n"
+                    << difference << "The screen:\n"
+                    << dump();
+    }
+  }
+  // Without a loan file the program keeps no record once the session ends.
+  if (backend_.turned_on && open_loan_file.path.empty()) {
+    keep_run_record = false;
+    backend_.turned_on = false;
+  }
 }
 
 Session& Session::keys(std::initializer_list<std::string> keys) {
