@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <exception>
 
 #include "engine/operations.h"
@@ -39,14 +39,43 @@ class ExportBackend : public Backend {
   MemoryPrinterPort port_;
 };
 
-// The date as the program prints it, MM-DD-YYYY, from the system clock.
-std::string system_date() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
-  return text;
+// The six amounts of a schedule row and of a year line, in their columns
+// order; the CSV header and the JSON rows name them alike.
+constexpr std::array<const char*, 6> SCHEDULE_AMOUNTS = {
+    "payment", "interest", "principal", "interest_to_date", "principal_to_date", "balance"};
+constexpr std::array<const char*, 6> YEAR_END_AMOUNTS = {
+    "payments", "interest", "principal", "interest_to_date", "principal_to_date", "balance"};
+
+std::array<double, 6> schedule_amounts(const Installment& r) {
+  return {r.amount, r.cost, r.principal_paid, r.cost_to_date, r.principal_to_date, r.balance};
+}
+
+std::array<double, 6> year_end_amounts(const YearEndLine& y) {
+  return {y.sums.amount,  y.sums.cost,         y.sums.principal,
+          y.cost_to_date, y.principal_to_date, y.balance};
+}
+
+void csv_header(Output& out, bool with_loan, std::string_view leading,
+                const std::array<const char*, 6>& amounts) {
+  if (with_loan) out.text("loan,");
+  out.text(leading);
+  for (const char* name : amounts) {
+    out.put(',');
+    out.text(name);
+  }
+  out.text("\r\n");
+}
+
+// The amounts of one JSON row after its leading members.
+void json_amounts(Output& out, const std::array<const char*, 6>& names,
+                  const std::array<double, 6>& amounts) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    out.put(',');
+    out.json_text(names[i]);
+    out.put(':');
+    out.amount(amounts[i]);
+  }
+  out.put('}');
 }
 
 // The installments the exports run to: those option P and S print.
@@ -140,19 +169,8 @@ void json_schedule_rows(Output& out) {
     out.whole(i);
     out.text(",\"due_date\":\"");
     out.date(r.due_year, r.due_month, r.due_day);
-    out.text("\",\"payment\":");
-    out.amount(r.amount);
-    out.text(",\"interest\":");
-    out.amount(r.cost);
-    out.text(",\"principal\":");
-    out.amount(r.principal_paid);
-    out.text(",\"interest_to_date\":");
-    out.amount(r.cost_to_date);
-    out.text(",\"principal_to_date\":");
-    out.amount(r.principal_to_date);
-    out.text(",\"balance\":");
-    out.amount(r.balance);
-    out.put('}');
+    out.put('"');
+    json_amounts(out, SCHEDULE_AMOUNTS, schedule_amounts(r));
     out.flush_if_full();
   }
   out.put(']');
@@ -166,19 +184,7 @@ void json_year_rows(Output& out) {
     first = false;
     out.text("{\"year\":");
     out.whole(y.year);
-    out.text(",\"payments\":");
-    out.amount(y.sums.amount);
-    out.text(",\"interest\":");
-    out.amount(y.sums.cost);
-    out.text(",\"principal\":");
-    out.amount(y.sums.principal);
-    out.text(",\"interest_to_date\":");
-    out.amount(y.cost_to_date);
-    out.text(",\"principal_to_date\":");
-    out.amount(y.principal_to_date);
-    out.text(",\"balance\":");
-    out.amount(y.balance);
-    out.put('}');
+    json_amounts(out, YEAR_END_AMOUNTS, year_end_amounts(y));
   }
   out.put(']');
 }
@@ -333,10 +339,7 @@ LoanFileRead ready_loan(LoanFileRead read) {
 }
 
 void write_schedule_csv_header(Output& out, bool with_loan) {
-  if (with_loan) out.text("loan,");
-  out.text(
-      "installment,due_date,payment,interest,principal,interest_to_date,principal_to_date,"
-      "balance\r\n");
+  csv_header(out, with_loan, "installment,due_date", SCHEDULE_AMOUNTS);
 }
 
 void write_schedule_csv(Output& out, const std::string* id) {
@@ -353,8 +356,7 @@ void write_schedule_csv(Output& out, const std::string* id) {
     p = write_digits(p + loan.size(), static_cast<std::uint64_t>(i));
     *p++ = ',';
     p = Output::write_date(p, r.due_year, r.due_month, r.due_day);
-    for (double x :
-         {r.amount, r.cost, r.principal_paid, r.cost_to_date, r.principal_to_date, r.balance}) {
+    for (double x : schedule_amounts(r)) {
       *p++ = ',';
       p = write_amount(p, shown_amount(x));
     }
@@ -366,16 +368,14 @@ void write_schedule_csv(Output& out, const std::string* id) {
 }
 
 void write_year_end_csv_header(Output& out, bool with_loan) {
-  if (with_loan) out.text("loan,");
-  out.text("year,payments,interest,principal,interest_to_date,principal_to_date,balance\r\n");
+  csv_header(out, with_loan, "year", YEAR_END_AMOUNTS);
 }
 
 void write_year_end_csv(Output& out, const std::string* id) {
   for (const YearEndLine& y : year_end_lines()) {
     loan_column(out, id);
     out.whole(y.year);
-    for (double x : {y.sums.amount, y.sums.cost, y.sums.principal, y.cost_to_date,
-                     y.principal_to_date, y.balance}) {
+    for (double x : year_end_amounts(y)) {
       out.put(',');
       out.amount(x);
     }

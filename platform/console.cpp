@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <ctime>
 #include <stdexcept>
 
 namespace {
@@ -67,6 +68,15 @@ void beep() {
 }
 std::string today() {
   return backend().today();
+}
+
+std::string system_date() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+  return text;
 }
 
 void printer_text(std::string_view s) {

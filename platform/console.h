@@ -63,6 +63,8 @@ std::string read_key();
 std::string wait_key();
 void beep();
 std::string today();
+// The date as the program prints it, MM-DD-YYYY, from the system clock.
+std::string system_date();
 
 void printer_text(std::string_view s);
 void printer_line(std::string_view s);

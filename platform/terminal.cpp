@@ -28,7 +28,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <iterator>
 #include <stdexcept>
 #include <utility>
@@ -496,10 +495,5 @@ void TerminalBackend::beep() {
 }
 
 std::string TerminalBackend::today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
-  return text;
+  return system_date();
 }
