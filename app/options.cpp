@@ -64,24 +64,25 @@ bool range_text(std::string_view s) {
   return digits(s.substr(0, comma)) && digits(s.substr(comma + 1));
 }
 
-struct ExportWords {
-  const char* word;
+// The export each export option asks for, by its option letter.
+struct ExportOption {
+  int val;
   ExportKind kind;
 };
-constexpr ExportWords EXPORTS[] = {
-    {"--schedule", ExportKind::schedule},
-    {"--year-end", ExportKind::year_end},
-    {"--print", ExportKind::print},
-    {"--summary", ExportKind::summary},
+constexpr ExportOption EXPORTS[] = {
+    {'s', ExportKind::schedule},
+    {'y', ExportKind::year_end},
+    {'P', ExportKind::print},
+    {'S', ExportKind::summary},
 };
 
 // What was asked for, checked as a whole once every argument is read.
-Options checked(Options o, const char* kind_word, bool batch, bool printer, bool format, bool width,
-                bool range) {
-  if (!o.loan_path.empty() && o.loan_path == "-" && kind_word == nullptr && !batch) {
+Options checked(Options o, const std::string& kind_word, bool batch, bool printer, bool format,
+                bool width, bool range) {
+  if (!o.loan_path.empty() && o.loan_path == "-" && kind_word.empty() && !batch) {
     return failed("unexpected argument '-'");
   }
-  if (!batch && kind_word == nullptr) {
+  if (!batch && kind_word.empty()) {
     if (format) return failed("option '--format' is for an export or --batch");
     if (width || range) return failed("options '--width' and '--range' are for --print");
     return o;
@@ -120,7 +121,8 @@ Options parse_options(std::span<const char* const> args) {
   optind = 0;  // a fresh scan, for every call
 
   Options options;
-  const char* kind_word = nullptr;
+  // The export option as typed; empty for none.
+  std::string kind_word;
   bool batch = false, printer = false, format = false, width = false, range = false;
   const auto take_loan_path = [&](std::string_view path) {
     if (!options.loan_path.empty()) return false;
@@ -149,13 +151,13 @@ Options parse_options(std::span<const char* const> args) {
       case 'y':
       case 'P':
       case 'S':
-        for (const ExportWords& e : EXPORTS) {
-          if (arg != e.word) continue;
-          if (kind_word != nullptr && e.kind != options.request.kind) {
-            return failed(std::string("options ") + in_quotes(kind_word) + " and " +
-                          in_quotes(e.word) + " ask for two exports");
+        for (const ExportOption& e : EXPORTS) {
+          if (e.val != c) continue;
+          if (!kind_word.empty() && e.kind != options.request.kind) {
+            return failed("options " + in_quotes(kind_word) + " and " + in_quotes(arg) +
+                          " ask for two exports");
           }
-          kind_word = e.word;
+          kind_word = arg;
           options.request.kind = e.kind;
         }
         break;
