@@ -4,7 +4,7 @@
 // by the program's own path, and is sent SIGKILL at a random moment, 200
 // times. After each kill the file reads as a loan and holds, byte for byte,
 // either the old loan or the new one; anything else left behind is a save's
-// temporary file, cut short.
+// temporary file, whole where the directory takes files without a name.
 //
 // Half the moments are a random delay over the whole run, which mostly
 // lands inside the slow system calls (the flush to disk); the other half are
@@ -15,6 +15,7 @@
 // clock's moments add a system call cut short inside.
 // KESTRAM8_CRASH_SEED=N repeats a seed; the traced moments come back the
 // same.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
@@ -122,6 +123,14 @@ void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The directory can hold a file without a name (O_TMPFILE).
+bool takes_unnamed_files(const std::filesystem::path& dir) {
+  const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
 bool begins(const std::string& whole, const std::string& part) {
   return whole.compare(0, part.size(), part) == 0;
 }
@@ -167,6 +176,7 @@ TEST_F(LoanFileCrash, AKillAtAnyMomentOfARunOfSavesLeavesTheOldLoanOrTheNew) {
   int olds = 0;
   int news = 0;
   int temporaries = 0;
+  const bool unnamed_files = takes_unnamed_files(dir.path());
   for (int kill = 0; kill < KILLS; ++kill) {
     write_bytes(file, old_loan);
     // Where tracing is not allowed, every moment is the clock's.
@@ -196,6 +206,11 @@ TEST_F(LoanFileCrash, AKillAtAnyMomentOfARunOfSavesLeavesTheOldLoanOrTheNew) {
       EXPECT_TRUE(begins(name, "house.json.") && name.size() == 17) << name;
       const std::string cut = file_bytes(entry.path());
       EXPECT_TRUE(begins(old_loan, cut) || begins(new_loan, cut)) << name << ":\n" << cut;
+      // A save writes into a file without a name where the directory allows
+      // it, and names it only when whole: nothing part-written is left.
+      if (unnamed_files) {
+        EXPECT_TRUE(cut == old_loan || cut == new_loan) << name << ":\n" << cut;
+      }
       ++temporaries;
       std::filesystem::remove(entry.path());
     }
