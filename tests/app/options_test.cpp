@@ -83,8 +83,11 @@ TEST(ChosenPrinterPath, OptionThenVariableThenTheWorkingDirectoryFile) {
 TEST(UsageText, NamesEveryOptionWithinEightyColumns) {
   const std::string usage = usage_text();
   EXPECT_TRUE(usage.starts_with("Usage: kestram8 [--printer PATH] [LOANFILE]\n")) << usage;
+  // The batch filter takes each export that --schedule, --year-end and
+  // --summary name, as its synopsis says.
   for (const char* option :
-       {"--printer PATH", "LOANFILE", "--help", "--version", "KESTRAM8_PRINTER"}) {
+       {"--printer PATH", "LOANFILE", "--help", "--version", "KESTRAM8_PRINTER",
+        "--batch [--schedule | --year-end | --summary] [--format F]\n"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   for (std::size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos;
