@@ -233,7 +233,6 @@ std::string usage_text() {
          "       kestram8 --schedule | --year-end | --summary [--format F] LOANFILE\n"
          "       kestram8 --print [--width 80|132] [--range N|A,B] LOANFILE\n"
          "       kestram8 --batch [--schedule | --year-end | --summary] [--format F]\n"
-         "                < LOANS.jsonl\n"
          "       kestram8 --help | --version\n"
          "Mortgage amortization calculator for an 80x25 colour text terminal.\n"
          "\n"
