@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
       case ProgramEnd::input_closed:
         return closed_status();
       case ProgramEnd::failure:
-        std::cerr << "KESTRAM8 ended after a failure: " << outcome.failure_text;
+        std::cerr << "kestram8: ended after a failure: " << outcome.failure_text;
         if (!outcome.failure_detail.empty()) std::cerr << " (" << outcome.failure_detail << ')';
         std::cerr << '\n';
         return EXIT_FAILURE;
@@ -72,9 +72,9 @@ int main(int argc, char** argv) {
   } catch (const InputClosed&) {
     return closed_status();
   } catch (const std::exception& e) {
-    std::cerr << "KESTRAM8: " << e.what() << '\n';
+    std::cerr << "kestram8: " << e.what() << '\n';
   } catch (...) {
-    std::cerr << "KESTRAM8: unknown failure\n";
+    std::cerr << "kestram8: unknown failure\n";
   }
   return EXIT_FAILURE;
 }

@@ -232,7 +232,7 @@ std::string usage_text() {
   return "Usage: kestram8 [--printer PATH] [LOANFILE]\n"
          "       kestram8 --schedule | --year-end | --summary [--format F] LOANFILE\n"
          "       kestram8 --print [--width 80|132] [--range N|A,B] LOANFILE\n"
-         "       kestram8 --batch [--year-end | --summary] [--format F] < LOANS.jsonl\n"
+         "       kestram8 --batch [--schedule | --year-end | --summary] [--format F]\n"
          "       kestram8 --help | --version\n"
          "Mortgage amortization calculator for an 80x25 colour text terminal.\n"
          "\n"

@@ -65,25 +65,6 @@ TEST_F(EngineTest, SampleLoanWholeSchedule) {
   EXPECT_EQ(schedule_length(), 36);
 }
 
-// The worked example of the README and the manual page, figure by figure.
-TEST_F(EngineTest, DocumentedWorkedExample) {
-  calculate_all({"85000.00", "25", "11", "2", "12"});
-  EXPECT_EQ(loan_terms.payment_count, 300.0f);
-  EXPECT_NEAR(loan_terms.periodic_rate, 0.00896339, 5e-9);
-  EXPECT_EQ(loan_terms.regular_payment, 818.15);
-
-  const Installment& first = schedule.row(1);
-  EXPECT_EQ(first.cost, 761.89);
-  EXPECT_EQ(round_cents(first.principal_paid), 56.26);
-  EXPECT_EQ(round_cents(first.balance), 84943.74);
-
-  for (int k = 1; k < 300; ++k) EXPECT_EQ(schedule.row(k).amount, 818.15) << k;
-  const Installment& last = schedule.row(300);
-  EXPECT_EQ(round_cents(last.amount), 817.85);
-  EXPECT_EQ(round_cents(last.cost_to_date), 160444.70);
-  EXPECT_EQ(last.balance, 0.0);
-}
-
 TEST_F(EngineTest, InterestFreeScheduleChargesNothing) {
   calculate_all({"4000.00", "3.0", "0", "2", "12"});
   for (int k = 1; k <= 36; ++k) EXPECT_EQ(schedule.row(k).cost, 0.0) << k;

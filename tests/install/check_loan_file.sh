@@ -64,7 +64,7 @@ fi
 printf '%s' "$good" >"$scratch/good.json"
 (cd "$scratch" && env -u TERM "$binary" good.json </dev/null >/dev/null 2>"$scratch/err")
 status=$?
-if [[ $status -ne 1 || $(<"$scratch/err") != "KESTRAM8: standard input and output must be a terminal" ]]; then
+if [[ $status -ne 1 || $(<"$scratch/err") != "kestram8: standard input and output must be a terminal" ]]; then
   echo "FAIL: good.json: exit status $status, standard error '$(<"$scratch/err")'"
   failures=$((failures + 1))
 fi
