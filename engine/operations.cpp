@@ -179,6 +179,7 @@ RunResult calculate_installments(const CalculationRequest& request) {
   }
   count_to_calculate = static_cast<std::int16_t>(request.count);
   const Schedule kept = schedule;
+  schedule.terms_count = whole_number(loan_terms.payment_count);
   schedule.row(0).balance = opening;
   read_date_cursor();
   // The installment that repays the loan is the last; nothing after it is

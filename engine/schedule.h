@@ -43,6 +43,10 @@ struct Schedule {
     std::uint64_t derivation = 0;
   };
   std::optional<Length> given_length;
+  // The installments the terms called for when the schedule was calculated:
+  // above MAX_INSTALLMENTS when the table cut them, and its last installment
+  // then pays the rest of the loan.
+  long terms_count = 0;
 
   // Row k, 0 to 601; any other k is a failure, never a read outside the table.
   Installment& row(int k);

@@ -19,9 +19,8 @@ struct HeldNote {
 std::optional<HeldNote> held;
 // A reason kept for the main menu.
 std::string for_menu;
-}  // namespace
 
-void show_refusal_note(int row, std::string_view reason) {
+void show_note(int row, std::string_view reason, bool across) {
   take_away_refusal_note();
   TextScreen& s = screen();
   const CursorState cursor = s.cursor_state();
@@ -37,12 +36,25 @@ void show_refusal_note(int row, std::string_view reason) {
   // Drawn inside a one-row region of its own, so that nothing can scroll.
   s.set_viewport(row, row);
   s.set_colour(palette::bar.fg, palette::bar.bg);
+  if (across) {
+    s.locate(row, 1);
+    print_within_row(std::string(SCREEN_COLS, ' '));
+  }
   s.locate(row, centered_column(note.text));
   print_within_row(note.text);
   note.drawn = s.row_cells(row);
   s.set_viewport(top, bottom);
   s.restore_cursor(cursor);
   held = std::move(note);
+}
+}  // namespace
+
+void show_refusal_note(int row, std::string_view reason) {
+  show_note(row, reason, false);
+}
+
+void show_refusal_bar(int row, std::string_view reason) {
+  show_note(row, reason, true);
 }
 
 void take_away_refusal_note() {

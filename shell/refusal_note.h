@@ -10,6 +10,10 @@
 // prompt that asks again has been drawn: a redraw after it would wipe it. A
 // second note replaces the first.
 void show_refusal_note(int row, std::string_view reason);
+// The same on a screen whose only message row is a bar (white on red across
+// the row): the whole row becomes the bar with |reason| centred on it, and
+// the next key gives the bar back with its own text.
+void show_refusal_bar(int row, std::string_view reason);
 
 // Gives the note's row back as it was before the note, unless the screen has
 // drawn over the note since. line_input calls it at every key.

@@ -19,6 +19,10 @@ struct TermsScreenState {
 
 extern TermsScreenState terms_state;
 
+// Row 13 opens the prompt area, and no field's prompt writes on it, so the
+// reason for a refused entry stands there, above the prompt that asks again.
+inline constexpr int TERMS_REFUSAL_ROW = 13;
+
 // What the terms screen asks of the hub when it ends without ESC.
 enum class TermsRequest { calculate };
 

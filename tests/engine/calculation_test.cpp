@@ -135,6 +135,31 @@ TEST_F(EngineTest, LongLoanIsCutAt600Installments) {
   EXPECT_NEAR(last.principal_to_date, 4000.0, 1e-9);
 }
 
+// Terms beyond the table: a line above the count says what the terms call
+// for, and that the last of the 600 pays the rest; it stays while a count
+// is refused below it.
+TEST_F(EngineTest, CountPromptSaysTheTermsCallForMoreThanTheTable) {
+  enter_terms({"420000.00", "30", "6.875", "12", "26"});
+  ASSERT_EQ(loan_terms.payment_count, 780.0f);
+  const std::string prompt = R"(
+          --- Now calculating a new or revised mortgage schedule ---
+  The terms call for 780 payments; a schedule holds 600, the last a balloon.
+
+          The mortgage calls for 600 bi-weekly paymentsto be repaid.
+
+                Depress [ENTER] to calculate all 600 payments,
+
+               or type the [NUMBER of PAYMENTS] required below.
+
+                                     >)";
+  run_calculation({});
+  EXPECT_TRUE(screen_block_is(s.screen(), 11, prompt)) << s.dump();
+  EXPECT_TRUE(screen_colours_are(s.screen(), 11, RUN_PROMPT_COLOURS));
+  run_calculation({"700", key::ENTER});
+  EXPECT_TRUE(screen_block_is(s.screen(), 11, prompt)) << s.dump();
+  EXPECT_EQ(s.row_trimmed(22), "                   Type a number of payments from 1 to 600.");
+}
+
 TEST_F(EngineTest, TypedCountShortensTheSchedule) {
   enter_terms(SAMPLE_LOAN);
   run_calculation({"12", key::ENTER, key::ENTER});
