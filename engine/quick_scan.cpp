@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/schedule.h"
+#include "engine/schedule_terms.h"
 #include "platform/console.h"
 #include "shell/line_input.h"
 #include "shell/numbers.h"
@@ -88,6 +89,18 @@ void show_final_payment(int count) {
   }
   set_colour(palette::normal);
 }
+
+// Rows from earlier terms are said to be so below the grid, leaving the row
+// right under it free for what the run has to say; a grid of more than eight
+// lines leaves no row, and the main menu says it.
+void note_earlier_terms(int count) {
+  const int grid_lines = (count + 59) / 60;
+  if (13 + grid_lines < EARLIER_TERMS_ROW) {
+    show_earlier_terms_note(EARLIER_TERMS_ROW);
+  } else {
+    hold_earlier_terms_note();
+  }
+}
 }  // namespace
 
 void quick_scan() {
@@ -106,6 +119,7 @@ void quick_scan(std::string_view note) {
   show_final_payment(count);
   schedule.schedule_ready = true;
 
+  note_earlier_terms(count);
   if (!note.empty()) {
     // One grid line of 60 installments a row, from row 13 to row 22.
     const int below_grid = 13 + (count + 59) / 60;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "terms/loan_terms.h"
+
 inline constexpr int MAX_INSTALLMENTS = 600;
 inline constexpr int SCHEDULE_ROWS = MAX_INSTALLMENTS + 2;
 
@@ -43,6 +45,10 @@ struct Schedule {
     std::uint64_t derivation = 0;
   };
   std::optional<Length> given_length;
+  // The terms' texts (fields 1 to 9) the rows were made from: set by every
+  // run that writes them (a calculation, R, B) and kept by a refused one.
+  // Terms changed since leave the rows as they are until the next run.
+  std::optional<TermsTexts> made_from;
 
   // Row k, 0 to 601; any other k is a failure, never a read outside the table.
   Installment& row(int k);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/schedule.h"
+#include "engine/schedule_terms.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "reports/report_heading.h"
@@ -47,7 +48,7 @@ void show_choice_screen() {
   const std::string lines[] = {
       "Depress [ESC] to return to the Menu, or                 ",
       "        press [ENTER] to print all" + number_text(reports.final_installment) + " " +
-          loan_terms.payment_word + " payments.",
+          schedule_terms().payment_word + " payments.",
       "          You may type a [NUMBER] of payments to be printed.",
       "        To print a RANGE (e.g. 12 to 18), type [12,18].",
   };
@@ -219,7 +220,7 @@ void print_installments(const PrintChoice& choice) {
   reports.page_sums = ReportSums{};
   reports.page_number = 0;
   reports.line_count = 0;
-  job.frequency = &payment_frequency(text_value(loan_terms.payments_per_year()));
+  job.frequency = &payment_frequency(text_value(schedule_terms().payments_per_year()));
   print_report_heading(job.first, ReportVariant::schedule);
   int i = job.first;
   for (; i <= job.last; ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/schedule.h"
+#include "engine/schedule_terms.h"
 #include "platform/console.h"
 #include "reports/state.h"
 #include "shell/line_input.h"
@@ -32,7 +33,7 @@ int decimals(const std::string& s) {
 // call for when a calculation was asked for fewer: that is the schedule's
 // length, not the terms' count.
 long nominal_count() {
-  return whole_number(loan_terms.payment_count);
+  return whole_number(schedule_terms().payment_count);
 }
 
 // The final installment, as the printed schedule found it, when the
@@ -110,14 +111,17 @@ std::string heading_compounding_text(double compound_count) {
   return f ? std::string(f->payment_word) : "";
 }
 
+// The figures are those of the terms the rows were made from; the names and
+// the loan date, which shape no row, are the terms' as they stand.
 std::string heading_line(int n, bool schedule_variant, int final_installment) {
-  LoanTerms& t = loan_terms;
+  const LoanTerms& t = schedule_terms();
   switch (n) {
     case 1:
       return std::string("Mortgage Schedule ") + "NOT SAVED TO FILES" +
              (schedule_variant ? "" : " -- Year-End Summaries ");
     case 2:
-      return "Borrower(s) - " + t.borrower_names() + ",   Date of Loan - " + t.loan_date();
+      return "Borrower(s) - " + loan_terms.borrower_names() + ",   Date of Loan - " +
+             loan_terms.loan_date();
     case 3:
       return "Mortgage AMOUNT - $" + normalise_amount_text(t.loan_amount()) +
              ",   Amortization TERM - " + heading_term_text(t.term_years()) + " Year(s)";
