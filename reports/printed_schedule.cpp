@@ -143,6 +143,7 @@ void poll_for_abort() {
   for (int n = 0; n < POLLS_PER_LINE; ++n) {
     if (read_key() == key::ESC) {
       printer_text(std::string(1, FORM_FEED));
+      tell_where_printed("Print job stopped; printed so far to ");
       enter_main_menu();
     }
   }
@@ -235,5 +236,6 @@ void print_schedule() {
   const PrintChoice choice = choose_what_to_print();
   confirm_and_set_up(choice);
   print_installments(choice);
+  tell_where_printed(PRINTED_TO);
   enter_main_menu();
 }

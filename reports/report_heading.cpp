@@ -10,6 +10,7 @@
 #include "shell/money.h"
 #include "shell/numbers.h"
 #include "shell/picture.h"
+#include "shell/refusal_note.h"
 #include "shell/screen_helpers.h"
 #include "terms/frequencies.h"
 #include "terms/loan_terms.h"
@@ -142,6 +143,13 @@ void center_printer_line(std::string_view s) {
   const int col = centered_column(s) + (printing_wide() ? WIDE_BODY_COLUMN : 0);
   printer_tab_to(col);
   printer_line(s);
+}
+
+void tell_where_printed(std::string_view lead) {
+  const std::string where = printer_destination();
+  if (where.empty()) return;
+  hold_menu_line(std::string(lead) +
+                 fit_keeping_end(where, SCREEN_COLS - static_cast<int>(lead.size())));
 }
 
 void printer_body_start() {

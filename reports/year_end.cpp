@@ -179,6 +179,7 @@ void show_year_end_summaries() {
   clear_viewport();
   if (run.to_printer) {
     print_page_end();
+    tell_where_printed(PRINTED_TO);
   } else {
     locate(24, 1);
     center_message("Payment/Cost/Principal Summaries");

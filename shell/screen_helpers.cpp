@@ -88,3 +88,13 @@ void show_aside(int row, std::string_view text, ColourPair colour) {
   s.set_viewport(top, bottom);
   s.restore_cursor(cursor);
 }
+
+std::string fit_keeping_end(std::string text, int width) {
+  const auto room = static_cast<std::size_t>(width);
+  for (char& c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127) c = '?';
+  }
+  if (text.size() > room) text = "..." + text.substr(text.size() - (room - 3));
+  return text;
+}
