@@ -28,19 +28,6 @@ Failure failure_of(std::exception_ptr failure) {
   }
 }
 
-// The detail as one screen row: control characters (a path may hold any)
-// shown as "?", and a text too long for the row cut at its front, so that
-// the reason at its end stays in view.
-std::string detail_row(std::string detail) {
-  for (char& c : detail) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127) c = '?';
-  }
-  constexpr std::size_t WIDTH = 80;
-  if (detail.size() > WIDTH) detail = "..." + detail.substr(detail.size() - (WIDTH - 3));
-  return detail;
-}
-
 // Shows what went wrong below the loan's rows and waits for a key. The loan
 // terms and the schedule stay as they were.
 void show_failure(const Failure& failure) {
@@ -49,7 +36,7 @@ void show_failure(const Failure& failure) {
   clear_viewport();
   title_bar(11, " --- The last operation failed --- ");
   center_on_row(14, failure.text);
-  if (!failure.detail.empty()) center_on_row(15, detail_row(failure.detail));
+  if (!failure.detail.empty()) center_on_row(15, fit_keeping_end(failure.detail, SCREEN_COLS));
   const std::string hint = "Press any key to return to the main menu.";
   center_on_row(16, hint);
   wait_key();

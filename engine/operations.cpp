@@ -37,6 +37,8 @@ bool nothing_after(int last) {
 }
 
 RunResult record(RecordedRun run, RunResult result) {
+  // Every run that wrote the rows made them from the terms as they stand.
+  schedule.made_from = loan_terms.texts();
   if (keep_run_record) {
     run.first_cost = first_cost_in_run;
     // A calculation makes every row up to its last one afresh; the rows after

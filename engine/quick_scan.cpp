@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/schedule.h"
+#include "engine/schedule_terms.h"
 #include "platform/console.h"
 #include "shell/line_input.h"
 #include "shell/numbers.h"
@@ -88,6 +89,7 @@ void show_final_payment(int count) {
   }
   set_colour(palette::normal);
 }
+
 // Terms cut at the table's 600 installments leave the last to pay the rest
 // of the loan: the line that says so, or nothing for a schedule of the
 // terms' own count, or one repaid before its last installment.
@@ -98,6 +100,18 @@ std::string cut_line(int count) {
   paid.erase(0, paid.find_first_not_of(' '));
   return "Installment " + std::to_string(count) + " pays " + paid +
          " and ends the loan: the terms call for " + std::to_string(schedule.terms_count) + ".";
+}
+
+// Rows from earlier terms are said to be so below the grid, leaving the row
+// right under it free for what the run has to say; a grid of more than eight
+// lines leaves no row, and the main menu says it.
+void note_earlier_terms(int count) {
+  const int grid_lines = (count + 59) / 60;
+  if (13 + grid_lines < EARLIER_TERMS_ROW) {
+    show_earlier_terms_note(EARLIER_TERMS_ROW);
+  } else {
+    hold_earlier_terms_note();
+  }
 }
 }  // namespace
 
@@ -127,6 +141,7 @@ void quick_scan(std::string_view note) {
       hold_refusal_note(cut);
     }
   }
+  note_earlier_terms(count);
   if (!note.empty()) {
     if (below_grid <= 22) {
       show_refusal_note(below_grid, note);

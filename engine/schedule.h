@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "terms/loan_terms.h"
+
 inline constexpr int MAX_INSTALLMENTS = 600;
 inline constexpr int SCHEDULE_ROWS = MAX_INSTALLMENTS + 2;
 
@@ -47,6 +49,10 @@ struct Schedule {
   // above MAX_INSTALLMENTS when the table cut them, and its last installment
   // then pays the rest of the loan.
   long terms_count = 0;
+  // The terms' texts (fields 1 to 9) the rows were made from: set by every
+  // run that writes them (a calculation, R, B) and kept by a refused one.
+  // Terms changed since leave the rows as they are until the next run.
+  std::optional<TermsTexts> made_from;
 
   // Row k, 0 to 601; any other k is a failure, never a read outside the table.
   Installment& row(int k);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/schedule.h"
+#include "engine/schedule_terms.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "reports/report_heading.h"
@@ -48,7 +49,7 @@ void show_choice_screen() {
   const std::string lines[] = {
       "Depress [ESC] to return to the Menu, or                 ",
       "        press [ENTER] to print all" + number_text(reports.final_installment) + " " +
-          loan_terms.payment_word + " payments.",
+          schedule_terms().payment_word + " payments.",
       "          You may type a [NUMBER] of payments to be printed.",
       "        To print a RANGE (e.g. 12 to 18), type [12,18].",
   };
@@ -161,6 +162,7 @@ void poll_for_abort() {
   for (int n = 0; n < POLLS_PER_LINE; ++n) {
     if (read_key() == key::ESC) {
       printer_text(std::string(1, FORM_FEED));
+      tell_where_printed("Print job stopped; printed so far to ");
       enter_main_menu();
     }
   }
@@ -258,7 +260,7 @@ void print_installments(const PrintChoice& choice) {
   reports.page_sums = ReportSums{};
   reports.page_number = 0;
   reports.line_count = 0;
-  job.frequency = &payment_frequency(text_value(loan_terms.payments_per_year()));
+  job.frequency = &payment_frequency(text_value(schedule_terms().payments_per_year()));
   print_report_heading(job.first, ReportVariant::schedule);
   int i = job.first;
   for (; i <= job.last; ++i) {
@@ -273,5 +275,6 @@ void print_schedule() {
   const PrintChoice choice = choose_what_to_print();
   confirm_and_set_up(choice);
   print_installments(choice);
+  tell_where_printed(PRINTED_TO);
   enter_main_menu();
 }

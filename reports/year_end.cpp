@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/schedule.h"
+#include "engine/schedule_terms.h"
 #include "platform/console.h"
 #include "reports/report_heading.h"
 #include "reports/schedule_display.h"
@@ -45,6 +46,7 @@ void ask_target() {
   locate(16, 1);
   center_message(" Press [ESC] to return to Main Options menu ");
   prompt_mark(" >");
+  show_earlier_terms_note(EARLIER_TERMS_ROW);
   for (;;) {
     reports.report_target = upper_case(line_input({InputKind::one_key}).last_key);
     if (reports.report_target == "P" || reports.report_target == "D") break;
@@ -177,6 +179,7 @@ void show_year_end_summaries() {
   clear_viewport();
   if (run.to_printer) {
     print_page_end();
+    tell_where_printed(PRINTED_TO);
   } else {
     locate(24, 1);
     center_message("Payment/Cost/Principal Summaries");

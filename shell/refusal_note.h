@@ -29,8 +29,16 @@ void hold_refusal_note(std::string_view reason);
 // The held reason, if any, as the note on |row|; it is then no longer held.
 void show_held_refusal_note(int row);
 
+// A line that is news, not a refusal (where a printout went): held until the
+// main menu is drawn afresh, which shows it centred on the row it keeps for
+// notes, in its normal colours. A refusal held with it stands over it, and
+// gives it back at the next key. A second line replaces the first.
+void hold_menu_line(std::string_view text);
+// The held line, if any, on |row|; it is then no longer held.
+void show_held_menu_line(int row);
+
 // The text of the note on the screen now, or empty (tests).
 std::string_view refusal_note_text();
 
-// No note shown or held (restart).
+// No note or line shown or held (restart).
 void reset_refusal_note();

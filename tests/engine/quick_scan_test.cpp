@@ -168,7 +168,8 @@ TEST_F(EngineTest, CutScheduleRepaidEarlyHasNoLineToShow) {
 }
 
 // Terms changed since the calculation: no installment up to the new count
-// has a balance of 0, so the new last one is shown with its stored date.
+// has a balance of 0, so the new last one is shown with its stored date,
+// and the row above the legend says the rows are from the earlier terms.
 TEST_F(EngineTest, QuickScanWithoutAFinalBalanceShowsTheLastRow) {
   calculate_all(SAMPLE_LOAN);
   enter_terms({"4000.00", "2.0", "11.50", "2", "12"});
@@ -185,7 +186,7 @@ TEST_F(EngineTest, QuickScanWithoutAFinalBalanceShowsTheLastRow) {
 
 
 
-
+Schedule from the terms before the last change: [I], then [END], recalculates.
    x=regular  n=none  n=zero paid  B=Balloon  l=low payment   ESC/ENTER =Menu
 Final Payment   Amount      Cost------>Total   Principal------>Total     Balance
  24 03/07/94    131.40     14.99      638.44      116.41     2515.16     1484.84)"))
@@ -235,7 +236,7 @@ TEST_F(EngineTest, QuickScanWithoutPaymentsShowsNoRow) {
 
 
 
-
+Schedule from the terms before the last change: [I], then [END], recalculates.
    x=regular  n=none  n=zero paid  B=Balloon  l=low payment   ESC/ENTER =Menu
 Final Payment   Amount      Cost------>Total   Principal------>Total     Balance)"))
       << s.dump();
