@@ -95,7 +95,14 @@ bool installment_within_limit(const Installment& r);
 // main menu drawn afresh, with the schedule as it was. Returns when they can
 // be held.
 void require_loan_figures();
-// Close the schedule after a recalculation that stopped at row k.
+// Nothing more is owed after an installment that leaves this balance: 0 or
+// below, or a rest below half a cent, which every report shows as 0.00.
+// That installment is the final one; the settle step takes the rest into
+// its payment, so a final installment never pays 0.00 after the balance
+// showed the loan repaid.
+bool nothing_owed(double balance);
+// Close the schedule after a recalculation that stopped at row k: the
+// first row with nothing owed, or the row after the schedule's length.
 void settle_schedule(int k);
 // Close the schedule at row schedule_length(). A length outside 1 to 600
 // has no row to close: std::out_of_range, with the schedule untouched. Shows

@@ -41,6 +41,13 @@ const std::string BALLOON =
  "amount": "1000", "entry": "add", "length": 36}])");
 const std::string MONTHLY_360 =
     loan_text("100000.00", "30", "10", "monthly", "monthly", "1992-04-07");
+// Two entries of B leave installment 57 owing 5.8e-11 after its payment of
+// 7619.02: the balance shows 0.00 there, and the schedule ends there.
+const std::string SUB_CENT_REST =
+    loan_text("494302", "15", "7.060", "monthly", "quarterly", "1992-06-07",
+              R"(, "calculation": {"count": 60}, "reworks": [{"option": "B", "installment": 39,
+ "amount": "32650", "entry": "add", "length": 60}, {"option": "B", "installment": 18,
+ "amount": "13457.44", "entry": "total", "length": 60}])");
 
 // The loan in the program as an export reads it, ready to export.
 LoanFile hold(const std::string& text) {
@@ -169,6 +176,7 @@ const std::vector<AgreeCase> AGREE_CASES = {
                R"(, "calculation": {"count": 36}, "reworks": [{"option": "R", "amount": "300",
  "start": "1", "length": 36}])")},
     {"balloon_b", BALLOON},
+    {"rest_below_a_cent", SUB_CENT_REST},
 };
 
 class ExportsAgree : public testing::TestWithParam<AgreeCase> {};
@@ -362,5 +370,47 @@ TEST(Summary, InterestAddedAndNoReworks) {
   Output plain;
   write_summary_csv(plain, summary, nullptr);
   EXPECT_TRUE(std::string(plain.written()).ends_with(",,,,,,,,\r\n")) << plain.written();
+}
+
+// The installment whose balance shows 0.00 is the final one for the
+// quick-scan, the schedule's CSV and the summary alike; it never pays 0.00.
+TEST(Summary, FinalInstallmentWhereTheBalanceShowsZero) {
+  Session s(TODAY);
+  s.prepare();
+  const LoanFile loan = hold(SUB_CENT_REST);
+  const std::vector<std::vector<std::string>> rows = csv_rows(schedule_csv());
+  ASSERT_FALSE(rows.empty());
+  const std::vector<std::string>& last = rows.back();
+  EXPECT_EQ(last[0], "57");
+  EXPECT_EQ(last[2], "7619.02");
+  EXPECT_EQ(last[7], "0.00");
+
+  s.keys({"q"}).run_routine([] { main_menu(); });
+  ASSERT_NE(s.row(11).find("Quick-scan"), std::string::npos) << s.dump();
+  const std::vector<std::string> final_line = words(s.row(25));
+  ASSERT_EQ(final_line.size(), 8u) << s.dump();
+  // The date 2006-06-07 shows as 06/07/06; then payment, cost, cost to
+  // date, principal, principal to date and balance.
+  EXPECT_EQ(
+      final_line,
+      (std::vector<std::string>{
+          last[0], last[1].substr(5, 2) + "/" + last[1].substr(8, 2) + "/" + last[1].substr(2, 2),
+          last[2], last[3], last[5], last[4], last[6], last[7]}));
+
+  LoanSummary summary;
+  ASSERT_EQ(summarise_loan(loan, summary), "");
+  ASSERT_TRUE(summary.plain);
+  EXPECT_EQ(summary.schedule.installments, 57);
+  EXPECT_EQ(amount_text(summary.schedule.final_payment.cents), last[2]);
+  EXPECT_EQ(installments_saved(summary), 3);
+  // 2006-06-07 instead of 2007-03-07.
+  EXPECT_EQ(payoff_days_earlier(summary), 273);
+  Output text;
+  write_summary_text(text, summary);
+  const std::vector<std::string> lines = split(std::string(text.written()), "\n");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(words(lines[2]),
+            (std::vector<std::string>{"Installments", "57", "60", "3", "installments", "saved"}));
+  EXPECT_EQ(words(lines[4]), (std::vector<std::string>{"Final", "payment", "7619.02", "13457.05"}));
 }
 }  // namespace

@@ -292,6 +292,8 @@ TEST_F(EngineTest, CorrectedFirstCostIsConfirmedWithTwoDecimals) {
                    The first payment Interest cost is 40.00
 
                If 40.00 is acceptable then depress [ENTER], or)"));
+  // Confirmed by ENTER alone, the cost stands as typed.
+  run_calculation({key::ENTER, "40", key::ENTER, key::ENTER});
   EXPECT_EQ(schedule.row(1).cost, 40.0);
 }
 
@@ -330,7 +332,6 @@ TEST_P(FirstCostCorrection, RefusedOnlyWhenInstallmentOneRepaysAll) {
   run_calculation({key::ENTER, c.typed, key::ENTER});
   EXPECT_EQ(s.bells(), c.refused ? 1 : 0);
   if (c.refused) {
-    EXPECT_EQ(schedule.row(1).cost, 37.45);
     // The prompt asked again; below it, the lowest cost that is taken.
     EXPECT_TRUE(screen_block_is(s.screen(), 14, R"(
                    The first payment Interest cost is  37.45
@@ -350,11 +351,16 @@ nrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrnnn
     EXPECT_EQ(refusal_note_text(),
               "Type an interest cost above -3868.60: a lower one repays the loan at once.");
   } else {
-    EXPECT_EQ(schedule.row(1).cost, text_value(c.typed));
     EXPECT_EQ(refusal_note_text(), "");
     EXPECT_TRUE(screen_colours_are(s.screen(), 20, R"(
 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnbbbnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn)"));
   }
+  // ENTER alone then confirms the cost the prompt holds: a refused one was
+  // never taken.
+  enter_terms(SAMPLE_LOAN);
+  run_calculation({key::ENTER, c.typed, key::ENTER, key::ENTER});
+  EXPECT_EQ(schedule.row(1).cost, c.refused ? 37.45 : text_value(c.typed)) << s.dump();
+  EXPECT_EQ(schedule.row(schedule.final_installment(36)).balance, 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Costs, FirstCostCorrection, testing::ValuesIn(FIRST_COSTS),
