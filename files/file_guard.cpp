@@ -186,7 +186,17 @@ std::string guard_file(const std::string& path, std::size_t max_bytes, GuardedFi
 }
 
 std::string write_guarded_file(const std::string& path, std::string_view text, GuardedFile& file) {
-  if (!file.read_only.empty()) return file.read_only;
+  if (!file.read_only.empty()) {
+    // What kept the file to reading may have gone since (the holder ended,
+    // the user made it writable): the file is taken afresh. The descriptor
+    // held goes first, as its closing would drop the new one's lock.
+    file.fd.reset();
+    GuardedFile now;
+    if (std::string why = open_and_lock(path, now); !why.empty()) return why;
+    file.fd = std::move(now.fd);
+    file.read_only = now.read_only;
+    if (!file.read_only.empty()) return file.read_only;
+  }
   bool exists = false;
   if (std::string why = changed_on_disk(path, file, exists); !why.empty()) return why;
   int kept = -1;

@@ -64,8 +64,9 @@ std::string read_whole_file(const std::string& path, std::size_t max_bytes, std:
 std::string guard_file(const std::string& path, std::size_t max_bytes, GuardedFile& file);
 
 // Writes |text| over the file at |path|, atomically, when the program may:
-// not read-only, the user may still write it, and the file holds what was
-// last read or written (nothing, for a file that was missing). The new file
-// is locked before it takes the path's name, so that the lock never lapses.
-// The reason nothing was written, or empty.
+// no other program holds it, the user may write it, and it holds what was
+// last read or written (nothing, for a file that was missing). A file read
+// only is taken afresh first, for what kept it so may have gone. The new
+// file is locked before it takes the path's name, so that the lock never
+// lapses. The reason nothing was written, or empty.
 std::string write_guarded_file(const std::string& path, std::string_view text, GuardedFile& file);
