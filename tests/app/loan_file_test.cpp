@@ -304,7 +304,9 @@ TEST_P(QuittingAfterAChange, SaysWhenItWasNotSaved) {
   if (!c.why.empty()) {
     // In the notes' colours, a blank either side, on the blue of the screen.
     const std::string line = " The last change was not saved: " + c.why + ". ";
-    const int from = static_cast<int>(s.row(22).find(line)) + 1;
+    const std::size_t at = s.row(22).find(line);
+    ASSERT_NE(at, std::string::npos) << s.dump();
+    const int from = static_cast<int>(at) + 1;
     EXPECT_EQ(s.colour_at(22, from), palette::bar);
     EXPECT_EQ(s.colour_at(22, from + static_cast<int>(line.size()) - 1), palette::bar);
     EXPECT_EQ(s.colour_at(22, from - 1), palette::normal);
