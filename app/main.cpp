@@ -59,7 +59,10 @@ int main(int argc, char** argv) {
     terminal.restore();
     switch (outcome.end) {
       case ProgramEnd::exit_screen:
-        return EXIT_SUCCESS;
+        if (outcome.unsaved_change.empty()) return EXIT_SUCCESS;
+        std::cerr << "kestram8: " << options.loan_path
+                  << ": the last change was not saved: " << outcome.unsaved_change << '\n';
+        return EXIT_FAILURE;
       case ProgramEnd::input_closed:
         return closed_status();
       case ProgramEnd::failure:

@@ -54,10 +54,10 @@ std::string option_named(int c) {
 }
 
 // A count or a range of installments, as P's choice takes them: N or A,B.
+// Whether the installments are in the schedule is the export's to say.
 bool range_text(std::string_view s) {
   const auto digits = [](std::string_view d) {
-    return !d.empty() && d.size() <= 3 &&
-           d.find_first_not_of("0123456789") == std::string_view::npos;
+    return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
   };
   const auto comma = s.find(',');
   if (comma == std::string_view::npos) return digits(s);

@@ -5,6 +5,7 @@
 
 #include "app/menu.h"
 #include "app/start_up.h"
+#include "app/state.h"
 #include "platform/keys.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
@@ -89,16 +90,16 @@ ProgramOutcome run_program_from(Backend& b, const std::function<void()>& first_s
     } catch (const RestartProgram&) {
       next = Step::start_up;
     } catch (const EndProgram&) {
-      return {ProgramEnd::exit_screen, "", ""};
+      return {ProgramEnd::exit_screen, "", "", app.unsaved_change};
     } catch (const InputClosed&) {
-      return {ProgramEnd::input_closed, "", ""};
+      return {ProgramEnd::input_closed, "", "", ""};
     } catch (...) {
       const Failure failure = failure_of(std::current_exception());
-      const ProgramOutcome ended{ProgramEnd::failure, failure.text, failure.detail};
+      const ProgramOutcome ended{ProgramEnd::failure, failure.text, failure.detail, ""};
       try {
         show_failure(failure);
       } catch (const InputClosed&) {
-        return {ProgramEnd::input_closed, "", ""};
+        return {ProgramEnd::input_closed, "", "", ""};
       } catch (...) {
         return ended;
       }

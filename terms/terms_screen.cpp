@@ -37,7 +37,7 @@ void show_terms_fields() {
   if (!terms_state.sample_flag) {
     locate(5, 50);
     set_colour(palette::bar);
-    print_text(" Sample Data ");
+    print_text(terms_state.sample_mark);
     terms_state.sample_flag = true;
   }
   set_colour(palette::normal);

@@ -277,25 +277,42 @@ TEST_P(PrintExport, EqualsOptionPsBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Jobs, PrintExport, testing::ValuesIn(PRINT_CASES), case_name<PrintCase>);
 
-// A choice that P asks again for is refused, and nothing is printed.
+// A choice that P asks again for is refused, nothing is printed, and the
+// reason names the range P takes: a last installment from 1 to the payment
+// count, from a first no later than the final installment.
 TEST(PrintExportRefuses, WhatPAsksAgainFor) {
+  const std::string taken = ": the range taken is 1 to 36";
   const struct {
     const std::string* loan;
     const char* range;
-  } cases[] = {{&SAMPLE, "0"},   {&SAMPLE, "40"},     {&SAMPLE, "20,10"},
-               {&SAMPLE, "0,5"}, {&BALLOON, "30,36"}, {&SAMPLE, "601"}};
+    std::string reason;
+  } cases[] = {
+      {&SAMPLE, "0", "range: 0 names no installments to print" + taken},
+      {&SAMPLE, "20,10", "range: 20,10 names no installments to print" + taken},
+      {&SAMPLE, "0,5", "range: 0,5 names no installments to print" + taken},
+      {&SAMPLE, "37", "range: 37 is above the payment count" + taken},
+      {&SAMPLE, "30,40", "range: 30,40 is above the payment count" + taken},
+      {&SAMPLE, "601", "range: 601 is above the payment count" + taken},
+      {&SAMPLE, "1000", "range: 1000 is above the payment count" + taken},
+      // Beyond the prompt's seven characters, and beyond every count.
+      {&SAMPLE, "123456789012345678901234",
+       "range: 123456789012345678901234 is above the payment count" + taken},
+      // The balloon pays the loan off at 27: 36 is within the count, the
+      // start is not within the schedule.
+      {&BALLOON, "28,36", "range: 28,36 starts after the final installment, 27"},
+  };
   for (const auto& c : cases) {
     Session s(TODAY);
     s.prepare();
     hold(*c.loan);
-    s.keys({"p", c.range, key::ENTER}).run_routine([] { main_menu(); });
+    s.keys({"p", std::string(c.range).substr(0, 7), key::ENTER}).run_routine([] { main_menu(); });
     EXPECT_EQ(s.printed(), "") << c.range;
     EXPECT_NE(s.row(14).find("Lineprinter choices"), std::string::npos) << c.range << s.dump();
 
     std::string bytes;
-    const std::string refused =
-        print_job_bytes({ExportKind::print, ExportFormat::standard, 80, c.range}, TODAY, bytes);
-    EXPECT_TRUE(refused.starts_with("range: ")) << c.range << ": " << refused;
+    EXPECT_EQ(
+        print_job_bytes({ExportKind::print, ExportFormat::standard, 80, c.range}, TODAY, bytes),
+        c.reason);
     EXPECT_EQ(bytes, "") << c.range;
   }
 }

@@ -128,6 +128,12 @@ const ExportCase EXPORT_CASES[] = {
      {Kind::print, Format::standard, 132, "12,18"},
      "h.json",
      ""},
+    // Whether the schedule holds the installments is the export's to say.
+    {{"--print", "--range", "1000", "h.json"},
+     Action::export_loan,
+     {Kind::print, Format::standard, 80, "1000"},
+     "h.json",
+     ""},
     {{"--batch"}, Action::batch, {}, "", ""},
     {{"--batch", "--summary", "--format=csv"},
      Action::batch,
