@@ -46,8 +46,7 @@ std::string first_payment_date_after(const std::string& date) {
 
 void load_start_values() {
   shell.blank_line = std::string(SCREEN_COLS, ' ');
-  load_sample_loan();
-  load_frequency_table();
+  load_sample_loan(loan_terms);
   loan_terms.loan_date() = today();
   app.start_loan_date = loan_terms.loan_date();
   loan_terms.lender_name() = "Bramblewick Loans Inc.";

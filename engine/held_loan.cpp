@@ -2,7 +2,6 @@
 
 HeldLoan::HeldLoan()
     : terms_(loan_terms),
-      frequencies_(frequency_table),
       schedule_(schedule),
       cursor_(due_date_cursor),
       count_to_calculate_(count_to_calculate),
@@ -14,7 +13,6 @@ HeldLoan::HeldLoan()
 
 HeldLoan::~HeldLoan() {
   loan_terms = std::move(terms_);
-  frequency_table = frequencies_;
   schedule = schedule_;
   due_date_cursor = cursor_;
   count_to_calculate = count_to_calculate_;

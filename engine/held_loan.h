@@ -1,5 +1,5 @@
 // The loan the program holds, set aside whole and put back: the terms with
-// their figures and the frequency table, the schedule, the due-date cursor,
+// their figures, the schedule, the due-date cursor,
 // the record of runs with its hook, and the reworking options' entries.
 // Reading another loan in the meantime (a saved text read back to check it,
 // the plain schedule beside the reworks) then leaves the program exactly as
@@ -27,7 +27,6 @@ class HeldLoan {
 
  private:
   LoanTerms terms_;
-  FrequencyTable frequencies_;
   Schedule schedule_;
   DueDateCursor cursor_;
   std::int16_t count_to_calculate_;

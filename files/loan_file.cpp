@@ -18,7 +18,7 @@
 #include "engine/state.h"
 #include "shell/money.h"
 #include "shell/numbers.h"
-#include "terms/fields.h"
+#include "terms/field_rules.h"
 #include "terms/frequencies.h"
 #include "terms/loan_figures.h"
 
@@ -145,7 +145,7 @@ bool term_figure_text(const std::string& text) {
   if (ec != std::errc() || end != digits.data() + digits.size()) return false;
   // No term typed in the field's characters reaches ten million years: the
   // longest count of months ("9999999*") is 833333 years.
-  const double largest = std::pow(10.0, loan_terms.field(TERM_YEARS).entry_limit - 1);
+  const double largest = std::pow(10.0, field_form(TERM_YEARS).entry_limit - 1);
   return std::fabs(years) < largest && number_text(years) == text;
 }
 
@@ -341,12 +341,6 @@ void load_terms(const TermsTexts& texts) {
   derive_loan_figures();
 }
 
-// The fields' rules read each field's entry limit and the frequency table.
-void load_fixed_tables() {
-  load_sample_loan();
-  load_frequency_table();
-}
-
 LoanFileRead read_parsed(const json& doc) {
   LoanFileRead read;
   try {
@@ -475,7 +469,6 @@ LoanFileRead load_loan(const LoanFile& loan) {
 }
 
 LoanFileRead read_loan_file_text(std::string_view text) {
-  load_fixed_tables();
   if (text.size() > MAX_LOAN_FILE_BYTES) {
     return {std::nullopt, "", "larger than 1 MiB"};
   }
@@ -500,7 +493,6 @@ LoanFileRead parse_loan_json(std::string_view text, nlohmann::ordered_json& doc)
 }
 
 LoanFileRead read_loan_json(const nlohmann::ordered_json& doc) {
-  load_fixed_tables();
   return read_parsed(doc);
 }
 

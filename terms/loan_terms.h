@@ -11,7 +11,6 @@
 
 struct TermsField {
   std::string_view label;
-  int entry_limit = 0;  // what may be typed: field_request() reads it for line input
   std::string text;
 };
 
@@ -28,12 +27,39 @@ enum FieldNumber : int {
 };
 inline constexpr int FIELD_COUNT = 9;
 
+// What a field is, whichever loan it holds: its label, what may be typed in
+// it (field_request reads it for line input) and the sample loan's text.
+struct FieldForm {
+  std::string_view label;
+  int entry_limit = 0;
+  std::string_view sample_text;
+};
+
+// Fields 1 to 9 at [0] to [8].
+inline constexpr std::array<FieldForm, FIELD_COUNT> FIELD_FORMS{{
+    {"Mortgagor(s) NAME(S)", 45, "Oskar Brendelmeyer"},
+    {"Mortgage AMOUNT", -10, "4000.00"},
+    {"Amortization TERM (years)", 8, "3.0"},
+    {"NOMINAL Annual Rate (%)", -7, "11.50"},
+    {"Interest COMPOUNDS yearly", 1, "2"},
+    {"Yearly PAYMENTS", 1, "12"},
+    {"LOAN (TRANSACTION) Date", 10, ""},
+    {"FIRST PAYMENT Date", 10, ""},
+    {"Lending Company NAME", 30, ""},
+}};
+
+// The form of field n, 1 to 9; any other n is std::out_of_range.
+const FieldForm& field_form(int n);
+// Every field with its label and an empty text.
+std::array<TermsField, FIELD_COUNT + 1> labelled_fields();
+
 // The nine fields' texts, field n at [n] (slot 0 unused): the loan as typed.
 using TermsTexts = std::array<std::string, FIELD_COUNT + 1>;
 
 struct LoanTerms {
-  // Fields 1 to 9; slot 0 is unused so that field n is fields[n].
-  std::array<TermsField, FIELD_COUNT + 1> fields{};
+  // Fields 1 to 9, labelled and with empty texts; slot 0 is unused so that
+  // field n is fields[n].
+  std::array<TermsField, FIELD_COUNT + 1> fields = labelled_fields();
 
   TermsField& field(int n);
   const TermsField& field(int n) const;
@@ -79,17 +105,15 @@ extern LoanTerms loan_terms;
 // the payment letters (A and E exchanged).
 enum class FrequencyOrder { stored, payment_order };
 
-// The frequencies the two lists offer, loaded from FREQUENCIES: letters
-// from A in the stored order.
+// The frequencies the two lists offer: a view of FREQUENCIES, letters from A
+// in the stored order. It holds nothing of its own.
 struct FrequencyTable {
-  std::array<FrequencyEntry, FREQUENCY_COUNT> rows{};
-
   // Row by letter, A = 1, in the given order.
   const FrequencyEntry& row(int k, FrequencyOrder order = FrequencyOrder::stored) const;
 };
 
-extern FrequencyTable frequency_table;
+inline constexpr FrequencyTable frequency_table{};
 
-// The built-in sample loan; the dates and the lender are set by start-up.
-void load_sample_loan();
-void load_frequency_table();
+// The built-in sample loan's texts in |terms|; the dates and the lender are
+// set by start-up.
+void load_sample_loan(LoanTerms& terms);

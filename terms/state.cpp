@@ -5,6 +5,5 @@
 
 void reset_terms_state() {
   loan_terms = LoanTerms{};
-  frequency_table = FrequencyTable{};
   terms_state = TermsScreenState{};
 }

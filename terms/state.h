@@ -1,5 +1,4 @@
-// The terms folder's state: the loan terms, the frequency table and the
-// terms screen's markers.
+// The terms folder's state: the loan terms and the terms screen's markers.
 #pragma once
 
 void reset_terms_state();

@@ -20,8 +20,7 @@ class HeldLoanTest : public testing::Test {
     remove_backend();
     reset_terms_state();
     reset_engine_state();
-    load_sample_loan();
-    load_frequency_table();
+    load_sample_loan(loan_terms);
     loan_terms.first_payment_date() = "04-07-1992";
     derive_loan_figures();
     keep_run_record = true;
@@ -60,7 +59,7 @@ TEST_F(HeldLoanTest, PutsTheLoanBackHoweverTheReadingEnds) {
     try {
       const HeldLoan held;
       reset_engine_state();
-      load_sample_loan();
+      load_sample_loan(loan_terms);
       loan_terms.loan_amount() = "85000.00";
       loan_terms.first_payment_date() = "01-01-2000";
       derive_loan_figures();

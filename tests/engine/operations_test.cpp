@@ -76,8 +76,7 @@ TEST_P(NoScreen, OperationsGiveTheSessionsSchedule) {
   ASSERT_THROW(screen(), std::logic_error);
   reset_terms_state();
   reset_engine_state();
-  load_sample_loan();
-  load_frequency_table();
+  load_sample_loan(loan_terms);
   loan_terms.first_payment_date() = first_payment_date;
   derive_loan_figures();
 
@@ -106,8 +105,7 @@ class OperationsTest : public testing::Test {
     remove_backend();
     reset_terms_state();
     reset_engine_state();
-    load_sample_loan();
-    load_frequency_table();
+    load_sample_loan(loan_terms);
     loan_terms.first_payment_date() = "04-07-1992";
     derive_loan_figures();
   }

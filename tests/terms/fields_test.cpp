@@ -113,8 +113,8 @@ struct RequestCase {
   int length;  // checked for text and number entries only
 };
 
-// The one reading of a field's entry limit: the magnitude is the length, a
-// negative one admits number keys only, 1 and -1 take one key, 0 is taken as 1.
+// The one reading of an entry limit: the magnitude is the length, a negative
+// one admits number keys only, 1 and -1 take one key, 0 is taken as 1.
 TEST(FieldRequest, ReadsTheEntryLimit) {
   const RequestCase cases[] = {
       {45, InputKind::text, 45},  {-10, InputKind::number, 10}, {8, InputKind::text, 8},
@@ -122,8 +122,7 @@ TEST(FieldRequest, ReadsTheEntryLimit) {
       {1, InputKind::one_key, 1}, {0, InputKind::one_key, 1},   {-1, InputKind::one_number_key, 1},
   };
   for (const RequestCase& c : cases) {
-    loan_terms.field(BORROWER_NAMES).entry_limit = c.entry_limit;
-    const LineRequest request = field_request(BORROWER_NAMES);
+    const LineRequest request = entry_request(c.entry_limit);
     EXPECT_EQ(request.kind, c.kind) << c.entry_limit;
     if (c.kind == InputKind::text || c.kind == InputKind::number) {
       EXPECT_EQ(request.length, c.length) << c.entry_limit;
@@ -131,6 +130,11 @@ TEST(FieldRequest, ReadsTheEntryLimit) {
     // Every field's entry ends at a navigation key: the walk moves on with it.
     EXPECT_EQ(request.navigation, Navigation::ends_entry) << c.entry_limit;
   }
-  load_sample_loan();
+  // Each field is read by its own form's limit, whatever loan is held.
+  EXPECT_EQ(field_request(BORROWER_NAMES).kind, InputKind::text);
+  EXPECT_EQ(field_request(BORROWER_NAMES).length, 45);
+  EXPECT_EQ(field_request(LOAN_AMOUNT).kind, InputKind::number);
+  EXPECT_EQ(field_request(LOAN_AMOUNT).length, 10);
+  EXPECT_EQ(field_request(COMPOUNDS_PER_YEAR).kind, InputKind::one_key);
 }
 }  // namespace
