@@ -1,5 +1,7 @@
 #include "engine/held_loan.h"
 
+#include "engine/state.h"
+
 HeldLoan::HeldLoan()
     : terms_(loan_terms),
       schedule_(schedule),

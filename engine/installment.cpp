@@ -11,8 +11,6 @@
 #include "terms/frequencies.h"
 #include "terms/loan_terms.h"
 
-DueDateCursor due_date_cursor;
-
 void read_date_cursor() {
   const std::string& d = loan_terms.first_payment_date();
   DueDateCursor& c = due_date_cursor;

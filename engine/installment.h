@@ -14,7 +14,7 @@ struct DueDateCursor {
   std::int16_t target_day = 0;
 };
 
-extern DueDateCursor due_date_cursor;
+extern DueDateCursor& due_date_cursor;
 
 // Sets the due date cursor to the loan's first payment date.
 void read_date_cursor();

@@ -7,15 +7,11 @@
 
 #include "engine/installment.h"
 #include "engine/schedule.h"
+#include "engine/state.h"
 #include "shell/money.h"
 #include "shell/numbers.h"
 #include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
-
-std::int16_t count_to_calculate = 0;
-std::vector<RecordedRun> recorded_runs;
-bool keep_run_record = false;
-void (*after_recorded_run)() = nullptr;
 
 const TermsTexts* recorded_terms() {
   for (auto it = recorded_runs.rbegin(); it != recorded_runs.rend(); ++it) {
@@ -25,8 +21,7 @@ const TermsTexts* recorded_terms() {
 }
 
 namespace {
-// Installment 1's cost as given or corrected during the run under way.
-std::optional<double> first_cost_in_run;
+std::optional<double>& first_cost_in_run = program_loan.first_cost_in_run;
 
 // Rows after |last| hold nothing: no earlier run left figures or dates there.
 bool nothing_after(int last) {

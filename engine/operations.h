@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/loan.h"
 #include "terms/loan_terms.h"
 
 enum class Refusal {
@@ -69,20 +70,6 @@ struct RangeRequest {
   FirstCost first_cost;
 };
 
-struct BalloonEntry {
-  int installment = 0;
-  // Rounded to cents.
-  double amount = 0;
-  // T: the amount becomes the installment's whole payment; A: it is added.
-  bool make_total = false;
-};
-
-// The count of installments the last calculation run worked out: the count
-// asked for, cut to the installment that repaid the loan when one did so
-// earlier. Installment 1 may take any first cost when it is 1, in option R
-// as well.
-extern std::int16_t count_to_calculate;
-
 // Installments 1 to count at the regular payment from the first payment
 // date, stopping at the one that repays the loan; the last one calculated
 // settles the balance. The schedule is ready, and its length is the count
@@ -114,42 +101,10 @@ std::string first_cost_refusal(int count, double opening, double payment, double
 // installment 1 as typed.
 RunResult correct_first_cost(double cost);
 
-// What the runs did since the last calculation, in the order done: enough
-// to do them again on the same terms and get the same schedule to the cent.
-// A calculation starts the record afresh, unless rows after its last
-// installment still hold an earlier run's figures: then the record keeps
-// the runs before it. A refused run adds nothing.
-struct RecordedRun {
-  enum class Kind { calculation, alternate_amount, balloon_entry };
-  Kind kind = Kind::calculation;
-  // A calculation: the count asked for.
-  int count = 0;
-  // A calculation, or R from installment 1: installment 1's cost as the
-  // confirmation corrected it; empty when the cost charged was kept.
-  std::optional<double> first_cost;
-  // R.
-  double alternate_amount = 0;
-  double start_installment = 1;
-  // B.
-  BalloonEntry balloon;
-  // R and B: the schedule's length when the run began (the terms shown
-  // again since the calculation may have given it back the terms' count).
-  // A calculation: the length given back after it while option B holds the
-  // quick-scan back; 0 when the run's own count stands.
-  long length = 0;
-  // The terms' texts the run worked from (fields 1 to 9; slot 0 unused),
-  // kept only where they differ from the ones the run before it used: a
-  // calculation always keeps them, an R or B entry after the terms were
-  // changed without a new calculation keeps its own.
-  std::optional<TermsTexts> terms;
-};
-extern std::vector<RecordedRun> recorded_runs;
-// The record is kept only while a loan file is open: without one, the
-// program holds no history of its runs.
-extern bool keep_run_record;
 // The terms the runs recorded so far left in force: the last ones kept;
 // nullptr when nothing is recorded.
 const TermsTexts* recorded_terms();
-// Called after each run that was done and recorded; nullptr for none. The
-// loan file saves through it.
-extern void (*after_recorded_run)();
+
+extern std::int16_t& count_to_calculate;
+extern std::vector<RecordedRun>& recorded_runs;
+extern bool& keep_run_record;

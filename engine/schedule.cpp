@@ -12,8 +12,6 @@
 #include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
 
-Schedule schedule;
-
 namespace {
 [[noreturn]] void outside_schedule(long k) {
   const std::string text = "Installment " + std::to_string(k) + " is outside the schedule";

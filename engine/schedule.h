@@ -65,7 +65,8 @@ struct Schedule {
   int final_installment(int count) const;
 };
 
-extern Schedule schedule;
+// The schedule of the loan the program holds (program_loan), for the screens.
+extern Schedule& schedule;
 
 // The 80-column picture of row k, for format_picture with k and the six amounts.
 std::string format_installment_row(int k);

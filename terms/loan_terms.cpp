@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-LoanTerms loan_terms;
-
 const FieldForm& field_form(int n) {
   if (n < 1 || n > FIELD_COUNT) throw std::out_of_range("no such terms field");
   return FIELD_FORMS[static_cast<std::size_t>(n - 1)];

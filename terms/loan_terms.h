@@ -99,7 +99,8 @@ struct LoanTerms {
   std::uint64_t derivations = 0;
 };
 
-extern LoanTerms loan_terms;
+// The terms of the loan the program holds (program_loan), for the screens.
+extern LoanTerms& loan_terms;
 
 // The letter order a frequency list is read in: the payments field reads
 // the payment letters (A and E exchanged).

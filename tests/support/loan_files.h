@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/operations.h"
+#include "engine/state.h"
 #include "files/loan_file.h"
 #include "tests/support/scratch.h"
 
