@@ -90,7 +90,7 @@ void read_loan_file_again() {
 
 void load_loan_file_terms() {
   after_recorded_run = open_loan_file.path.empty() ? nullptr : save_loan_file;
-  keep_run_record = !open_loan_file.path.empty();
+  program_loan.keep_run_record = !open_loan_file.path.empty();
   if (open_loan_file.path.empty()) return;
   terms_state.sample_mark = loan_file_mark(open_loan_file.path);
   if (!open_loan_file.saved) {

@@ -23,6 +23,7 @@
 #include "bench/bench.h"
 #include "engine/operations.h"
 #include "engine/schedule.h"
+#include "engine/state.h"
 #include "files/loan_file.h"
 
 namespace {
@@ -158,8 +159,9 @@ EngineRun run_engine(const std::vector<std::string>& lines) {
     const LoanFileRead read = read_loan_file_text(lines[i]);
     RunResult result;
     if (read.loan && read.loan->runs.empty()) {
-      cap_schedule_length();
-      result = calculate_installments({static_cast<int>(schedule_length()), {}});
+      cap_schedule_length(program_loan);
+      result = calculate_installments(program_loan,
+                                      {static_cast<int>(schedule_length(program_loan)), {}});
     }
     if (!read.loan || !result.done()) {
       if (run.refused++ == 0) {
@@ -168,7 +170,7 @@ EngineRun run_engine(const std::vector<std::string>& lines) {
       }
       continue;
     }
-    run.rows += schedule.final_installment(static_cast<int>(schedule_length()));
+    run.rows += schedule.final_installment(static_cast<int>(schedule_length(program_loan)));
   }
   run.cpu = cpu_seconds() - start;
   return run;

@@ -8,6 +8,7 @@
 #include "engine/balloon_payments.h"
 #include "engine/calculation.h"
 #include "engine/schedule.h"
+#include "engine/state.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "shell/numbers.h"
@@ -28,12 +29,12 @@ void bench_balloon_entries(int uses) {
   loan_terms.nominal_rate() = "10";
   loan_terms.compounds_per_year() = "12";
   loan_terms.payments_per_year() = "52";  // 1560 payments, cut at 600
-  derive_loan_figures();
+  derive_loan_figures(loan_terms);
   b.press(key::ENTER);
   b.press(key::ENTER);
   run_program_from(
       b, [] { calculate_schedule(); }, true);
-  if (schedule_length() != MAX_INSTALLMENTS) {
+  if (schedule_length(program_loan) != MAX_INSTALLMENTS) {
     std::printf("option B: the schedule is not 600 installments long\n");
     return;
   }

@@ -6,6 +6,7 @@
 #include "engine/calculation.h"
 #include "engine/operations.h"
 #include "engine/quick_scan.h"
+#include "engine/state.h"
 #include "platform/console.h"
 #include "shell/line_input.h"
 #include "shell/money.h"
@@ -30,7 +31,7 @@ constexpr int MESSAGE_BAR_ROW = 23;
 // payments at all (a negative term): then installment 1, never a row before
 // the table.
 int final_installment_or_after() {
-  const int last = static_cast<int>(schedule_length());
+  const int last = static_cast<int>(schedule_length(program_loan));
   return schedule.repaid_at(last).value_or(std::max(last, 0) + 1);
 }
 
@@ -81,7 +82,7 @@ int ask_installment(const EntryPlace& at) {
     const LineInput input = line_input({InputKind::number, 3, Navigation::ignored});
     const long n = whole_number(text_value(input.entry_text));
     if (n == 0) end_balloon_payments();
-    const RunResult check = check_balloon_installment(n);
+    const RunResult check = check_balloon_installment(program_loan, n);
     if (check.done()) return static_cast<int>(n);
     beep();
     show_refusal_bar(MESSAGE_BAR_ROW,
@@ -134,7 +135,8 @@ void balloon_entry() {
   paint_bar(MESSAGE_BAR_ROW, palette::normal);
   center_on_row(MESSAGE_BAR_ROW, "Wait!");
 
-  const RunResult run = apply_balloon_entry({n, balloon_state.amount, choice == 'T'});
+  const RunResult run =
+      program_run(apply_balloon_entry(program_loan, {n, balloon_state.amount, choice == 'T'}));
   if (run.refusal == Refusal::money_limit) stop_beyond_money_limit();
 }
 }  // namespace
@@ -143,7 +145,7 @@ void balloon_payments() {
   require_loan_figures();
   set_colour(palette::normal);
   clear_viewport();
-  cap_schedule_length();
+  cap_schedule_length(program_loan);
   balloon_state.entry_count = 1;
   // The recalculations below stay on this screen.
   schedule.quick_scan_suppressed = true;
@@ -165,6 +167,6 @@ void show_row_at_bottom(int k, std::string_view heading) {
   print_text(std::string(heading) +
              "   Amount      Cost------>Total   Principal------>Total     Balance");
   locate(25, 1);
-  print_within_row(installment_row_text(k));
+  print_within_row(installment_row_text(schedule, k));
   set_colour(palette::normal);
 }

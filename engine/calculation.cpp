@@ -5,6 +5,7 @@
 #include "engine/operations.h"
 #include "engine/quick_scan.h"
 #include "engine/schedule.h"
+#include "engine/state.h"
 #include "platform/console.h"
 #include "shell/line_input.h"
 #include "shell/money.h"
@@ -27,7 +28,7 @@ void show_count_prompt() {
   set_viewport(12, 24);
   set_colour(palette::normal);
   clear_viewport();
-  const std::string count_text = number_text(static_cast<float>(schedule_length()));
+  const std::string count_text = number_text(static_cast<float>(schedule_length(program_loan)));
   center_on_row(14, "The mortgage calls for" + count_text + " " + loan_terms.payment_word +
                         " paymentsto be repaid.");
   center_on_row(16, "Depress [ENTER] to calculate all" + count_text + " payments,");
@@ -50,7 +51,7 @@ constexpr int NOTE_ROW = 22;
 // count beyond the schedule's length, or one that rounds to no installment
 // at all, is refused and asked again.
 int ask_count_to_calculate() {
-  const long all = schedule_length();
+  const long all = schedule_length(program_loan);
   std::string refusal;
   for (;;) {
     show_count_prompt();
@@ -59,7 +60,7 @@ int ask_count_to_calculate() {
     const double typed = text_value(input.entry_text);
     if (typed == 0) return static_cast<int>(all);
     const long count = whole_number(typed);
-    const RunResult check = check_count(count);
+    const RunResult check = check_count(program_loan, count);
     if (check.done()) return static_cast<int>(count);
     refusal = check.reason;
     beep();
@@ -70,19 +71,20 @@ int ask_count_to_calculate() {
 void calculate_schedule() {
   // Terms without value (no payment, no amount, a negative rate) are never
   // calculated; the schedule stays as it was.
-  if (!loan_figures_valid()) {
+  if (!loan_figures_valid(loan_terms)) {
     beep();
     return;
   }
   set_viewport(11, 24);
   set_colour(palette::normal);
   clear_viewport();
-  cap_schedule_length();
+  cap_schedule_length(program_loan);
 
   title_bar(11, "--- Now calculating a new or revised mortgage schedule ---");
   const int count = ask_count_to_calculate();
-  const long kept_length = schedule_length();
-  const RunResult run = calculate_installments({count, {std::nullopt, confirm_first_cost}});
+  const long kept_length = schedule_length(program_loan);
+  const RunResult run = program_run(
+      calculate_installments(program_loan, {count, {std::nullopt, confirm_first_cost}}));
   if (run.refusal == Refusal::money_limit) stop_beyond_money_limit();
   // The count calculated is the schedule's length when the quick-scan shows
   // it. A run whose quick-scan is held back (by option B) gives the schedule
@@ -90,9 +92,10 @@ void calculate_schedule() {
   // schedule always did: R, B and the printouts then work to the terms'
   // count, over rows this run did not reach.
   if (schedule.quick_scan_suppressed) {
-    set_schedule_length(kept_length);
+    set_schedule_length(program_loan, kept_length);
     // The record keeps the length given back, for the run done again.
-    if (run.done() && !recorded_runs.empty()) recorded_runs.back().length = kept_length;
+    std::vector<RecordedRun>& runs = program_loan.recorded_runs;
+    if (run.done() && !runs.empty()) runs.back().length = kept_length;
     return;
   }
   quick_scan();
@@ -109,8 +112,12 @@ void stop_beyond_money_limit() {
   enter_main_menu();
 }
 
-void confirm_first_cost() {
-  std::string cost_text = number_text(schedule.row(1).cost);
+void require_loan_figures() {
+  if (!loan_figures_valid(loan_terms)) refuse_to_main_menu(loan_figures_refusal(loan_terms));
+}
+
+void confirm_first_cost(Loan& loan) {
+  std::string cost_text = number_text(loan.schedule.row(1).cost);
   std::string refusal;
   for (;;) {
     cost_text = money_text_two_decimals(cost_text);
@@ -128,7 +135,7 @@ void confirm_first_cost() {
     if (input.is_keep_signal()) return;
     const double corrected = text_value(input.entry_text);
     // A cost so low that installment 1 repays the whole loan is asked again.
-    const RunResult correction = correct_first_cost(corrected);
+    const RunResult correction = correct_first_cost(loan, corrected);
     if (!correction.done()) {
       beep();
       refusal = correction.reason;

@@ -2,16 +2,24 @@
 // the first cost and ends in the quick-scan.
 #pragma once
 
+struct Loan;
+
 // Run from END on the terms screen. It stops at the installment that repays
 // the loan, and stops with the schedule as it was when a balance would grow
 // beyond what can be held to the cent. Ends in the quick-scan (which enters
 // the main menu) or returns when the quick-scan is suppressed. Figures without
 // value (loan_figures_valid) calculate nothing: a bell, and it returns.
 void calculate_schedule();
-// Shows installment 1's cost as the run charged it and takes corrections
-// until ENTER alone: the confirmation of the calculation and of option R.
-// ESC there leaves the schedule as it was before the run.
-void confirm_first_cost();
+// Shows installment 1's cost as the run on |loan| charged it and takes
+// corrections until ENTER alone: the confirmation of the calculation and of
+// option R. ESC there leaves the schedule as it was before the run.
+void confirm_first_cost(Loan& loan);
+
+// The options that work from the terms' figures (R, B, printing) refuse
+// figures that cannot be held, as End does: the bell, and the reason on the
+// main menu drawn afresh, with the schedule as it was. Returns when they can
+// be held.
+void require_loan_figures();
 
 // A run refused for figures that would grow beyond what can be held to the
 // cent, having put the schedule back as it was: the user is told, and the

@@ -14,25 +14,26 @@ struct DueDateCursor {
   std::int16_t target_day = 0;
 };
 
-extern DueDateCursor& due_date_cursor;
+struct Loan;
 
-// Sets the due date cursor to the loan's first payment date.
-void read_date_cursor();
+// Each of these works on the schedule and the due date cursor of |loan|.
+// Sets the cursor to the loan's first payment date.
+void read_date_cursor(Loan& loan);
 // Row k's interest cost on the balance row k - 1 left.
-void charge_installment_cost(int k);
+void charge_installment_cost(Loan& loan, int k);
 // Row k's totals, principal and balance from its amount and cost, and its
 // due date; the cursor moves on one installment.
-void complete_installment(int k);
+void complete_installment(Loan& loan, int k);
 // Both steps: row k from its amount.
-void compute_installment(int k);
+void compute_installment(Loan& loan, int k);
 // Stores the cursor's date in row k and moves the cursor on one installment;
 // row k after the dated rows becomes one of them.
-void step_due_date(int k);
+void step_due_date(Loan& loan, int k);
 // The cursor at the date stored in row f, aiming at its day: a
 // recalculation keeps the dates the schedule already has. A row after the
 // dated rows holds no date of this schedule: the dates then go on from the
 // last dated row (or from the first payment date when there is none).
-void cursor_from_row(int f);
+void cursor_from_row(Loan& loan, int f);
 
 // Installments first to last computed, each paying |amount| or, without
 // one, what its row already holds, until one leaves nothing owed (a balance
@@ -43,5 +44,5 @@ void cursor_from_row(int f);
 // are, for the caller to put back. When installment 1 is among them,
 // |after_first_cost| (if any) runs once its cost is charged, before anything
 // depends on it.
-int compute_until_repaid(int first, int last, std::optional<double> amount,
+int compute_until_repaid(Loan& loan, int first, int last, std::optional<double> amount,
                          const std::function<void()>& after_first_cost = {});

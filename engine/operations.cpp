@@ -7,47 +7,45 @@
 
 #include "engine/installment.h"
 #include "engine/schedule.h"
-#include "engine/state.h"
 #include "shell/money.h"
 #include "shell/numbers.h"
 #include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
 
-const TermsTexts* recorded_terms() {
-  for (auto it = recorded_runs.rbegin(); it != recorded_runs.rend(); ++it) {
+const TermsTexts* recorded_terms(const Loan& loan) {
+  const std::vector<RecordedRun>& runs = loan.recorded_runs;
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
     if (it->terms) return &*it->terms;
   }
   return nullptr;
 }
 
 namespace {
-std::optional<double>& first_cost_in_run = program_loan.first_cost_in_run;
-
 // Rows after |last| hold nothing: no earlier run left figures or dates there.
-bool nothing_after(int last) {
+bool nothing_after(const Schedule& rows, int last) {
   for (int k = last + 1; k < SCHEDULE_ROWS; ++k) {
-    if (!(schedule.row(k) == Installment{})) return false;
+    if (!(rows.row(k) == Installment{})) return false;
   }
   return true;
 }
 
-RunResult record(RecordedRun run, RunResult result) {
+RunResult record(Loan& loan, RecordedRun run, RunResult result) {
   // Every run that wrote the rows made them from the terms as they stand.
-  schedule.made_from = loan_terms.texts();
-  if (keep_run_record) {
-    run.first_cost = first_cost_in_run;
+  loan.schedule.made_from = loan.terms.texts();
+  if (loan.keep_run_record) {
+    run.first_cost = loan.first_cost_in_run;
     // A calculation makes every row up to its last one afresh; the rows after
     // it keep what the runs before it made (a shorter count after a longer
     // one), and the reports still read them, so those runs stay recorded.
-    if (run.kind == RecordedRun::Kind::calculation && nothing_after(result.final_installment)) {
-      recorded_runs.clear();
+    if (run.kind == RecordedRun::Kind::calculation &&
+        nothing_after(loan.schedule, result.final_installment)) {
+      loan.recorded_runs.clear();
     }
-    TermsTexts texts = loan_terms.texts();
-    const TermsTexts* before = recorded_terms();
+    TermsTexts texts = loan.terms.texts();
+    const TermsTexts* before = recorded_terms(loan);
     if (before == nullptr || *before != texts) run.terms = std::move(texts);
-    recorded_runs.push_back(std::move(run));
+    loan.recorded_runs.push_back(std::move(run));
   }
-  if (after_recorded_run != nullptr) after_recorded_run();
   return result;
 }
 
@@ -69,10 +67,12 @@ std::string two_decimals(double x) {
 // Every run works from the terms' figures, and never past the schedule's
 // table: the cap stays even when the run then refuses, as it does when ESC
 // leaves the first prompt.
-RunResult start_run() {
-  first_cost_in_run.reset();
-  if (!loan_figures_valid()) return refused(Refusal::figures, std::string(loan_figures_refusal()));
-  cap_schedule_length();
+RunResult start_run(Loan& loan) {
+  loan.first_cost_in_run.reset();
+  if (!loan_figures_valid(loan.terms)) {
+    return refused(Refusal::figures, std::string(loan_figures_refusal(loan.terms)));
+  }
+  cap_schedule_length(loan);
   return {};
 }
 
@@ -83,14 +83,14 @@ RunResult check_first_cost(const FirstCost& first, int count, double opening, do
   return refused(Refusal::first_cost, std::move(why));
 }
 
-std::function<void()> after_first_cost(const FirstCost& first) {
+std::function<void()> after_first_cost(Loan& loan, const FirstCost& first) {
   if (first.cost) {
-    return [cost = *first.cost] {
-      schedule.row(1).cost = cost;
-      first_cost_in_run = cost;
+    return [&loan, cost = *first.cost] {
+      loan.schedule.row(1).cost = cost;
+      loan.first_cost_in_run = cost;
     };
   }
-  if (first.confirm) return first.confirm;
+  if (first.confirm) return [&loan, confirm = first.confirm] { confirm(loan); };
   return {};
 }
 
@@ -102,22 +102,27 @@ std::function<void()> after_first_cost(const FirstCost& first) {
 // The screen and the loan file then never show a schedule no run made.
 class RunInProgress {
  public:
-  RunInProgress() = default;
+  explicit RunInProgress(Loan& loan)
+      : loan_(loan),
+        schedule_(loan.schedule),
+        cursor_(loan.due_date_cursor),
+        count_(loan.count_to_calculate) {}
   RunInProgress(const RunInProgress&) = delete;
   RunInProgress& operator=(const RunInProgress&) = delete;
   ~RunInProgress() {
     if (done_) return;
-    schedule = schedule_;
-    due_date_cursor = cursor_;
-    count_to_calculate = count_;
+    loan_.schedule = schedule_;
+    loan_.due_date_cursor = cursor_;
+    loan_.count_to_calculate = count_;
   }
   // The run is done: what it made stands.
   void keep() { done_ = true; }
 
  private:
-  const Schedule schedule_ = schedule;
-  const DueDateCursor cursor_ = due_date_cursor;
-  const std::int16_t count_ = count_to_calculate;
+  Loan& loan_;
+  const Schedule schedule_;
+  const DueDateCursor cursor_;
+  const std::int16_t count_;
   bool done_ = false;
 };
 
@@ -132,10 +137,10 @@ int first_installment_of(double start) {
 
 // Installment n pays its new amount; its cost stays as charged and its
 // balance is rounded to the cent.
-void change_installment(const BalloonEntry& entry) {
+void change_installment(Schedule& rows, const BalloonEntry& entry) {
   const int n = entry.installment;
-  const Installment& previous = schedule.row(n - 1);
-  Installment& r = schedule.row(n);
+  const Installment& previous = rows.row(n - 1);
+  Installment& r = rows.row(n);
   if (entry.make_total) r.amount = 0;
   r.amount += entry.amount;
   r.principal_paid = r.amount - r.cost;
@@ -144,8 +149,8 @@ void change_installment(const BalloonEntry& entry) {
 }
 }  // namespace
 
-RunResult check_count(long count) {
-  const long all = schedule_length();
+RunResult check_count(const Loan& loan, long count) {
+  const long all = schedule_length(loan);
   if (count >= 1 && count <= all) return {};
   if (all == 1) {
     return refused(Refusal::count, "Type 1, or press [ENTER]: the mortgage calls for 1 payment.");
@@ -154,21 +159,21 @@ RunResult check_count(long count) {
                  "Type a number of payments from 1 to " + std::to_string(all) + ".");
 }
 
-RunResult check_range_start(double start) {
-  const int last = static_cast<int>(schedule_length());
-  const int final = schedule.final_installment(last);
+RunResult check_range_start(const Loan& loan, double start) {
+  const int last = static_cast<int>(schedule_length(loan));
+  const int final = loan.schedule.final_installment(last);
   std::string why = "Type a payment number from 1 to " + std::to_string(final);
   why += final == last ? "." : ": the loan is repaid at payment " + std::to_string(final) + ".";
   if (start > last || start < 1) return refused(Refusal::installment, std::move(why));
   const int f = first_installment_of(start);
-  if (f > final || (f > 1 && !(schedule.row(f - 1).balance > 0))) {
+  if (f > final || (f > 1 && !(loan.schedule.row(f - 1).balance > 0))) {
     return refused(Refusal::start_after_repaid, std::move(why));
   }
   return {};
 }
 
-RunResult check_balloon_installment(long installment) {
-  const long last = schedule_length();
+RunResult check_balloon_installment(const Loan& loan, long installment) {
+  const long last = schedule_length(loan);
   if (installment >= 1 && installment <= last) return {};
   return refused(Refusal::installment,
                  "Type an installment from 1 to " + std::to_string(last) + ".");
@@ -182,103 +187,106 @@ std::string first_cost_refusal(int count, double opening, double payment, double
   return {};
 }
 
-RunResult correct_first_cost(double cost) {
+RunResult correct_first_cost(Loan& loan, double cost) {
+  Schedule& rows = loan.schedule;
   std::string why =
-      first_cost_refusal(count_to_calculate, schedule.row(0).balance, schedule.row(1).amount, cost);
+      first_cost_refusal(loan.count_to_calculate, rows.row(0).balance, rows.row(1).amount, cost);
   if (!why.empty()) return refused(Refusal::first_cost, std::move(why));
-  schedule.row(1).cost = cost;
-  first_cost_in_run = cost;
+  rows.row(1).cost = cost;
+  loan.first_cost_in_run = cost;
   return {};
 }
 
-RunResult calculate_installments(const CalculationRequest& request) {
-  if (RunResult r = start_run(); !r.done()) return r;
-  if (RunResult r = check_count(request.count); !r.done()) return r;
-  const double opening = text_value(loan_terms.loan_amount());
-  const double payment = loan_terms.regular_payment;
+RunResult calculate_installments(Loan& loan, const CalculationRequest& request) {
+  if (RunResult r = start_run(loan); !r.done()) return r;
+  if (RunResult r = check_count(loan, request.count); !r.done()) return r;
+  const double opening = text_value(loan.terms.loan_amount());
+  const double payment = loan.terms.regular_payment;
   if (RunResult r = check_first_cost(request.first_cost, request.count, opening, payment);
       !r.done()) {
     return r;
   }
-  RunInProgress run_in_progress;
-  count_to_calculate = static_cast<std::int16_t>(request.count);
-  schedule.terms_count = whole_number(loan_terms.payment_count);
-  schedule.row(0).balance = opening;
-  read_date_cursor();
+  RunInProgress run_in_progress(loan);
+  Schedule& rows = loan.schedule;
+  loan.count_to_calculate = static_cast<std::int16_t>(request.count);
+  rows.terms_count = whole_number(loan.terms.payment_count);
+  rows.row(0).balance = opening;
+  read_date_cursor(loan);
   // The installment that repays the loan is the last; nothing after it is
   // charged.
-  const int repaid =
-      compute_until_repaid(1, request.count, payment, after_first_cost(request.first_cost));
+  const int repaid = compute_until_repaid(loan, 1, request.count, payment,
+                                          after_first_cost(loan, request.first_cost));
   if (repaid == 0) return beyond_money_limit();
   const int count = std::min(repaid, request.count);
-  count_to_calculate = static_cast<std::int16_t>(count);
+  loan.count_to_calculate = static_cast<std::int16_t>(count);
   // The rows after the last one calculated hold no date of this schedule.
-  schedule.dated_rows = count;
-  set_schedule_length(count);
-  settle_final_payment();
-  schedule.schedule_ready = true;
+  rows.dated_rows = count;
+  set_schedule_length(loan, count);
+  settle_final_payment(loan);
+  rows.schedule_ready = true;
   run_in_progress.keep();
   RecordedRun run;
   run.count = request.count;
-  return record(run, done(count));
+  return record(loan, run, done(count));
 }
 
-RunResult apply_alternate_amount(const RangeRequest& request) {
-  if (RunResult r = start_run(); !r.done()) return r;
+RunResult apply_alternate_amount(Loan& loan, const RangeRequest& request) {
+  if (RunResult r = start_run(loan); !r.done()) return r;
   const double start = request.start_installment;
-  if (RunResult r = check_range_start(start); !r.done()) return r;
-  const int last = static_cast<int>(schedule_length());
+  if (RunResult r = check_range_start(loan, start); !r.done()) return r;
+  Schedule& rows = loan.schedule;
+  const int last = static_cast<int>(schedule_length(loan));
   const int f = first_installment_of(start);
   // The opening row is reset only when the start typed is not above 1.
   const bool reset_opening = !(start > 1);
-  const double opening =
-      reset_opening ? text_value(loan_terms.loan_amount()) : schedule.row(0).balance;
+  const double opening = reset_opening ? text_value(loan.terms.loan_amount()) : rows.row(0).balance;
   if (f == 1) {
-    if (RunResult r = check_first_cost(request.first_cost, count_to_calculate, opening,
+    if (RunResult r = check_first_cost(request.first_cost, loan.count_to_calculate, opening,
                                        request.alternate_amount);
         !r.done()) {
       return r;
     }
   }
-  RunInProgress run_in_progress;
-  if (reset_opening) schedule.row(0).balance = opening;
-  cursor_from_row(f);
-  const int k =
-      compute_until_repaid(f, last, request.alternate_amount, after_first_cost(request.first_cost));
+  RunInProgress run_in_progress(loan);
+  if (reset_opening) rows.row(0).balance = opening;
+  cursor_from_row(loan, f);
+  const int k = compute_until_repaid(loan, f, last, request.alternate_amount,
+                                     after_first_cost(loan, request.first_cost));
   if (k == 0) return beyond_money_limit();
-  settle_schedule(k);
+  settle_schedule(loan, k);
   run_in_progress.keep();
   RecordedRun run;
   run.kind = RecordedRun::Kind::alternate_amount;
   run.alternate_amount = request.alternate_amount;
   run.start_installment = request.start_installment;
   run.length = last;
-  return record(run, done(schedule.final_installment(last)));
+  return record(loan, run, done(rows.final_installment(last)));
 }
 
-RunResult apply_balloon_entry(const BalloonEntry& entry) {
-  if (RunResult r = start_run(); !r.done()) return r;
-  if (RunResult r = check_balloon_installment(entry.installment); !r.done()) return r;
+RunResult apply_balloon_entry(Loan& loan, const BalloonEntry& entry) {
+  if (RunResult r = start_run(loan); !r.done()) return r;
+  if (RunResult r = check_balloon_installment(loan, entry.installment); !r.done()) return r;
+  Schedule& rows = loan.schedule;
   const int n = entry.installment;
-  const int last = static_cast<int>(schedule_length());
-  RunInProgress run_in_progress;
-  change_installment(entry);
-  if (!installment_within_limit(schedule.row(n))) return beyond_money_limit();
-  if (schedule.row(n).balance <= 0) {
+  const int last = static_cast<int>(schedule_length(loan));
+  RunInProgress run_in_progress(loan);
+  change_installment(rows, entry);
+  if (!installment_within_limit(rows.row(n))) return beyond_money_limit();
+  if (rows.row(n).balance <= 0) {
     // Paid off here: the overshoot comes off, the later rows are emptied.
-    settle_schedule(n);
+    settle_schedule(loan, n);
   } else {
     // The installments after it, with the amounts they already hold.
-    schedule.row(0).balance = text_value(loan_terms.loan_amount());
-    cursor_from_row(n + 1);
-    const int k = compute_until_repaid(n + 1, last, std::nullopt);
+    rows.row(0).balance = text_value(loan.terms.loan_amount());
+    cursor_from_row(loan, n + 1);
+    const int k = compute_until_repaid(loan, n + 1, last, std::nullopt);
     if (k == 0) return beyond_money_limit();
-    settle_schedule(k);
+    settle_schedule(loan, k);
   }
   run_in_progress.keep();
   RecordedRun run;
   run.kind = RecordedRun::Kind::balloon_entry;
   run.balloon = entry;
   run.length = last;
-  return record(run, done(schedule.final_installment(last)));
+  return record(loan, run, done(rows.final_installment(last)));
 }

@@ -1,11 +1,10 @@
 // The runs that build and rework the schedule, with nothing on the screen:
 // the calculation, option R's alternate amount and one entry of option B.
-// Each takes its inputs as arguments and returns what it did, or why it
-// refused; a refused run leaves the schedule as it was, and so does one left
-// before it is done (ESC at the first-cost confirmation). The screens ask,
-// call them and draw; what the user sees after a refusal (the money-limit
-// stop, the same prompt asked again) and whether the quick-scan follows are
-// theirs.
+// Each works on the Loan it is given, takes its inputs as arguments and
+// returns what it did, or why it refused; a refused run leaves the schedule as it was, and so does
+// one left before it is done (ESC at the first-cost confirmation). The screens ask, call them and
+// draw; what the user sees after a refusal (the money-limit stop, the same prompt asked again) and
+// whether the quick-scan follows are theirs.
 #pragma once
 
 #include <array>
@@ -47,14 +46,15 @@ struct RunResult {
 
 // Installment 1's cost, when a run computes installment 1: once charged it
 // is replaced by |cost| when one is given, or else shown to |confirm| (the
-// screen's question, which corrects it through correct_first_cost).
+// screen's question, which corrects it through correct_first_cost) with the
+// loan the run works on.
 struct FirstCost {
   std::optional<double> cost;
-  void (*confirm)() = nullptr;
+  void (*confirm)(Loan& loan) = nullptr;
 };
 
 struct CalculationRequest {
-  // Installments to calculate: 1 to schedule_length().
+  // Installments to calculate: 1 to schedule_length(loan).
   int count = 0;
   FirstCost first_cost;
 };
@@ -74,37 +74,33 @@ struct RangeRequest {
 // date, stopping at the one that repays the loan; the last one calculated
 // settles the balance. The schedule is ready, and its length is the count
 // calculated.
-RunResult calculate_installments(const CalculationRequest& request);
+RunResult calculate_installments(Loan& loan, const CalculationRequest& request);
 // Option R: the alternate amount from the start to the end of the schedule,
 // every installment from the start on recalculated, then settled.
-RunResult apply_alternate_amount(const RangeRequest& request);
+RunResult apply_alternate_amount(Loan& loan, const RangeRequest& request);
 // One entry of option B: the installment pays its new amount and keeps its
 // cost; the installments after it are recalculated with the amounts they
 // hold, then settled.
-RunResult apply_balloon_entry(const BalloonEntry& entry);
+RunResult apply_balloon_entry(Loan& loan, const BalloonEntry& entry);
 // Neither R nor B changes the schedule's length: after an early payoff the
 // installments after it stay in the schedule, emptied, and B can still give
 // one of them an amount.
 
 // The checks the runs make, for the screens that ask again until one
 // passes: Refusal::none, or what was refused and why.
-RunResult check_count(long count);
-RunResult check_range_start(double start);
-RunResult check_balloon_installment(long installment);
+RunResult check_count(const Loan& loan, long count);
+RunResult check_range_start(const Loan& loan, double start);
+RunResult check_balloon_installment(const Loan& loan, long installment);
 // Why installment 1 of a run of |count| installments, paying |payment| on
 // |opening| owed, cannot cost |cost|: it would repay the whole loan at once
 // and leave nothing owed to charge installment 2 on. Empty when it can; a
 // run of 1 installment takes any cost, the final payment settling the rest.
 std::string first_cost_refusal(int count, double opening, double payment, double cost);
 // The first cost as the confirmation corrects it, during a run: refused when
-// first_cost_refusal (with count_to_calculate) says so, otherwise stored in
-// installment 1 as typed.
-RunResult correct_first_cost(double cost);
+// first_cost_refusal (with the loan's count_to_calculate) says so, otherwise
+// stored in installment 1 as typed.
+RunResult correct_first_cost(Loan& loan, double cost);
 
 // The terms the runs recorded so far left in force: the last ones kept;
 // nullptr when nothing is recorded.
-const TermsTexts* recorded_terms();
-
-extern std::int16_t& count_to_calculate;
-extern std::vector<RecordedRun>& recorded_runs;
-extern bool& keep_run_record;
+const TermsTexts* recorded_terms(const Loan& loan);

@@ -5,6 +5,7 @@
 
 #include "engine/schedule.h"
 #include "engine/schedule_terms.h"
+#include "engine/state.h"
 #include "platform/console.h"
 #include "shell/line_input.h"
 #include "shell/numbers.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr unsigned char VERTICAL_LINE = 179;
 
 void show_marker(int j) {
-  switch (classify(j)) {
+  switch (classify(program_loan, j)) {
     case InstallmentKind::balloon:
       set_colour(palette::bar);
       print_text("B");
@@ -85,7 +86,7 @@ void show_final_payment(int count) {
   print_line("Final Payment   Amount      Cost------>Total   Principal------>Total     Balance");
   if (count >= 1) {
     locate(25, 1);
-    print_within_row(installment_row_text(schedule.final_installment(count)));
+    print_within_row(installment_row_text(schedule, schedule.final_installment(count)));
   }
   set_colour(palette::normal);
 }
@@ -108,9 +109,9 @@ std::string cut_line(int count) {
 void note_earlier_terms(int count) {
   const int grid_lines = (count + 59) / 60;
   if (13 + grid_lines < EARLIER_TERMS_ROW) {
-    show_earlier_terms_note(EARLIER_TERMS_ROW);
+    show_earlier_terms_note(program_loan, EARLIER_TERMS_ROW);
   } else {
-    hold_earlier_terms_note();
+    hold_earlier_terms_note(program_loan);
   }
 }
 }  // namespace
@@ -125,7 +126,8 @@ void quick_scan(std::string_view note) {
   title_bar(11, "--- Option \"Q\"..........Quick-scan Payment Schedule/History ---");
   ruler_line(12, 9);
 
-  const int count = std::clamp(static_cast<int>(schedule_length()), 0, MAX_INSTALLMENTS);
+  const int count =
+      std::clamp(static_cast<int>(schedule_length(program_loan)), 0, MAX_INSTALLMENTS);
   show_grid(count);
   show_legend();
   show_final_payment(count);

@@ -7,6 +7,7 @@
 #include "engine/operations.h"
 #include "engine/quick_scan.h"
 #include "engine/schedule.h"
+#include "engine/state.h"
 #include "platform/console.h"
 #include "shell/line_input.h"
 #include "shell/money.h"
@@ -91,7 +92,7 @@ void ask_start_installment() {
     const LineInput input = line_input({InputKind::number, 3, Navigation::ignored});
     const double start = input.is_keep_signal() ? 1 : text_value(input.entry_text);
     range_state.start_installment = start;
-    const RunResult check = check_range_start(start);
+    const RunResult check = check_range_start(program_loan, start);
     if (check.done()) return;
     refusal = check.reason;
     if (check.refusal == Refusal::start_after_repaid) beep();
@@ -101,7 +102,7 @@ void ask_start_installment() {
 
 void recalculate_range() {
   require_loan_figures();
-  cap_schedule_length();
+  cap_schedule_length(program_loan);
   ask_alternate_amount();
 
   set_viewport(12, 24);
@@ -113,9 +114,10 @@ void recalculate_range() {
   clear_viewport();
   center_on_row(16, "Wait!");
 
-  const RunResult run = apply_alternate_amount({range_state.alternate_amount,
-                                                range_state.start_installment,
-                                                {std::nullopt, confirm_first_cost}});
+  const RunResult run =
+      program_run(apply_alternate_amount(program_loan, {range_state.alternate_amount,
+                                                        range_state.start_installment,
+                                                        {std::nullopt, confirm_first_cost}}));
   if (run.refusal == Refusal::money_limit) stop_beyond_money_limit();
   quick_scan();
 }

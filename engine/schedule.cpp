@@ -1,15 +1,15 @@
 #include "engine/schedule.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
+#include "engine/loan.h"
 #include "platform/checked.h"
 #include "shell/dates.h"
 #include "shell/money.h"
 #include "shell/numbers.h"
 #include "shell/picture.h"
-#include "shell/refusal_note.h"
-#include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
 
 namespace {
@@ -22,8 +22,8 @@ namespace {
 // The schedule's length as the row that closes it. A count re-derived from
 // new terms may lie beyond the table (or below its first installment); then
 // the schedule is left untouched and the failure is reported.
-int closing_row() {
-  const long n = schedule_length();
+int closing_row(const Loan& loan) {
+  const long n = schedule_length(loan);
   if (n < 1 || n > MAX_INSTALLMENTS) outside_schedule(n);
   return static_cast<int>(n);
 }
@@ -49,7 +49,7 @@ int Schedule::final_installment(int count) const {
   return repaid_at(count).value_or(count);
 }
 
-std::string format_installment_row(int k) {
+std::string format_installment_row(const Schedule& schedule, int k) {
   const Installment& r = schedule.row(k);
   const std::string year = number_text(static_cast<int>(r.due_year));
   return "### " + month_prefix(r.due_month) + two_digits(r.due_day) + "/" +
@@ -57,35 +57,43 @@ std::string format_installment_row(int k) {
          "#######.## ######.## ########.## ########.## ########.## ########.##";
 }
 
-std::string installment_row_text(int k) {
+std::string installment_row_text(const Schedule& schedule, int k) {
   const Installment& r = schedule.row(k);
   return format_picture(
-      format_installment_row(k),
+      format_installment_row(schedule, k),
       {k, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance});
 }
 
 // The regular payment is read back from its text, which holds every digit of it.
-InstallmentKind classify(int k) {
-  const double amount = schedule.row(k).amount;
-  const double regular = text_value(loan_terms.payment_text);
+InstallmentKind classify(const Loan& loan, int k) {
+  const double amount = loan.schedule.row(k).amount;
+  const double regular = text_value(loan.terms.payment_text);
   if (amount > regular) return InstallmentKind::balloon;
   if (amount == regular) return InstallmentKind::regular;
   if (amount == 0) return InstallmentKind::zero_paid;
   return InstallmentKind::low_payment;
 }
 
-long schedule_length() {
-  const std::optional<Schedule::Length>& given = schedule.given_length;
-  if (given && given->derivation == loan_terms.derivations) return given->count;
-  return whole_number(loan_terms.payment_count);
+long schedule_length(const Loan& loan) {
+  const std::optional<Schedule::Length>& given = loan.schedule.given_length;
+  if (given && given->derivation == loan.terms.derivations) return given->count;
+  return whole_number(loan.terms.payment_count);
 }
 
-void set_schedule_length(long count) {
-  schedule.given_length = Schedule::Length{count, loan_terms.derivations};
+void set_schedule_length(Loan& loan, long count) {
+  loan.schedule.given_length = Schedule::Length{count, loan.terms.derivations};
 }
 
-void cap_schedule_length() {
-  if (schedule_length() > MAX_INSTALLMENTS) set_schedule_length(MAX_INSTALLMENTS);
+void cap_schedule_length(Loan& loan) {
+  if (schedule_length(loan) > MAX_INSTALLMENTS) set_schedule_length(loan, MAX_INSTALLMENTS);
+}
+
+int payment_rows(const Loan& loan) {
+  return std::min(static_cast<int>(schedule_length(loan)), MAX_INSTALLMENTS);
+}
+
+int reported_final_installment(const Loan& loan) {
+  return loan.schedule.final_installment(payment_rows(loan));
 }
 
 bool installment_within_limit(const Installment& r) {
@@ -106,32 +114,28 @@ void absorb_balance(Installment& r) {
 }
 }  // namespace
 
-void require_loan_figures() {
-  if (!loan_figures_valid()) refuse_to_main_menu(loan_figures_refusal());
-}
-
 bool nothing_owed(double balance) {
   return balance <= 0 || round_cents(balance) == 0;
 }
 
-void settle_schedule(int k) {
-  const int n = closing_row();
-  Installment& stopped = schedule.row(k);
+void settle_schedule(Loan& loan, int k) {
+  const int n = closing_row(loan);
+  Installment& stopped = loan.schedule.row(k);
   // An overshoot comes off the payment; a rest below half a cent goes into
   // it. The row after the schedule's length takes back only an overshoot.
   if (stopped.balance < 0 || (k <= n && stopped.balance != 0 && nothing_owed(stopped.balance))) {
     absorb_balance(stopped);
   }
   for (int i = k + 1; i <= n; ++i) {
-    Installment& emptied = schedule.row(i);
+    Installment& emptied = loan.schedule.row(i);
     emptied.amount = 0;
     emptied.balance = 0;
   }
-  settle_final_payment();
+  settle_final_payment(loan);
 }
 
-void settle_final_payment() {
-  Installment& last = schedule.row(closing_row());
+void settle_final_payment(Loan& loan) {
+  Installment& last = loan.schedule.row(closing_row(loan));
   if (last.balance != 0) absorb_balance(last);
-  schedule.recalculated_since_menu = true;
+  loan.schedule.recalculated_since_menu = true;
 }

@@ -68,12 +68,14 @@ struct Schedule {
 // The schedule of the loan the program holds (program_loan), for the screens.
 extern Schedule& schedule;
 
+struct Loan;
+
 // The 80-column picture of row k, for format_picture with k and the six amounts.
-std::string format_installment_row(int k);
+std::string format_installment_row(const Schedule& schedule, int k);
 // Row k laid into that picture: 80 columns, more when a figure is wider
 // than its field.
-std::string installment_row_text(int k);
-InstallmentKind classify(int k);
+std::string installment_row_text(const Schedule& schedule, int k);
+InstallmentKind classify(const Loan& loan, int k);
 
 // How many installments the schedule runs to: what the runs, the quick-scan
 // and the reports work to. It is the terms' count (payment_count), until a
@@ -84,18 +86,19 @@ InstallmentKind classify(int k);
 // the terms again gives the schedule their count back, even unchanged. Any
 // whole number: a count derived from new terms may lie beyond the table or
 // below its first installment.
-long schedule_length();
+long schedule_length(const Loan& loan);
 // The one writer of the schedule's length.
-void set_schedule_length(long count);
+void set_schedule_length(Loan& loan, long count);
 // A schedule never runs past its table: a length above 600 becomes 600.
-void cap_schedule_length();
+void cap_schedule_length(Loan& loan);
+// The schedule's length, held to its 600 rows: a count re-derived from new
+// terms may lie past the last of them.
+int payment_rows(const Loan& loan);
+// The installment the printouts, the year-end summaries and the exports run
+// to: the one that repays the loan within payment_rows, or the last of them.
+int reported_final_installment(const Loan& loan);
 // Every money field of the row can be held to the cent (MONEY_LIMIT).
 bool installment_within_limit(const Installment& r);
-// The options that work from the terms' figures (R, B, printing) refuse
-// figures that cannot be held, as End does: the bell, and the reason on the
-// main menu drawn afresh, with the schedule as it was. Returns when they can
-// be held.
-void require_loan_figures();
 // Nothing more is owed after an installment that leaves this balance: 0 or
 // below, or a rest below half a cent, which every report shows as 0.00.
 // That installment is the final one; the settle step takes the rest into
@@ -104,8 +107,8 @@ void require_loan_figures();
 bool nothing_owed(double balance);
 // Close the schedule after a recalculation that stopped at row k: the
 // first row with nothing owed, or the row after the schedule's length.
-void settle_schedule(int k);
+void settle_schedule(Loan& loan, int k);
 // Close the schedule at row schedule_length(). A length outside 1 to 600
 // has no row to close: std::out_of_range, with the schedule untouched. Shows
 // nothing: the run that settled the schedule decides what follows.
-void settle_final_payment();
+void settle_final_payment(Loan& loan);

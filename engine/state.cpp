@@ -6,11 +6,12 @@
 Loan program_loan;
 LoanTerms& loan_terms = program_loan.terms;
 Schedule& schedule = program_loan.schedule;
-DueDateCursor& due_date_cursor = program_loan.due_date_cursor;
-std::int16_t& count_to_calculate = program_loan.count_to_calculate;
-std::vector<RecordedRun>& recorded_runs = program_loan.recorded_runs;
-bool& keep_run_record = program_loan.keep_run_record;
 void (*after_recorded_run)() = nullptr;
+
+const RunResult& program_run(const RunResult& run) {
+  if (run.done() && after_recorded_run != nullptr) after_recorded_run();
+  return run;
+}
 
 void reset_engine_state() {
   Loan& loan = program_loan;

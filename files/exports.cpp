@@ -13,6 +13,7 @@
 
 #include "engine/operations.h"
 #include "engine/schedule.h"
+#include "engine/state.h"
 #include "platform/console.h"
 #include "reports/printed_schedule.h"
 #include "reports/report_heading.h"
@@ -82,17 +83,17 @@ void json_amounts(Output& out, const std::array<const char*, 6>& names,
 
 // The installments the exports run to: those option P and S print.
 int final_installment() {
-  return schedule.final_installment(payment_rows());
+  return reported_final_installment(program_loan);
 }
 
 // The loan the program holds as read (its runs done again), made ready: a
 // loan without a calculation is calculated in full. The reason it cannot be.
 std::string calculate_if_none(const LoanFile& loan) {
   if (!loan.runs.empty()) return {};
-  if (!loan_figures_valid()) return std::string(loan_figures_refusal());
-  cap_schedule_length();
-  const RunResult run =
-      calculate_installments({static_cast<int>(schedule_length()), {std::nullopt, nullptr}});
+  if (!loan_figures_valid(loan_terms)) return std::string(loan_figures_refusal(loan_terms));
+  cap_schedule_length(program_loan);
+  const RunResult run = calculate_installments(
+      program_loan, {static_cast<int>(schedule_length(program_loan)), {std::nullopt, nullptr}});
   return run.reason;
 }
 
@@ -181,7 +182,7 @@ void json_schedule_rows(Output& out) {
 void json_year_rows(Output& out) {
   out.text("\"years\":[");
   bool first = true;
-  for (const YearEndLine& y : year_end_lines()) {
+  for (const YearEndLine& y : year_end_lines(program_loan)) {
     if (!first) out.put(',');
     first = false;
     out.text("{\"year\":");
@@ -259,8 +260,8 @@ std::string range_refusal(const std::string& range) {
   const bool pair = comma != std::string::npos;
   const unsigned long long first = pair ? digits_value(range.substr(0, comma)) : 1;
   const unsigned long long last = digits_value(pair ? range.substr(comma + 1) : range);
-  const auto count =
-      static_cast<unsigned long long>(std::clamp<long>(schedule_length(), 0, MAX_INSTALLMENTS));
+  const auto count = static_cast<unsigned long long>(
+      std::clamp<long>(schedule_length(program_loan), 0, MAX_INSTALLMENTS));
   const std::string taken = ": the range taken is 1 to " + std::to_string(count);
   std::string why = "range: " + range;
   if (first < 1 || last < first) return why + " names no installments to print" + taken;
@@ -411,7 +412,7 @@ void write_year_end_csv_header(Output& out, bool with_loan) {
 }
 
 void write_year_end_csv(Output& out, const std::string* id) {
-  for (const YearEndLine& y : year_end_lines()) {
+  for (const YearEndLine& y : year_end_lines(program_loan)) {
     loan_column(out, id);
     out.whole(y.year);
     for (double x : year_end_amounts(y)) {
@@ -429,13 +430,13 @@ std::string print_job_bytes(const ExportRequest& request, const std::string& tod
   reset_reports_state();
   std::string refusal;
   // The figures are checked first, as P checks them.
-  if (!loan_figures_valid()) {
-    refusal = loan_figures_refusal();
-  } else if (const std::optional<PrintChoice> choice =
-                 print_choice(request.range.empty() ? "\r" : prompt_entry(request.range))) {
+  if (!loan_figures_valid(loan_terms)) {
+    refusal = loan_figures_refusal(loan_terms);
+  } else if (const std::optional<PrintChoice> choice = print_choice(
+                 program_loan, request.range.empty() ? "\r" : prompt_entry(request.range))) {
     check_printer();
     set_up_printer_width(request.width);
-    print_installments(*choice);
+    print_installments(program_loan, *choice);
     bytes = printer.bytes();
   } else {
     refusal = range_refusal(request.range);

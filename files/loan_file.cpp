@@ -338,7 +338,7 @@ bool length_outside_table(long length, RunResult& result) {
 
 void load_terms(const TermsTexts& texts) {
   loan_terms.set_texts(texts);
-  derive_loan_figures();
+  derive_loan_figures(loan_terms);
 }
 
 LoanFileRead read_parsed(const json& doc) {
@@ -358,8 +358,8 @@ LoanFileRead read_parsed(const json& doc) {
 LoanFile current_loan() {
   LoanFile loan;
   loan.texts = loan_terms.texts();
-  loan.runs = recorded_runs;
-  if (!loan.runs.empty()) loan.length = schedule_length();
+  loan.runs = program_loan.recorded_runs;
+  if (!loan.runs.empty()) loan.length = schedule_length(program_loan);
   return loan;
 }
 
@@ -415,12 +415,11 @@ nlohmann::ordered_json loan_file_json(const LoanFile& loan) {
 LoanFileRead load_loan(const LoanFile& loan) {
   load_terms(loan.texts);
   reset_engine_state();
-  // Done again, the runs are not new changes to save; they are recorded as
+  // Done again through the operations, the runs are no new changes to save
+  // (only a screen's run is followed by the save hook); they are recorded as
   // the runs of the loan the file holds.
-  void (*const hook)() = after_recorded_run;
-  after_recorded_run = nullptr;
-  const bool keep = keep_run_record;
-  keep_run_record = true;
+  const bool keep = program_loan.keep_run_record;
+  program_loan.keep_run_record = true;
   LoanFileRead read;
   for (std::size_t i = 0; i < loan.runs.size(); ++i) {
     const RecordedRun& run = loan.runs[i];
@@ -431,17 +430,18 @@ LoanFileRead load_loan(const LoanFile& loan) {
     if (length_given && length_outside_table(run.length, result)) {
       // Refused: the result says why.
     } else if (run.kind == RecordedRun::Kind::calculation) {
-      result = calculate_installments({run.count, {run.first_cost, nullptr}});
+      result = calculate_installments(program_loan, {run.count, {run.first_cost, nullptr}});
       if (result.done() && length_given) {
-        set_schedule_length(run.length);
-        recorded_runs.back().length = run.length;
+        set_schedule_length(program_loan, run.length);
+        program_loan.recorded_runs.back().length = run.length;
       }
     } else {
-      set_schedule_length(run.length);
+      set_schedule_length(program_loan, run.length);
       result = run.kind == RecordedRun::Kind::alternate_amount
                    ? apply_alternate_amount(
+                         program_loan,
                          {run.alternate_amount, run.start_installment, {run.first_cost, nullptr}})
-                   : apply_balloon_entry(run.balloon);
+                   : apply_balloon_entry(program_loan, run.balloon);
     }
     if (!result.done()) {
       read.field = run_path(i);
@@ -455,16 +455,16 @@ LoanFileRead load_loan(const LoanFile& loan) {
   load_terms(loan.texts);
   // A length that is the terms' own count (the terms screen was shown after
   // the runs) is theirs, and may lie beyond the table as they ask.
-  if (RunResult last; read.reason.empty() && loan.length != 0 && loan.length != schedule_length()) {
+  if (RunResult last;
+      read.reason.empty() && loan.length != 0 && loan.length != schedule_length(program_loan)) {
     if (length_outside_table(loan.length, last)) {
       read.field = "length";
       read.reason = last.reason;
     } else {
-      set_schedule_length(loan.length);
+      set_schedule_length(program_loan, loan.length);
     }
   }
-  keep_run_record = keep;
-  after_recorded_run = hook;
+  program_loan.keep_run_record = keep;
   return read;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/program.h"
 #include "engine/schedule.h"
+#include "engine/state.h"
 #include "platform/keys.h"
 #include "shell/money.h"
 
@@ -289,7 +290,7 @@ std::string row_text(int k, const Installment& r) {
 
 void KeyDriver::check_schedule() {
   // Checked again only when the rows, the count or the half-written row changed.
-  const long count_now = schedule_length();
+  const long count_now = schedule_length(program_loan);
   if (checked_once_ && schedule.rows == checked_rows_ && count_now == checked_count_ &&
       first_row_unsettled_ == checked_unsettled_ && schedule.schedule_ready == checked_ready_ &&
       schedule.rows[0].balance == checked_rows_[0].balance) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/schedule.h"
+#include "engine/state.h"
 #include "files/loan_file.h"
 
 namespace {
@@ -31,7 +32,7 @@ struct Held {
 };
 
 Held held() {
-  return {current_loan(), schedule.rows, schedule_length(), schedule.schedule_ready,
+  return {current_loan(), schedule.rows, schedule_length(program_loan), schedule.schedule_ready,
           schedule.dated_rows};
 }
 

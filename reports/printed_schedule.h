@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+struct Loan;
+
 // Option P; ends by entering the main menu (ESC stops a job between lines).
 [[noreturn]] void print_schedule();
 
@@ -15,9 +17,9 @@ struct PrintChoice {
 };
 
 // What P makes of an entry at its choice ("\r" for ENTER alone, a count, a
-// range "12,18") for the schedule held now: the installments to print, or
+// range "12,18") for the schedule of |loan|: the installments to print, or
 // none when P would ask again. Sets the final installment the heading quotes.
-std::optional<PrintChoice> print_choice(const std::string& entry);
+std::optional<PrintChoice> print_choice(const Loan& loan, const std::string& entry);
 // The same, with the reason when P would ask again: the entry, what it
 // names that cannot be printed, and what P takes ("700 runs past payment
 // 600. Type 1 to 600, or a range such as 12,18."). The reason is empty when
@@ -26,9 +28,9 @@ struct ChoiceRead {
   PrintChoice choice;
   std::string refusal;
 };
-ChoiceRead read_print_choice(const std::string& entry);
+ChoiceRead read_print_choice(const Loan& loan, const std::string& entry);
 
-// The job itself, sent to the printer once it is checked and set up: the
-// heading, the installment and year lines, the totals and the footers. ESC
-// read between two lines ejects the page and enters the main menu.
-void print_installments(const PrintChoice& choice);
+// The job itself, |loan| sent to the printer once it is checked and set up:
+// the heading, the installment and year lines, the totals and the footers.
+// ESC read between two lines ejects the page and enters the main menu.
+void print_installments(const Loan& loan, const PrintChoice& choice);

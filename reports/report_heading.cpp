@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/loan.h"
 #include "engine/schedule.h"
 #include "engine/schedule_terms.h"
 #include "platform/console.h"
@@ -28,19 +29,19 @@ int decimals(const std::string& s) {
   return point == std::string::npos ? -1 : static_cast<int>(s.size() - point - 1);
 }
 
-// The count of payments the terms call for, whole, as the current terms
-// show it (a term typed in months is held in single-precision years, whose
+// The count of payments the terms the rows were made from call for, whole,
+// as the terms show it (a term typed in months is held in single-precision years, whose
 // product with the payments a year is seldom whole). It stays what the terms
 // call for when a calculation was asked for fewer: that is the schedule's
 // length, not the terms' count.
-long nominal_count() {
-  return whole_number(schedule_terms().payment_count);
+long nominal_count(const LoanTerms& rows_terms) {
+  return whole_number(rows_terms.payment_count);
 }
 
 // The final installment, as the printed schedule found it, when the
 // schedule ends before the count of payments the terms call for.
-std::string count_note(int final_installment) {
-  if (final_installment < nominal_count()) {
+std::string count_note(const LoanTerms& rows_terms, int final_installment) {
+  if (final_installment < nominal_count(rows_terms)) {
     return " (OPTIONALLY REDUCED to" + number_text(final_installment) + " payments).";
   }
   return ".";
@@ -114,23 +115,23 @@ std::string heading_compounding_text(double compound_count) {
 
 // The figures are those of the terms the rows were made from; the names and
 // the loan date, which shape no row, are the terms' as they stand.
-std::string heading_line(int n, bool schedule_variant, int final_installment) {
-  const LoanTerms& t = schedule_terms();
+std::string heading_line(const Loan& loan, int n, bool schedule_variant, int final_installment) {
+  const LoanTerms t = schedule_terms(loan);
   switch (n) {
     case 1:
       return std::string("Mortgage Schedule ") + "NOT SAVED TO FILES" +
              (schedule_variant ? "" : " -- Year-End Summaries ");
     case 2:
-      return "Borrower(s) - " + loan_terms.borrower_names() + ",   Date of Loan - " +
-             loan_terms.loan_date();
+      return "Borrower(s) - " + loan.terms.borrower_names() + ",   Date of Loan - " +
+             loan.terms.loan_date();
     case 3:
       return "Mortgage AMOUNT - $" + normalise_amount_text(t.loan_amount()) +
              ",   Amortization TERM - " + heading_term_text(t.term_years()) + " Year(s)";
     case 4: {
-      const std::string count = number_text(static_cast<double>(nominal_count())).substr(1);
+      const std::string count = number_text(static_cast<double>(nominal_count(t))).substr(1);
       return "Terms : " + count + " " + t.payment_word + " payments of " +
              heading_payment_text(t.payment_text) +
-             (schedule_variant ? count_note(final_installment) : "");
+             (schedule_variant ? count_note(t, final_installment) : "");
     }
     default:
       return "NOMINAL Annual Rate - " + t.nominal_rate() + "%, " + "  compounded " +
@@ -156,11 +157,11 @@ void printer_body_start() {
   if (printing_wide()) printer_tab_to(WIDE_BODY_COLUMN);
 }
 
-void print_report_heading(int first, ReportVariant variant) {
+void print_report_heading(const Loan& loan, int first, ReportVariant variant) {
   const bool schedule_variant = variant == ReportVariant::schedule;
   reports.page_number += 1;
   for (int n = 1; n <= 5; ++n)
-    center_printer_line(heading_line(n, schedule_variant, reports.final_installment));
+    center_printer_line(heading_line(loan, n, schedule_variant, reports.final_installment));
   const bool wide = printing_wide();
   printer_body_start();
   printer_text(EQUALS_LINE);
@@ -173,7 +174,7 @@ void print_report_heading(int first, ReportVariant variant) {
   // Past that column already: the balance gets a line of its own, under the
   // Balance column of the installment lines.
   printer_tab_to(wide ? 99 : 70);
-  printer_text(format_picture("########.##", {schedule.row(first - 1).balance}));
+  printer_text(format_picture("########.##", {loan.schedule.row(first - 1).balance}));
   reports.line_count += 10;
 }
 

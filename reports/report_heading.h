@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+struct Loan;
+
 // 29 blanks before every line body in 132-column mode: it stands in columns
 // 30 to 109, and centred lines are centred on column 70.
 inline constexpr int WIDE_BODY_COLUMN = 30;
@@ -14,9 +16,9 @@ enum class ReportVariant { schedule, year_end };
 
 // tab_to the centred column (plus 30 when wide) and print s as a whole line.
 void center_printer_line(std::string_view s);
-// The heading block for a page whose first installment is |first|; adds 1 to
-// page_number and 10 to line_count. Its last line stays open.
-void print_report_heading(int first, ReportVariant variant);
+// The heading block of |loan| for a page whose first installment is |first|;
+// adds 1 to page_number and 10 to line_count. Its last line stays open.
+void print_report_heading(const Loan& loan, int first, ReportVariant variant);
 // Confirm or change 80/132 columns; returns on ENTER. ESC enters the menu.
 void printer_setup();
 // The set-up's answer without its screen: a printer that has no width yet
@@ -39,5 +41,6 @@ std::string heading_term_text(std::string s);
 std::string heading_rate_text(double periodic_rate);
 std::string heading_payment_text(const std::string& payment_text);
 std::string heading_compounding_text(double compound_count);
-// Lines 1 to 5 of the heading; the schedule variant carries the count note.
-std::string heading_line(int n, bool schedule_variant, int final_installment);
+// Lines 1 to 5 of the heading of |loan|; the schedule variant carries the
+// count note.
+std::string heading_line(const Loan& loan, int n, bool schedule_variant, int final_installment);

@@ -5,6 +5,7 @@
 
 #include "engine/schedule.h"
 #include "engine/schedule_terms.h"
+#include "engine/state.h"
 #include "platform/console.h"
 #include "reports/state.h"
 #include "shell/line_input.h"
@@ -46,7 +47,7 @@ void ask_summary_mode() {
   center_message("Deprss [D] to display Decembers' summaries.");
   locate(18, 38);
   prompt_mark(">  ");
-  show_earlier_terms_note(EARLIER_TERMS_ROW);
+  show_earlier_terms_note(program_loan, EARLIER_TERMS_ROW);
   for (;;) {
     const std::string key = upper_case(line_input({InputKind::one_key}).last_key);
     if (key == "\r" || key == "D") {
@@ -61,7 +62,7 @@ void ask_summary_mode() {
 // year lines there): each summary ends a page of its own.
 bool closes_december_summary(int i) {
   const YearClose rule =
-      payment_frequency(schedule_terms().payment_count_per_year).december_summary;
+      payment_frequency(schedule_terms(program_loan).payment_count_per_year).december_summary;
   return closes_year_under(rule, schedule.row(i).due_month, schedule.row(i + 1).due_month);
 }
 
@@ -83,7 +84,7 @@ void show_installment(int i) {
   // A row widened by a figure too wide for its field is cut at the last
   // column: running on to the next row would scroll the page under its
   // heading.
-  print_within_row(installment_row_text(i));
+  print_within_row(installment_row_text(schedule, i));
   reports.page_sums.add(schedule.row(i));
 }
 

@@ -19,7 +19,3 @@ void reset_reports_state() {
 bool printing_wide() {
   return reports.printer_width == "132";
 }
-
-int payment_rows() {
-  return std::min(static_cast<int>(schedule_length()), MAX_INSTALLMENTS);
-}

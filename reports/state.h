@@ -39,7 +39,3 @@ void reset_reports_state();
 
 // The 132-column page: every line body moved right to column 30.
 bool printing_wide();
-
-// The schedule's length, held to its 600 rows: a count re-derived from new
-// terms may lie past the last of them.
-int payment_rows();

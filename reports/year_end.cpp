@@ -5,8 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/schedule.h"
+#include "engine/calculation.h"
 #include "engine/schedule_terms.h"
+#include "engine/state.h"
 #include "platform/console.h"
 #include "reports/report_heading.h"
 #include "reports/schedule_display.h"
@@ -47,7 +48,7 @@ void ask_target() {
   locate(16, 1);
   center_message(" Press [ESC] to return to Main Options menu ");
   prompt_mark(" >");
-  show_earlier_terms_note(EARLIER_TERMS_ROW);
+  show_earlier_terms_note(program_loan, EARLIER_TERMS_ROW);
   for (;;) {
     reports.report_target = upper_case(line_input({InputKind::one_key}).last_key);
     if (reports.report_target == "P" || reports.report_target == "D") break;
@@ -111,55 +112,12 @@ void write_year_line(const YearEndLine& y) {
   }
 }
 
-// The year-end summaries go by calendar year, whatever the frequency: a
-// year ends at the installment whose next one falls in a later year, in any
-// month (a loan paid each June has a line a year, and no December).
-bool ends_calendar_year(int i) {
-  return schedule.row(i).due_year < schedule.row(i + 1).due_year;
-}
-
 void print_page_end() {
   for (long n = whole_number(reports.line_count); n <= PAGE_FILL; ++n) printer_line("");
   center_printer_line("Printed on " + today() + "/" + loan_terms.lender_name());
   printer_text(std::string(1, FORM_FEED));
 }
 }  // namespace
-
-void for_each_year_end_line(const std::function<void(const YearEndLine&)>& take) {
-  YearEndLine y;
-  // Installments summed since the last year line was closed.
-  bool year_open = false;
-  const auto close = [&](int k, bool calendar_year) {
-    const Installment& r = schedule.row(k);
-    y.last = k;
-    y.month = r.due_month;
-    y.year = r.due_year;
-    y.balance = round_cents(schedule.row(0).balance - y.principal_to_date);
-    y.ends_calendar_year = calendar_year;
-    take(y);
-    y.number += 1;
-    y.sums = ReportSums{};
-    year_open = false;
-  };
-  const int final_installment = schedule.final_installment(payment_rows());
-  for (int i = 1; i <= final_installment; ++i) {
-    const Installment& r = schedule.row(i);
-    y.sums.add(r);
-    year_open = true;
-    y.cost_to_date += r.cost;
-    y.principal_to_date += r.principal_paid;
-    if (ends_calendar_year(i)) close(i, true);
-  }
-  // The final installment's year, unless its line was closed in the pass.
-  // Its sums alone cannot tell: an interest-free year costs nothing.
-  if (year_open) close(final_installment, false);
-}
-
-std::vector<YearEndLine> year_end_lines() {
-  std::vector<YearEndLine> lines;
-  for_each_year_end_line([&](const YearEndLine& y) { lines.push_back(y); });
-  return lines;
-}
 
 void show_year_end_summaries() {
   ask_target();
@@ -169,11 +127,11 @@ void show_year_end_summaries() {
   set_colour(palette::normal);
   print_text("  Year-end  ");
   clear_year_area();
-  if (run.to_printer) print_report_heading(1, ReportVariant::year_end);
+  if (run.to_printer) print_report_heading(program_loan, 1, ReportVariant::year_end);
 
   // Each line is shown as it is summed: the screen waits between screenfuls
   // holding no list of the schedule's years.
-  for_each_year_end_line([](const YearEndLine& y) {
+  for_each_year_end_line(program_loan, [](const YearEndLine& y) {
     write_year_line(y);
     if (y.ends_calendar_year) {
       set_colour(palette::schedule_row);

@@ -6,6 +6,8 @@
 
 #include "reports/state.h"
 
+struct Loan;
+
 // Option S; ends by entering the main menu.
 [[noreturn]] void show_year_end_summaries();
 
@@ -29,9 +31,10 @@ struct YearEndLine {
   bool ends_calendar_year = false;
 };
 
-// The year lines of the schedule held now, installments 1 to the final one,
-// each handed to |take| as it is closed: the one summing of option S, which
-// the screen, the printer and the exports all show.
-void for_each_year_end_line(const std::function<void(const YearEndLine&)>& take);
+// The year lines of the schedule of |loan|, installments 1 to the final one
+// (reported_final_installment), each handed to |take| as it is closed: the
+// one summing of option S, which the screen, the printer and the exports all
+// show.
+void for_each_year_end_line(const Loan& loan, const std::function<void(const YearEndLine&)>& take);
 // The same lines, all at once.
-std::vector<YearEndLine> year_end_lines();
+std::vector<YearEndLine> year_end_lines(const Loan& loan);

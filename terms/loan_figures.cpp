@@ -34,10 +34,6 @@ float payment_count_for(float years, double per_year) {
 }
 }  // namespace
 
-void derive_loan_figures() {
-  derive_loan_figures(loan_terms);
-}
-
 void derive_loan_figures(LoanTerms& t) {
   t.principal = text_value(t.loan_amount());
   t.years = static_cast<float>(text_value(t.term_years()));
@@ -65,10 +61,6 @@ void derive_loan_figures(LoanTerms& t) {
 // The first installment owes at most principal x (1 + r); that and the
 // payment must be held to the cent. A balance that grows later is stopped by
 // the run that grows it.
-bool loan_figures_valid() {
-  return loan_figures_valid(loan_terms);
-}
-
 bool loan_figures_valid(const LoanTerms& t) {
   return t.principal > 0 && t.payment_count >= 1 && t.periodic_rate >= 0 &&
          !t.payment_word.empty() && !t.compounding_word.empty() &&
@@ -76,9 +68,8 @@ bool loan_figures_valid(const LoanTerms& t) {
          within_money_limit(level_payment(t.principal, t.periodic_rate, t.payment_count));
 }
 
-std::string_view loan_figures_refusal() {
-  const LoanTerms& t = loan_terms;
-  if (loan_figures_valid()) return {};
+std::string_view loan_figures_refusal(const LoanTerms& t) {
+  if (loan_figures_valid(t)) return {};
   if (!(t.principal > 0)) return "The mortgage amount must be above 0.";
   if (t.payment_word.empty() || t.compounding_word.empty())
     return "Choose the compounding and payment frequencies from their lists.";

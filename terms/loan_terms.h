@@ -76,10 +76,15 @@ struct LoanTerms {
   std::string& loan_date() { return fields[LOAN_DATE].text; }
   std::string& first_payment_date() { return fields[FIRST_PAYMENT_DATE].text; }
   std::string& lender_name() { return fields[LENDER_NAME].text; }
+  const std::string& borrower_names() const { return fields[BORROWER_NAMES].text; }
   const std::string& loan_amount() const { return fields[LOAN_AMOUNT].text; }
   const std::string& term_years() const { return fields[TERM_YEARS].text; }
   const std::string& nominal_rate() const { return fields[NOMINAL_RATE].text; }
+  const std::string& compounds_per_year() const { return fields[COMPOUNDS_PER_YEAR].text; }
   const std::string& payments_per_year() const { return fields[PAYMENTS_PER_YEAR].text; }
+  const std::string& loan_date() const { return fields[LOAN_DATE].text; }
+  const std::string& first_payment_date() const { return fields[FIRST_PAYMENT_DATE].text; }
+  const std::string& lender_name() const { return fields[LENDER_NAME].text; }
 
   // Derived figures, set by derive_loan_figures().
   double principal = 0;

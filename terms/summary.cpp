@@ -61,9 +61,9 @@ void clear_to_col78() {
 }
 
 void show_current_terms() {
-  derive_loan_figures();
+  derive_loan_figures(loan_terms);
   const LoanTerms& t = loan_terms;
-  const bool has_value = loan_figures_valid();
+  const bool has_value = loan_figures_valid(t);
   set_colour(palette::normal);
   box_line(4, "  /------ Current Terms -------\\");
   box_line(5, " " + count_in_list(t.payment_count) + "payments");

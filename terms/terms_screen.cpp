@@ -172,10 +172,10 @@ TermsRequest field_loop() {
         n = 1;
         break;
       case nav::last:
-        if (!loan_figures_valid()) {
+        if (!loan_figures_valid(loan_terms)) {
           // No schedule can be worked out from these terms: the same field again.
           beep();
-          refusal = loan_figures_refusal();
+          refusal = loan_figures_refusal(loan_terms);
           break;
         }
         return TermsRequest::calculate;

@@ -15,6 +15,7 @@
 #include "app/menu.h"
 #include "app/start_screen.h"
 #include "engine/schedule.h"
+#include "engine/state.h"
 #include "tests/support/loan_files.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/scratch.h"
@@ -196,7 +197,7 @@ TEST_F(LoanFileSession, RestartAndOptionIComeBackToTheFile) {
   EXPECT_EQ(loan_terms.loan_date(), "01-23-2027");
   s.keys({"x", key::ENTER}).run_routine([] { main_menu(); });
   EXPECT_EQ(loan_terms.loan_date(), "01-23-2027");
-  EXPECT_EQ(recorded_runs.size(), open_loan_file.saved->runs.size());
+  EXPECT_EQ(program_loan.recorded_runs.size(), open_loan_file.saved->runs.size());
 }
 
 // Without a loan file the program keeps no history of its runs: R and B
@@ -208,7 +209,7 @@ TEST(NoLoanFile, RAndBRecordNothing) {
              "6", key::ENTER, key::ENTER, "b", "12", key::ENTER, "1000", key::ENTER, "a", key::ESC})
       .run();
   EXPECT_NE(schedule.row(12).amount, schedule.row(11).amount) << s.dump();
-  EXPECT_TRUE(recorded_runs.empty());
+  EXPECT_TRUE(program_loan.recorded_runs.empty());
 }
 
 namespace {

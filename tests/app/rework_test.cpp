@@ -9,6 +9,7 @@
 #include "engine/installment.h"
 #include "engine/operations.h"
 #include "engine/schedule.h"
+#include "engine/state.h"
 #include "shell/money.h"
 #include "shell/refusal_note.h"
 #include "terms/loan_figures.h"
@@ -137,13 +138,13 @@ TEST_P(FiguresThatCannotBeHeld, AreRefusedWithTheReasonAtTheMenu) {
   calculated(s).keys({"i", key::ENTER, key::ENTER, key::ENTER, "8047013", key::ENTER, "h", "b",
                       key::END, key::ESC});
   s.run();
-  ASSERT_FALSE(loan_figures_valid());
+  ASSERT_FALSE(loan_figures_valid(loan_terms));
   const Schedule kept = schedule;
   const int bells = s.bells();
   keys_of(s, GetParam().keys).run_routine([] { main_menu(); });
   EXPECT_EQ(s.bells(), bells + 1);
   EXPECT_EQ(s.row(13, 12, 57), MENU_FIRST_LINE) << s.dump();
-  const std::string reason(loan_figures_refusal());
+  const std::string reason(loan_figures_refusal(loan_terms));
   ASSERT_FALSE(reason.empty());
   EXPECT_EQ(refusal_note_text(), reason);
   EXPECT_NE(s.row(22).find(reason), std::string::npos) << s.dump();
@@ -206,7 +207,7 @@ TEST_P(ShortRun, BalloonAfterItContinuesTheDueDates) {
   ASSERT_EQ(schedule.row(k).balance, 0.0) << s.dump();
   ASSERT_EQ(schedule.row(k + 1).due_month, 0);
   from_menu(s, {"i", key::ESC});
-  ASSERT_EQ(schedule_length(), 36);
+  ASSERT_EQ(schedule_length(program_loan), 36);
 
   from_menu(s, {"b", std::to_string(k), key::ENTER, "0", key::ENTER});
   const Installment& last = schedule.row(k);
@@ -247,7 +248,7 @@ TEST(Rework, FortiethEntryOfALongScheduleIsToldAtTheMenu) {
   for (int i = 0; i < 40; ++i) s.keys({"598", key::ENTER, "0", key::ENTER});
   const int bells_before = 0;
   s.run();
-  ASSERT_EQ(schedule_length(), 598);
+  ASSERT_EQ(schedule_length(program_loan), 598);
   EXPECT_EQ(s.row(11, 8, 63), QUICK_SCAN_TITLE) << s.dump();
   EXPECT_EQ(s.bells(), bells_before + 1);
   EXPECT_EQ(refusal_note_text(), "");
@@ -285,8 +286,8 @@ struct EngineState {
   std::size_t runs = 0;
 
   static EngineState now() {
-    return {::schedule, schedule_length(), due_date_cursor, count_to_calculate,
-            recorded_runs.size()};
+    return {::schedule, schedule_length(program_loan), program_loan.due_date_cursor,
+            program_loan.count_to_calculate, program_loan.recorded_runs.size()};
   }
 };
 

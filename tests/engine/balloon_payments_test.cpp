@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/calculation.h"
+#include "engine/state.h"
 #include "shell/money.h"
 #include "shell/picture.h"
 #include "shell/refusal_note.h"
@@ -305,7 +306,7 @@ TEST_F(BalloonTest, WideRowAtTheBottomIsCut) {
   s.round_trip(false);
   calculate_all({"9999999999", "3.0", "11.50", "2", "12"});
   run_b({});
-  const std::string full = installment_row_text(36);
+  const std::string full = installment_row_text(schedule, 36);
   ASSERT_GT(full.size(), 80u);
   EXPECT_EQ(s.row(25), full.substr(0, 80));
   EXPECT_EQ(s.row(11, 12, 14), "--- Option \"B\"");
@@ -321,7 +322,7 @@ TEST_F(BalloonTest, CountBeyondTheTableIsCutAt600) {
   ASSERT_EQ(loan_terms.payment_count, 1560.0f);
   run_b({"601", key::ENTER, "12", key::ENTER, "1000", key::ENTER, "a"});
   EXPECT_EQ(s.bells(), 1);
-  EXPECT_EQ(schedule_length(), 600);
+  EXPECT_EQ(schedule_length(program_loan), 600);
   EXPECT_EQ(round_cents(schedule.row(12).amount), 1131.40);
   EXPECT_EQ(s.row(24, 1, 13), "Final Payment") << s.dump();
   EXPECT_EQ(s.row(14, 5, 1), ">");

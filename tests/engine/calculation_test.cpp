@@ -1,6 +1,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "engine/state.h"
 #include "shell/money.h"
 #include "shell/numbers.h"
 #include "shell/refusal_note.h"
@@ -62,7 +63,7 @@ TEST_F(EngineTest, SampleLoanWholeSchedule) {
 
   EXPECT_TRUE(schedule.schedule_ready);
   EXPECT_TRUE(schedule.recalculated_since_menu);
-  EXPECT_EQ(schedule_length(), 36);
+  EXPECT_EQ(schedule_length(program_loan), 36);
 }
 
 TEST_F(EngineTest, InterestFreeScheduleChargesNothing) {
@@ -125,7 +126,7 @@ TEST_F(EngineTest, LongLoanIsCutAt600Installments) {
 
   calculate_all({"4000.00", "30", "11.50", "2", "52"});
   EXPECT_EQ(loan_terms.regular_payment, regular);
-  EXPECT_EQ(schedule_length(), 600);
+  EXPECT_EQ(schedule_length(program_loan), 600);
   for (int k = 1; k < 600; ++k) EXPECT_EQ(schedule.row(k).amount, regular) << k;
   expect_rows_chained(600);
   const Installment& last = schedule.row(600);
@@ -163,7 +164,7 @@ TEST_F(EngineTest, CountPromptSaysTheTermsCallForMoreThanTheTable) {
 TEST_F(EngineTest, TypedCountShortensTheSchedule) {
   enter_terms(SAMPLE_LOAN);
   run_calculation({"12", key::ENTER, key::ENTER});
-  EXPECT_EQ(schedule_length(), 12);
+  EXPECT_EQ(schedule_length(program_loan), 12);
   for (int k = 1; k < 12; ++k) EXPECT_EQ(schedule.row(k).amount, 131.40) << k;
   expect_rows_chained(12);
   const Installment& last = schedule.row(12);
@@ -195,7 +196,7 @@ TEST_F(EngineTest, CountTypedAsZeroCalculatesAll) {
   enter_terms(SAMPLE_LOAN);
   run_calculation({"0", key::ENTER, key::ENTER});
   EXPECT_EQ(s.bells(), 0);
-  EXPECT_EQ(schedule_length(), 36);
+  EXPECT_EQ(schedule_length(program_loan), 36);
   EXPECT_EQ(schedule.row(36).balance, 0.0);
   EXPECT_EQ(round_cents(schedule.row(36).amount), 131.34);
 }
@@ -258,7 +259,7 @@ TEST_P(CountRefusal, NextCountIsTaken) {
   enter_terms(SAMPLE_LOAN);
   run_calculation({GetParam().typed, key::ENTER, "10", key::ENTER, key::ENTER});
   EXPECT_EQ(s.bells(), 1);
-  EXPECT_EQ(schedule_length(), 10);
+  EXPECT_EQ(schedule_length(program_loan), 10);
   EXPECT_EQ(schedule.row(10).balance, 0.0);
   EXPECT_TRUE(schedule.schedule_ready);
 }
@@ -391,7 +392,7 @@ TEST_P(NavigationKeys, ChangeNothingAtTheCountAndFirstCost) {
   EXPECT_EQ(s.bells(), 0);
 
   run_calculation({"1", nav, "2", key::ENTER, "4", nav, "0", key::ENTER, nav, key::ENTER});
-  EXPECT_EQ(schedule_length(), 12);
+  EXPECT_EQ(schedule_length(program_loan), 12);
   EXPECT_EQ(schedule.row(12).balance, 0.0);
   EXPECT_EQ(schedule.row(1).cost, 40.0);
   EXPECT_EQ(s.bells(), 0);
@@ -408,7 +409,7 @@ TEST_F(EngineTest, FirstCostThatCannotBeHeldIsNeverConfirmed) {
   schedule.row(0).balance = 4000;
   static bool confirmed;
   confirmed = false;
-  EXPECT_EQ(compute_until_repaid(1, 36, 131.40, [] { confirmed = true; }), 0);
+  EXPECT_EQ(compute_until_repaid(program_loan, 1, 36, 131.40, [] { confirmed = true; }), 0);
   EXPECT_FALSE(confirmed);
 }
 
@@ -451,10 +452,10 @@ TEST_F(EngineTest, RunRefusesFiguresWithoutValue) {
     SCOPED_TRACE(t.amount + " " + t.years + " " + t.rate);
     const int bells = s.bells();
     enter_terms(t);
-    const long count = schedule_length();
+    const long count = schedule_length(program_loan);
     EXPECT_EQ(run_calculation({key::ENTER, key::ENTER}).end, ProgramEnd::input_closed);
     EXPECT_EQ(s.bells(), bells + 1);
-    EXPECT_EQ(schedule_length(), count);
+    EXPECT_EQ(schedule_length(program_loan), count);
     EXPECT_EQ(schedule.row(0).balance, 4000.0);
     EXPECT_EQ(schedule.row(1).amount, kept.amount);
     EXPECT_EQ(schedule.row(1).cost, kept.cost);
@@ -515,10 +516,10 @@ TEST_P(DueDates, StepByFrequency) {
   const DueDateCase& c = GetParam();
   loan_terms.payment_count_per_year = c.payments_per_year;
   const auto [m, d, y] = c.first;
-  due_date_cursor = {static_cast<std::int16_t>(m), static_cast<std::int16_t>(d),
-                     static_cast<std::int16_t>(y), static_cast<std::int16_t>(d)};
+  program_loan.due_date_cursor = {static_cast<std::int16_t>(m), static_cast<std::int16_t>(d),
+                                  static_cast<std::int16_t>(y), static_cast<std::int16_t>(d)};
   for (int k = 1; k <= static_cast<int>(c.expected.size()); ++k) {
-    step_due_date(k);
+    step_due_date(program_loan, k);
     EXPECT_EQ(due_date(k), c.expected[static_cast<std::size_t>(k - 1)]) << k;
   }
 }
@@ -545,7 +546,7 @@ TEST_F(EngineTest, RunWithoutTheQuickScanRestoresTheCount) {
   schedule.quick_scan_suppressed = true;
   schedule.schedule_ready = false;
   run_calculation({"12", key::ENTER, key::ENTER});
-  EXPECT_EQ(schedule_length(), 36);
+  EXPECT_EQ(schedule_length(program_loan), 36);
   EXPECT_TRUE(schedule.schedule_ready);
   EXPECT_EQ(schedule.row(12).balance, 0.0);
   EXPECT_EQ(schedule.row(20).amount, older.amount);
@@ -605,7 +606,7 @@ TEST_P(RepaidEarly, RunStopsAtThePayoff) {
   } else {
     run_calculation({key::ENTER, key::ENTER});
   }
-  const int k = static_cast<int>(schedule_length());
+  const int k = static_cast<int>(schedule_length(program_loan));
   EXPECT_EQ(k, c.final_k);
   EXPECT_LT(k, term_count);
   expect_rows_chained(k);
@@ -649,7 +650,7 @@ TEST_F(EngineTest, RunThatWouldGrowBeyondTheCentsLeavesTheSchedule) {
   calculate_all(SAMPLE_LOAN);
   const Schedule kept = schedule;
   enter_terms({"4000.00", "3.0", "2500", "365", "12"});
-  ASSERT_TRUE(loan_figures_valid());
+  ASSERT_TRUE(loan_figures_valid(loan_terms));
   run_calculation({key::ENTER, key::ENTER});
   EXPECT_TRUE(screen_block_is(s.screen(), 11, R"(
           --- Now calculating a new or revised mortgage schedule ---
@@ -662,7 +663,7 @@ TEST_F(EngineTest, RunThatWouldGrowBeyondTheCentsLeavesTheSchedule) {
                        Depress [ESC/ENTER] to continue.)"))
       << s.dump();
   expect_same_schedule(kept);
-  EXPECT_EQ(schedule_length(), 36);
+  EXPECT_EQ(schedule_length(program_loan), 36);
 
   run_calculation({key::ENTER, key::ENTER, key::ENTER});
   EXPECT_EQ(s.row(13, 12, 57), " I..........................INPUT terms of a NEW Mortgage");

@@ -35,7 +35,7 @@ inline void enter_terms(const LoanTexts& t) {
   loan_terms.nominal_rate() = t.rate;
   loan_terms.compounds_per_year() = t.compounds;
   loan_terms.payments_per_year() = t.payments;
-  derive_loan_figures();
+  derive_loan_figures(loan_terms);
 }
 
 // Table cases are named by their name member, in test names and failures.

@@ -22,38 +22,38 @@ class HeldLoanTest : public testing::Test {
     reset_engine_state();
     load_sample_loan(loan_terms);
     loan_terms.first_payment_date() = "04-07-1992";
-    derive_loan_figures();
-    keep_run_record = true;
-    ASSERT_TRUE(calculate_installments({30, {40.0, nullptr}}).done());
-    ASSERT_TRUE(apply_balloon_entry({12, 1000, false}).done());
+    derive_loan_figures(loan_terms);
+    program_loan.keep_run_record = true;
+    ASSERT_TRUE(calculate_installments(program_loan, {30, {40.0, nullptr}}).done());
+    ASSERT_TRUE(apply_balloon_entry(program_loan, {12, 1000, false}).done());
     range_state.alternate_text = "150.00";
     balloon_state.entry_count = 3;
   }
-  void TearDown() override { keep_run_record = false; }
+  void TearDown() override { program_loan.keep_run_record = false; }
 
   void expect_as_set_up(const Schedule& rows, const std::vector<RecordedRun>& runs,
                         const TermsTexts& texts, double payment, long length) {
     for (int k = 0; k < SCHEDULE_ROWS; ++k) EXPECT_EQ(schedule.row(k), rows.row(k)) << k;
     EXPECT_EQ(schedule.dated_rows, rows.dated_rows);
     EXPECT_EQ(schedule.schedule_ready, rows.schedule_ready);
-    EXPECT_EQ(schedule_length(), length);
-    EXPECT_EQ(recorded_runs.size(), runs.size());
+    EXPECT_EQ(schedule_length(program_loan), length);
+    EXPECT_EQ(program_loan.recorded_runs.size(), runs.size());
     EXPECT_EQ(loan_terms.texts(), texts);
     EXPECT_EQ(loan_terms.regular_payment, payment);
-    EXPECT_TRUE(keep_run_record);
+    EXPECT_TRUE(program_loan.keep_run_record);
     EXPECT_EQ(range_state.alternate_text, "150.00");
     EXPECT_EQ(balloon_state.entry_count, 3);
-    EXPECT_EQ(count_to_calculate, 30);
+    EXPECT_EQ(program_loan.count_to_calculate, 30);
   }
 };
 
 // Another loan read in between, left by a return or by a throw.
 TEST_F(HeldLoanTest, PutsTheLoanBackHoweverTheReadingEnds) {
   const Schedule rows = schedule;
-  const std::vector<RecordedRun> runs = recorded_runs;
+  const std::vector<RecordedRun> runs = program_loan.recorded_runs;
   const TermsTexts texts = loan_terms.texts();
   const double payment = loan_terms.regular_payment;
-  const long length = schedule_length();
+  const long length = schedule_length(program_loan);
   for (const bool throws : {false, true}) {
     SCOPED_TRACE(throws ? "a throw" : "a return");
     try {
@@ -62,9 +62,9 @@ TEST_F(HeldLoanTest, PutsTheLoanBackHoweverTheReadingEnds) {
       load_sample_loan(loan_terms);
       loan_terms.loan_amount() = "85000.00";
       loan_terms.first_payment_date() = "01-01-2000";
-      derive_loan_figures();
-      keep_run_record = false;
-      ASSERT_TRUE(calculate_installments({36, {}}).done());
+      derive_loan_figures(loan_terms);
+      program_loan.keep_run_record = false;
+      ASSERT_TRUE(calculate_installments(program_loan, {36, {}}).done());
       range_state = RangeState{};
       balloon_state = BalloonState{};
       ASSERT_NE(schedule.row(1).amount, rows.row(1).amount);

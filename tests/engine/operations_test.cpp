@@ -68,7 +68,7 @@ TEST_P(NoScreen, OperationsGiveTheSessionsSchedule) {
         << s.dump();
     first_payment_date = loan_terms.first_payment_date();
     shown = schedule;
-    shown_length = schedule_length();
+    shown_length = schedule_length(program_loan);
   }
 
   // The same terms, with nothing to draw on: any screen call would throw.
@@ -78,18 +78,18 @@ TEST_P(NoScreen, OperationsGiveTheSessionsSchedule) {
   reset_engine_state();
   load_sample_loan(loan_terms);
   loan_terms.first_payment_date() = first_payment_date;
-  derive_loan_figures();
+  derive_loan_figures(loan_terms);
 
-  const RunResult calculated = calculate_installments(c.calculation);
+  const RunResult calculated = calculate_installments(program_loan, c.calculation);
   ASSERT_TRUE(calculated.done()) << calculated.reason;
   EXPECT_EQ(calculated.final_installment, c.calculation.count);
-  const RunResult range = apply_alternate_amount(c.range);
+  const RunResult range = apply_alternate_amount(program_loan, c.range);
   ASSERT_TRUE(range.done()) << range.reason;
-  const RunResult balloon = apply_balloon_entry(c.balloon);
+  const RunResult balloon = apply_balloon_entry(program_loan, c.balloon);
   ASSERT_TRUE(balloon.done()) << balloon.reason;
   EXPECT_EQ(balloon.final_installment, shown.final_installment(static_cast<int>(shown_length)));
 
-  EXPECT_EQ(schedule_length(), shown_length);
+  EXPECT_EQ(schedule_length(program_loan), shown_length);
   EXPECT_EQ(schedule.dated_rows, shown.dated_rows);
   EXPECT_TRUE(schedule.schedule_ready);
   for (int k = 0; k < SCHEDULE_ROWS; ++k) {
@@ -107,7 +107,7 @@ class OperationsTest : public testing::Test {
     reset_engine_state();
     load_sample_loan(loan_terms);
     loan_terms.first_payment_date() = "04-07-1992";
-    derive_loan_figures();
+    derive_loan_figures(loan_terms);
   }
 };
 
@@ -128,7 +128,7 @@ TEST_F(OperationsTest, FirstCostThatRepaysAtOnceIsRefusedFromTwoInstallments) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " at " + std::to_string(c.first_cost));
     reset_engine_state();
-    const RunResult run = calculate_installments({c.count, {c.first_cost, nullptr}});
+    const RunResult run = calculate_installments(program_loan, {c.count, {c.first_cost, nullptr}});
     if (c.refused) {
       EXPECT_EQ(run.refusal, Refusal::first_cost);
       EXPECT_EQ(run.reason,
@@ -160,12 +160,12 @@ TEST_F(EngineTest, FirstCostThatRepaysAtOnceIsAskedAgainForTwoInstallments) {
   EXPECT_EQ(schedule.row(1).cost, 37.45);
   EXPECT_GT(schedule.row(1).balance, 0);
   EXPECT_EQ(schedule.row(2).balance, 0.0);
-  EXPECT_EQ(schedule_length(), 2);
+  EXPECT_EQ(schedule_length(program_loan), 2);
 }
 
 // What each run refuses, and that a refused run changes nothing.
 TEST_F(OperationsTest, RefusalsLeaveTheScheduleAsItWas) {
-  ASSERT_TRUE(calculate_installments({36, {}}).done());
+  ASSERT_TRUE(calculate_installments(program_loan, {36, {}}).done());
   const Schedule kept = schedule;
   struct Case {
     const char* name;
@@ -174,19 +174,20 @@ TEST_F(OperationsTest, RefusalsLeaveTheScheduleAsItWas) {
     std::string reason;
   };
   const std::vector<Case> cases = {
-      {"count_of_0", calculate_installments({0, {}}), Refusal::count,
+      {"count_of_0", calculate_installments(program_loan, {0, {}}), Refusal::count,
        "Type a number of payments from 1 to 36."},
-      {"count_of_37", calculate_installments({37, {}}), Refusal::count,
+      {"count_of_37", calculate_installments(program_loan, {37, {}}), Refusal::count,
        "Type a number of payments from 1 to 36."},
-      {"start_of_37", apply_alternate_amount({150, 37, {}}), Refusal::installment,
+      {"start_of_37", apply_alternate_amount(program_loan, {150, 37, {}}), Refusal::installment,
        "Type a payment number from 1 to 36."},
-      {"start_of_0.5", apply_alternate_amount({150, 0.5, {}}), Refusal::installment,
+      {"start_of_0.5", apply_alternate_amount(program_loan, {150, 0.5, {}}), Refusal::installment,
        "Type a payment number from 1 to 36."},
-      {"installment_0", apply_balloon_entry({0, 100, false}), Refusal::installment,
+      {"installment_0", apply_balloon_entry(program_loan, {0, 100, false}), Refusal::installment,
        "Type an installment from 1 to 36."},
-      {"installment_37", apply_balloon_entry({37, 100, false}), Refusal::installment,
+      {"installment_37", apply_balloon_entry(program_loan, {37, 100, false}), Refusal::installment,
        "Type an installment from 1 to 36."},
-      {"first_cost_in_r", apply_alternate_amount({150, 1, {-4000.0, nullptr}}), Refusal::first_cost,
+      {"first_cost_in_r", apply_alternate_amount(program_loan, {150, 1, {-4000.0, nullptr}}),
+       Refusal::first_cost,
        "Type an interest cost above -3850.00: a lower one repays the loan at once."},
   };
   for (const Case& c : cases) {
@@ -198,28 +199,28 @@ TEST_F(OperationsTest, RefusalsLeaveTheScheduleAsItWas) {
   for (int k = 0; k < SCHEDULE_ROWS; ++k) EXPECT_EQ(schedule.row(k), kept.row(k)) << k;
 
   // Paid off at 23, R starts no later.
-  ASSERT_TRUE(apply_alternate_amount({200, 1, {}}).done());
-  const RunResult late = apply_alternate_amount({150, 24, {}});
+  ASSERT_TRUE(apply_alternate_amount(program_loan, {200, 1, {}}).done());
+  const RunResult late = apply_alternate_amount(program_loan, {150, 24, {}});
   EXPECT_EQ(late.refusal, Refusal::start_after_repaid);
   EXPECT_EQ(late.reason, "Type a payment number from 1 to 23: the loan is repaid at payment 23.");
 
   loan_terms.nominal_rate() = "-5";
-  derive_loan_figures();
-  const RunResult figures = apply_balloon_entry({5, 100, false});
+  derive_loan_figures(loan_terms);
+  const RunResult figures = apply_balloon_entry(program_loan, {5, 100, false});
   EXPECT_EQ(figures.refusal, Refusal::figures);
-  EXPECT_EQ(figures.reason, loan_figures_refusal());
+  EXPECT_EQ(figures.reason, loan_figures_refusal(loan_terms));
 }
 
 // A balance that would grow beyond what can be held to the cent puts the
 // schedule back as it was before the run.
 TEST_F(OperationsTest, MoneyLimitPutsTheScheduleBack) {
-  ASSERT_TRUE(calculate_installments({36, {}}).done());
+  ASSERT_TRUE(calculate_installments(program_loan, {36, {}}).done());
   const Schedule kept = schedule;
   loan_terms.nominal_rate() = "2500";
   loan_terms.compounds_per_year() = "365";
-  derive_loan_figures();
-  ASSERT_TRUE(loan_figures_valid());
-  const RunResult run = calculate_installments({36, {}});
+  derive_loan_figures(loan_terms);
+  ASSERT_TRUE(loan_figures_valid(loan_terms));
+  const RunResult run = calculate_installments(program_loan, {36, {}});
   EXPECT_EQ(run.refusal, Refusal::money_limit);
   EXPECT_EQ(run.reason, "The balance would grow too large to be held to the cent.");
   for (int k = 0; k < SCHEDULE_ROWS; ++k) EXPECT_EQ(schedule.row(k), kept.row(k)) << k;
@@ -228,22 +229,22 @@ TEST_F(OperationsTest, MoneyLimitPutsTheScheduleBack) {
 // The count calculated is the schedule's length until the terms are
 // derived again, whatever they then are; R and B never shorten it.
 TEST_F(OperationsTest, LengthFollowsTheRunsUntilTheTermsAreDerived) {
-  ASSERT_TRUE(calculate_installments({12, {}}).done());
-  EXPECT_EQ(schedule_length(), 12);
+  ASSERT_TRUE(calculate_installments(program_loan, {12, {}}).done());
+  EXPECT_EQ(schedule_length(program_loan), 12);
   EXPECT_EQ(loan_terms.payment_count, 36.0f);
-  ASSERT_TRUE(apply_alternate_amount({500, 1, {}}).done());
+  ASSERT_TRUE(apply_alternate_amount(program_loan, {500, 1, {}}).done());
   EXPECT_LT(schedule.final_installment(12), 10);
-  ASSERT_TRUE(apply_balloon_entry({10, 0, true}).done());
-  EXPECT_EQ(schedule_length(), 12);
-  derive_loan_figures();
-  EXPECT_EQ(schedule_length(), 36);
+  ASSERT_TRUE(apply_balloon_entry(program_loan, {10, 0, true}).done());
+  EXPECT_EQ(schedule_length(program_loan), 12);
+  derive_loan_figures(loan_terms);
+  EXPECT_EQ(schedule_length(program_loan), 36);
 
   loan_terms.payments_per_year() = "52";
   loan_terms.term_years() = "30";
-  derive_loan_figures();
-  EXPECT_EQ(schedule_length(), 1560);
-  ASSERT_TRUE(apply_balloon_entry({600, 0, true}).done());
-  EXPECT_EQ(schedule_length(), 600);
+  derive_loan_figures(loan_terms);
+  EXPECT_EQ(schedule_length(program_loan), 1560);
+  ASSERT_TRUE(apply_balloon_entry(program_loan, {600, 0, true}).done());
+  EXPECT_EQ(schedule_length(program_loan), 600);
   EXPECT_EQ(loan_terms.payment_count, 1560.0f);
 }
 
@@ -269,8 +270,8 @@ TEST_F(OperationsTest, ARestBelowACentEndsTheScheduleWhereItShows) {
        {"494302", "15", "7.060", "12", "4"},
        60,
        [] {
-         ASSERT_TRUE(apply_balloon_entry({39, 32650, false}).done());
-         ASSERT_TRUE(apply_balloon_entry({18, 13457.44, true}).done());
+         ASSERT_TRUE(apply_balloon_entry(program_loan, {39, 32650, false}).done());
+         ASSERT_TRUE(apply_balloon_entry(program_loan, {18, 13457.44, true}).done());
        },
        57,
        7619.02},
@@ -280,7 +281,7 @@ TEST_F(OperationsTest, ARestBelowACentEndsTheScheduleWhereItShows) {
        {"4000.00", "3.0", "11.50", "2", "12"},
        36,
        [] {
-         ASSERT_TRUE(apply_alternate_amount({261.517, 35, {}}).done());
+         ASSERT_TRUE(apply_alternate_amount(program_loan, {261.517, 35, {}}).done());
        },
        35,
        261.52},
@@ -288,7 +289,7 @@ TEST_F(OperationsTest, ARestBelowACentEndsTheScheduleWhereItShows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     enter_terms(c.terms);
-    ASSERT_TRUE(calculate_installments({c.count, {}}).done());
+    ASSERT_TRUE(calculate_installments(program_loan, {c.count, {}}).done());
     c.reworks();
     EXPECT_EQ(schedule.final_installment(c.count), c.final_installment);
     const Installment& last = schedule.row(c.final_installment);

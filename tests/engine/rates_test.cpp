@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/state.h"
 #include "shell/money.h"
 #include "shell/numbers.h"
 #include "tests/engine/engine_support.h"
@@ -127,7 +128,7 @@ TEST_P(DeriveLoanFigures, GivesCountRateAndPayment) {
   EXPECT_EQ(t.payment_text, number_text(t.regular_payment));
   EXPECT_EQ(t.payment_word, c.payment_word);
   EXPECT_EQ(t.compounding_word, c.compounding_word);
-  EXPECT_TRUE(loan_figures_valid());
+  EXPECT_TRUE(loan_figures_valid(loan_terms));
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, DeriveLoanFigures, testing::ValuesIn(DERIVATIONS),
@@ -140,7 +141,7 @@ TEST_F(EngineTest, SampleLoanFiguresInFull) {
   EXPECT_EQ(loan_terms.compound_count, 2.0);
   EXPECT_EQ(loan_terms.payment_count_per_year, 12.0);
   EXPECT_EQ(loan_terms.payment_text, " 131.4");
-  EXPECT_EQ(period_cost(loan_terms.principal), 37.45);
+  EXPECT_EQ(period_cost(program_loan, loan_terms.principal), 37.45);
 }
 
 // The day periods enter the exponent as their single-precision values:
@@ -159,8 +160,8 @@ TEST_F(EngineTest, InterestFreeLoan) {
   EXPECT_EQ(loan_terms.periodic_rate, 0.0);
   EXPECT_EQ(loan_terms.regular_payment, 111.11);
   EXPECT_EQ(loan_terms.payment_text, " 111.11");
-  EXPECT_TRUE(loan_figures_valid());
-  EXPECT_EQ(period_cost(4000), 0.0);
+  EXPECT_TRUE(loan_figures_valid(loan_terms));
+  EXPECT_EQ(period_cost(program_loan, 4000), 0.0);
 }
 
 struct WithoutValueCase {
@@ -190,7 +191,7 @@ class FiguresWithoutValue : public EngineTest,
 // The summary shows the count and a payment of 0.00, never "nan" or "inf".
 TEST_P(FiguresWithoutValue, LeaveNoPaymentAndAreRefused) {
   enter_terms(GetParam().texts);
-  EXPECT_FALSE(loan_figures_valid());
+  EXPECT_FALSE(loan_figures_valid(loan_terms));
   EXPECT_EQ(loan_terms.regular_payment, 0.0);
   EXPECT_EQ(loan_terms.payment_text, " 0");
   EXPECT_TRUE(std::isfinite(loan_terms.periodic_rate));
@@ -202,11 +203,11 @@ INSTANTIATE_TEST_SUITE_P(Terms, FiguresWithoutValue, testing::ValuesIn(WITHOUT_V
 
 TEST_F(EngineTest, NoCostOnABalanceThatIsNotOwed) {
   enter_terms(SAMPLE_LOAN);
-  EXPECT_EQ(period_cost(0), 0.0);
-  EXPECT_EQ(period_cost(-0.06), 0.0);
-  EXPECT_EQ(period_cost(-4000), 0.0);
-  EXPECT_EQ(period_cost(0.01), 0.0);
-  EXPECT_EQ(period_cost(1), 0.01);
+  EXPECT_EQ(period_cost(program_loan, 0), 0.0);
+  EXPECT_EQ(period_cost(program_loan, -0.06), 0.0);
+  EXPECT_EQ(period_cost(program_loan, -4000), 0.0);
+  EXPECT_EQ(period_cost(program_loan, 0.01), 0.0);
+  EXPECT_EQ(period_cost(program_loan, 1), 0.01);
 }
 
 // r x balance is 762.15490...; the program's own expression, with its base
@@ -218,7 +219,7 @@ TEST_F(EngineTest, PeriodCostAgreesWithTheProgramAtTheHalfCent) {
   const double before = schedule.row(65).balance;
   EXPECT_EQ(round_cents(before), 93345.90);
   EXPECT_EQ(round_cents(loan_terms.periodic_rate * before), 762.15);
-  EXPECT_EQ(period_cost(before), 762.16);
+  EXPECT_EQ(period_cost(program_loan, before), 762.16);
   EXPECT_EQ(schedule.row(66).cost, 762.16);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/state.h"
 #include "shell/money.h"
 #include "shell/refusal_note.h"
 #include "tests/engine/engine_support.h"
@@ -71,8 +72,8 @@ TEST_F(RangeTest, FromTheFirstPaymentTheOpeningBalanceIsTheLoanAmount) {
     }
     EXPECT_EQ(s.row(11, 8, 63), QUICK_SCAN_TITLE) << s.dump();
     EXPECT_EQ(schedule.row(0).balance, c.opening);
-    EXPECT_EQ(schedule.row(1).cost, period_cost(c.opening));
-    EXPECT_EQ(schedule.row(1).balance, c.opening - (150 - period_cost(c.opening)));
+    EXPECT_EQ(schedule.row(1).cost, period_cost(program_loan, c.opening));
+    EXPECT_EQ(schedule.row(1).balance, c.opening - (150 - period_cost(program_loan, c.opening)));
   }
 }
 
@@ -124,7 +125,7 @@ TEST_F(RangeTest, FromALaterInstallment) {
   ASSERT_LT(last, 36);
   for (int k = 13; k < last; ++k) {
     EXPECT_EQ(schedule.row(k).amount, 150.0) << k;
-    EXPECT_EQ(schedule.row(k).cost, period_cost(schedule.row(k - 1).balance)) << k;
+    EXPECT_EQ(schedule.row(k).cost, period_cost(program_loan, schedule.row(k - 1).balance)) << k;
     EXPECT_EQ(schedule.row(k).balance,
               schedule.row(k - 1).balance - schedule.row(k).principal_paid);
   }
@@ -311,7 +312,7 @@ TEST_F(RangeTest, CountBeyondTheTableIsCutAt600) {
   enter_terms({"4000.00", "30", "11.50", "2", "52"});
   ASSERT_EQ(loan_terms.payment_count, 1560.0f);
   run_r({"150", key::ENTER, "13", key::ENTER});
-  EXPECT_EQ(schedule_length(), 600);
+  EXPECT_EQ(schedule_length(program_loan), 600);
   EXPECT_EQ(s.row(11, 8, 63), QUICK_SCAN_TITLE) << s.dump();
   EXPECT_EQ(schedule.row(13).amount, 150.0);
 }

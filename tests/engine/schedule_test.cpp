@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "engine/state.h"
 #include "tests/engine/engine_support.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST_F(EngineTest, InstallmentRowText) {
   };
   for (const RowCase& c : cases) {
     set_row(c.k, c.row);
-    EXPECT_EQ(installment_row_text(c.k), c.shown) << c.k;
+    EXPECT_EQ(installment_row_text(schedule, c.k), c.shown) << c.k;
   }
 }
 
@@ -53,7 +54,7 @@ TEST_F(EngineTest, ClassifyAgainstTheRegularPayment) {
   for (const KindCase& c : cases) {
     // Installment 5 is a multiple of 5: still regular here.
     schedule.row(5).amount = c.amount;
-    EXPECT_EQ(classify(5), c.kind) << c.amount;
+    EXPECT_EQ(classify(program_loan, 5), c.kind) << c.amount;
   }
 }
 
@@ -74,7 +75,7 @@ class SettleTest : public EngineTest {
 
 TEST_F(SettleTest, OverpaymentIsTakenOffAndLaterRowsAreEmptied) {
   // Row 4 went to -20: it pays 10 and the loan is repaid there.
-  settle_schedule(4);
+  settle_schedule(program_loan, 4);
   EXPECT_EQ(schedule.row(4).amount, 10.0);
   EXPECT_EQ(schedule.row(4).principal_paid, 10.0);
   EXPECT_EQ(schedule.row(4).principal_to_date, 100.0);
@@ -82,14 +83,14 @@ TEST_F(SettleTest, OverpaymentIsTakenOffAndLaterRowsAreEmptied) {
   EXPECT_EQ(schedule.row(5).amount, 0.0);
   EXPECT_EQ(schedule.row(5).balance, 0.0);
   EXPECT_EQ(schedule.row(5).cost, 1.0);  // the other fields keep what they held
-  EXPECT_EQ(classify(5), InstallmentKind::zero_paid);
+  EXPECT_EQ(classify(program_loan, 5), InstallmentKind::zero_paid);
   EXPECT_EQ(schedule.row(3).balance, 10.0);
   EXPECT_TRUE(schedule.recalculated_since_menu);
 }
 
 TEST_F(SettleTest, FinalPaymentTakesTheRemainder) {
   schedule.row(5).balance = 12.5;
-  settle_final_payment();
+  settle_final_payment(program_loan);
   EXPECT_EQ(schedule.row(5).amount, 42.5);
   EXPECT_EQ(schedule.row(5).principal_paid, 42.5);
   EXPECT_EQ(schedule.row(5).principal_to_date, 162.5);
@@ -99,7 +100,7 @@ TEST_F(SettleTest, FinalPaymentTakesTheRemainder) {
 // A recalculation that ran to the end stops at the row after the last.
 TEST_F(SettleTest, StopAfterTheLastRow) {
   schedule.row(5).balance = -0.06;
-  settle_schedule(6);
+  settle_schedule(program_loan, 6);
   EXPECT_EQ(schedule.row(5).amount, 29.94);
   EXPECT_EQ(schedule.row(5).balance, 0.0);
   EXPECT_EQ(schedule.row(6).amount, 0.0);
@@ -109,8 +110,8 @@ TEST_F(SettleTest, RowsOutsideTheTableAreFailures) {
   EXPECT_THROW(schedule.row(-1), std::out_of_range);
   EXPECT_THROW(schedule.row(602), std::out_of_range);
   EXPECT_NO_THROW(schedule.row(601));
-  EXPECT_THROW(installment_row_text(602), std::out_of_range);
-  EXPECT_THROW(classify(-1), std::out_of_range);
+  EXPECT_THROW(installment_row_text(schedule, 602), std::out_of_range);
+  EXPECT_THROW(classify(program_loan, -1), std::out_of_range);
 }
 
 // A count from new terms that has no row to close leaves the schedule as it
@@ -119,8 +120,8 @@ TEST_F(SettleTest, CountWithoutARowChangesNothing) {
   const Schedule kept = schedule;
   for (float count : {1560.0f, 601.0f, 0.0f, -3.0f}) {
     loan_terms.payment_count = count;
-    EXPECT_THROW(settle_schedule(2), std::out_of_range) << count;
-    EXPECT_THROW(settle_final_payment(), std::out_of_range) << count;
+    EXPECT_THROW(settle_schedule(program_loan, 2), std::out_of_range) << count;
+    EXPECT_THROW(settle_final_payment(program_loan), std::out_of_range) << count;
     for (int k = 0; k < SCHEDULE_ROWS; ++k) {
       EXPECT_EQ(schedule.row(k).amount, kept.rows[static_cast<std::size_t>(k)].amount);
       EXPECT_EQ(schedule.row(k).balance, kept.rows[static_cast<std::size_t>(k)].balance);
@@ -133,11 +134,12 @@ TEST_F(SettleTest, CountWithoutARowChangesNothing) {
 TEST_F(EngineTest, FailureOutsideTheScheduleIsReported) {
   calculate_all(SAMPLE_LOAN);
   enter_terms({"4000.00", "30", "11.50", "2", "52"});
-  s.run_routine([] { settle_final_payment(); });
+  s.run_routine([] { settle_final_payment(program_loan); });
   EXPECT_EQ(s.row(14, 20, 40), "Installment 1560 is outside the schedule") << s.dump();
   EXPECT_EQ(schedule.row(36).balance, 0.0);
   s.keys({key::ENTER});
-  EXPECT_EQ(s.run_routine([] { settle_final_payment(); }).end, ProgramEnd::input_closed);
+  EXPECT_EQ(s.run_routine([] { settle_final_payment(program_loan); }).end,
+            ProgramEnd::input_closed);
   EXPECT_EQ(s.row(13, 12, 57), " I..........................INPUT terms of a NEW Mortgage");
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/schedule.h"
+#include "engine/state.h"
 #include "tests/support/loan_files.h"
 #include "tests/support/scratch.h"
 
@@ -100,7 +101,7 @@ TEST(GoodLoanFile, ReadsAndReplaysItsRuns) {
   EXPECT_EQ(read.loan->runs.size(), 3u);
   EXPECT_EQ(schedule.row(1).cost, 37.45);
   EXPECT_EQ(schedule.row(12).amount, 1150.0);
-  EXPECT_EQ(recorded_runs.size(), 3u);
+  EXPECT_EQ(program_loan.recorded_runs.size(), 3u);
 }
 
 TEST_P(BadLoanFile, IsRefusedWithTheFieldAndTheReason) {
@@ -142,7 +143,7 @@ TEST(LoanFileLength, IsHeldAfterOpening) {
   for (const Case& c : cases) {
     const LoanFileRead read = read_loan_file_text(c.text);
     ASSERT_TRUE(read.loan) << c.name << ": " << read.field << ": " << read.reason;
-    EXPECT_EQ(schedule_length(), c.length) << c.name;
+    EXPECT_EQ(schedule_length(program_loan), c.length) << c.name;
   }
 }
 
@@ -154,7 +155,7 @@ TEST(ReadmeExample, Opens) {
   const std::size_t end = readme.find("```\n", start + 8);
   const LoanFileRead read = read_loan_file_text(readme.substr(start + 8, end - start - 8));
   EXPECT_TRUE(read.loan) << read.field << ": " << read.reason;
-  EXPECT_EQ(recorded_runs.size(), 3u);
+  EXPECT_EQ(program_loan.recorded_runs.size(), 3u);
 }
 
 TEST_F(LoanFileTest, AFileOverOneMebibyteIsRefusedUnread) {

@@ -91,7 +91,7 @@ TEST(FuzzFindings, BalloonPaymentsAfterTermsAskingForNoPayments) {
   EXPECT_FALSE(result.violated) << result.message;
   EXPECT_EQ(loan_terms.payment_count, -12);
   EXPECT_EQ(driver.bells(), 1);
-  EXPECT_EQ(refusal_note_text(), loan_figures_refusal());
+  EXPECT_EQ(refusal_note_text(), loan_figures_refusal(loan_terms));
   EXPECT_EQ(schedule.row(36).balance, 0.0);
   EXPECT_EQ(screen().text(23, 33, 15), "Please select >");
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/state.h"
 #include "tests/engine/engine_support.h"
 
 namespace {
@@ -36,8 +37,8 @@ TEST(ReportHeading, AmountLine) {
   loan_terms.term_years() = "3.0";
   for (const Case& c : cases) {
     loan_terms.loan_amount() = c.typed;
-    EXPECT_EQ(heading_line(3, true, 0), "Mortgage AMOUNT - $" + std::string(c.shown) +
-                                            ",   Amortization TERM - 3.000 Year(s)")
+    EXPECT_EQ(heading_line(program_loan, 3, true, 0), "Mortgage AMOUNT - $" + std::string(c.shown) +
+                                                          ",   Amortization TERM - 3.000 Year(s)")
         << c.typed;
   }
 }
@@ -94,8 +95,10 @@ TEST(ReportHeading, CountOfPayments) {
   s.prepare();
   for (const Case& c : cases) {
     enter_terms({"4000.00", c.term, "11.50", "2", c.payments});
-    EXPECT_EQ(heading_line(4, true, c.final_installment), std::string(c.line) + c.note) << c.term;
-    EXPECT_EQ(heading_line(4, false, c.final_installment), c.line) << c.term;
+    EXPECT_EQ(heading_line(program_loan, 4, true, c.final_installment),
+              std::string(c.line) + c.note)
+        << c.term;
+    EXPECT_EQ(heading_line(program_loan, 4, false, c.final_installment), c.line) << c.term;
   }
 }
 
@@ -131,8 +134,8 @@ TEST(ReportHeading, FrequencyWords) {
   s.prepare();
   for (const Case& c : cases) {
     enter_terms({"4000.00", "3.0", "11.50", c.compounds, c.payments});
-    EXPECT_EQ(heading_line(4, false, 0), c.payment_line) << c.compounds;
-    EXPECT_EQ(heading_line(5, false, 0), c.rate_line) << c.compounds;
+    EXPECT_EQ(heading_line(program_loan, 4, false, 0), c.payment_line) << c.compounds;
+    EXPECT_EQ(heading_line(program_loan, 5, false, 0), c.rate_line) << c.compounds;
   }
 }
 }  // namespace

@@ -2,6 +2,7 @@
 // December (year) totals, and the navigation keys.
 #include "reports/schedule_display.h"
 
+#include "engine/state.h"
 #include "reports/state.h"
 #include "shell/numbers.h"
 #include "shell/picture.h"
@@ -230,7 +231,7 @@ TEST_F(DisplayTest, PgUpOnThePageAfterTheFirst) {
 // starts at installment 2, under the balance after installment 1.
 TEST_F(DisplayTest, PageFromInstallmentTwo) {
   calculate(MONTHLY_3, "04-07-1992", {"13", key::ENTER, key::ENTER});
-  ASSERT_EQ(schedule_length(), 13);
+  ASSERT_EQ(schedule_length(program_loan), 13);
   option("d", {key::ENTER, key::END});
   EXPECT_EQ(s.row_trimmed(11), HEADING + "    3906.05");
   EXPECT_EQ(s.row(12, 1, 12), "  2 05/07/92");
@@ -241,17 +242,17 @@ TEST_F(DisplayTest, PageFromInstallmentTwo) {
 // the length stays as it is, in the display and after it.
 TEST_F(DisplayTest, ShownToTheFinalInstallmentOnly) {
   calculate(MONTHLY_3, "04-07-1992", {"13", key::ENTER, key::ENTER});
-  derive_loan_figures();
-  ASSERT_EQ(schedule_length(), 36);
+  derive_loan_figures(loan_terms);
+  ASSERT_EQ(schedule_length(program_loan), 36);
   option("d", {key::ENTER, key::ENTER});
   EXPECT_EQ(s.row(12, 1, 12), " 13 04/07/93");
   EXPECT_EQ(bar(13).substr(0, 12), " Page Totals");
-  EXPECT_EQ(schedule_length(), 36);
+  EXPECT_EQ(schedule_length(program_loan), 36);
   option("d", {key::ENTER, key::ENTER, key::ENTER});
   EXPECT_EQ(s.bells(), 1);
   s.keys({key::ESC});
   s.run_routine([] { main_menu(); });
-  EXPECT_EQ(schedule_length(), 36);
+  EXPECT_EQ(schedule_length(program_loan), 36);
 }
 
 struct MovedCase {

@@ -38,7 +38,7 @@ class LoanFileFixture : public testing::Test {
   void TearDown() override {
     open_loan_file = OpenLoanFile{};
     after_recorded_run = nullptr;
-    keep_run_record = false;
+    program_loan.keep_run_record = false;
   }
   ScratchDirectory dir;
 };

@@ -16,6 +16,7 @@
 #include "app/menu.h"
 #include "app/program.h"
 #include "engine/schedule.h"
+#include "engine/state.h"
 #include "files/loan_file.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
@@ -129,7 +130,7 @@ std::string run_probe(const std::string& probe_path, const std::string& path,
 }  // namespace
 
 std::string schedule_dump() {
-  const long length = schedule_length();
+  const long length = schedule_length(program_loan);
   // The reports read the row after the final installment too, and rows an
   // earlier, longer run left after a shorter one come back into the
   // schedule when the terms give it back their count: every row that holds

@@ -11,6 +11,7 @@
 #include "app/state.h"
 #include "engine/operations.h"
 #include "engine/schedule.h"
+#include "engine/state.h"
 #include "files/loan_file.h"
 #include "fuzz/key_driver.h"
 #include "tests/support/golden.h"
@@ -40,8 +41,8 @@ void save_as_fuzz_seed(HeadlessBackend& backend) {
 }  // namespace
 
 void RecordingBackend::keep_record() {
-  if (recording && !keep_run_record) {
-    keep_run_record = true;
+  if (recording && !program_loan.keep_run_record) {
+    program_loan.keep_run_record = true;
     turned_on = true;
   }
 }
@@ -63,8 +64,9 @@ namespace {
 // A schedule the recorded runs built: the record begins with the
 // calculation (a test that set the schedule up by hand has none).
 bool schedule_of_recorded_runs() {
-  return schedule.schedule_ready && !app.loan_replay_pending && !recorded_runs.empty() &&
-         recorded_runs.front().kind == RecordedRun::Kind::calculation;
+  return schedule.schedule_ready && !app.loan_replay_pending &&
+         !program_loan.recorded_runs.empty() &&
+         program_loan.recorded_runs.front().kind == RecordedRun::Kind::calculation;
 }
 
 // The same loan made again (by the test's next session, or a session going
@@ -87,7 +89,7 @@ void Session::after_session() {
   }
   // Without a loan file the program keeps no record once the session ends.
   if (backend_.turned_on && open_loan_file.path.empty()) {
-    keep_run_record = false;
+    program_loan.keep_run_record = false;
     backend_.turned_on = false;
   }
 }
