@@ -27,36 +27,43 @@
 #include "terms/terms_screen.h"
 
 namespace {
-struct MenuEntry {
-  std::string_view letter;
-  std::string_view text;
-};
+void input_new_terms() {
+  loan_terms.loan_date() = app.start_loan_date;
+  loan_terms.first_payment_date() = app.start_first_payment_date;
+  run_terms_screen();
+}
 
-// Listing stops after the line that contains "END"; X is accepted unlisted.
-constexpr std::array<MenuEntry, 10> MENU_LIST{{
-    {"I", ""},
-    {"R", "RECALCULATE a range of payments"},
-    {"B", "BALLOON, REDUCED and ZERO payments"},
-    {"D", "DISPLAY the Mortgage on-screen"},
-    {"P", "PRINT the Mortgage on LINEPRINTER"},
-    {"Q", "QUICK-SCAN Payment Schedule"},
-    {"S", "Display/Print Year-end Summaries"},
-    {"", "Future use (Save/Load/DOS commands)"},
-    {"E", "END the program --- exit to DOS"},
-    {"X", ""},
-}};
+[[noreturn]] void end_from_menu() {
+  start_exit_screen();
+  end_program();
+}
 
-struct OptionName {
+struct MenuOption {
+  // The letter typed; a line without one is listed only.
   char letter;
-  const char* name;
+  // The line listed for it; empty for a letter accepted unlisted.
+  std::string_view text;
+  // What the refusal calls it, for an option refused without a schedule.
+  std::string_view name;
+  // Refused until a schedule has been calculated.
+  bool needs_schedule;
+  void (*run)();
 };
-constexpr std::array<OptionName, 6> OPTION_NAMES{{
-    {'D', "DISPLAY"},
-    {'P', "PRINT"},
-    {'S', "SUMMARIZE"},
-    {'Q', "QUICK-SCAN"},
-    {'R', "RECALCULATE"},
-    {'B', "BALLOON or ZERO payments"},
+
+// The one table of the menu: its lines in order, what each letter runs, and
+// what the refusal calls it. Listing stops after the line that contains
+// "END"; X is accepted unlisted.
+constexpr std::array<MenuOption, 10> MENU_OPTIONS{{
+    {'I', "INPUT terms of a NEW Mortgage", "", false, input_new_terms},
+    {'R', "RECALCULATE a range of payments", "RECALCULATE", true, recalculate_range},
+    {'B', "BALLOON, REDUCED and ZERO payments", "BALLOON or ZERO payments", true, balloon_payments},
+    {'D', "DISPLAY the Mortgage on-screen", "DISPLAY", true, show_schedule},
+    {'P', "PRINT the Mortgage on LINEPRINTER", "PRINT", true, print_schedule},
+    {'Q', "QUICK-SCAN Payment Schedule", "QUICK-SCAN", true, quick_scan},
+    {'S', "Display/Print Year-end Summaries", "SUMMARIZE", true, show_year_end_summaries},
+    {0, "Future use (Save/Load/DOS commands)", "", false, nullptr},
+    {'E', "END the program --- exit to DOS", "", false, end_from_menu},
+    {'X', "", "", false, restart_program},
 }};
 
 void draw_menu() {
@@ -76,20 +83,20 @@ void draw_menu() {
   set_colour(palette::normal);
   print_line("");
 
-  for (const MenuEntry& entry : MENU_LIST) {
-    const std::string text =
-        entry.letter == "I" ? "INPUT terms of a NEW Mortgage" : std::string(entry.text);
-    const int dots = 56 - static_cast<int>(text.size()) - static_cast<int>(entry.letter.size());
-    const std::string line = "   " + std::string(entry.letter) + std::string(dots, '.') + text;
+  for (const MenuOption& option : MENU_OPTIONS) {
+    const std::string letter = option.letter != 0 ? std::string(1, option.letter) : "";
+    const std::string_view text = option.text;
+    const int dots = 56 - static_cast<int>(text.size()) - static_cast<int>(letter.size());
+    const std::string line = "   " + letter + std::string(dots, '.') + std::string(text);
     center_message(line);
-    if (entry.letter == "I" && !schedule.schedule_ready) {
+    if (option.letter == 'I' && !schedule.schedule_ready) {
       const int row = cursor_row();
       const int col = cursor_col();
       locate(row, 5);
       prompt_mark("First >");
       locate(row, col);
     }
-    if (text.find("END") != std::string::npos) break;
+    if (text.find("END") != std::string_view::npos) break;
   }
   print_line("");
   print_line("");
@@ -104,8 +111,8 @@ void draw_menu() {
 void refuse_option(char letter) {
   beep();
   set_colour(palette::bar);
-  const std::string refusal =
-      std::string("  Selection \"") + letter + "\" (" + option_name(letter) + ") is invalid!  ";
+  const std::string refusal = std::string("  Selection \"") + letter + "\" (" +
+                              std::string(option_name(letter)) + ") is invalid!  ";
   locate(14, centered_column(refusal));
   print_line(refusal);
   set_colour(palette::normal);
@@ -114,41 +121,10 @@ void refuse_option(char letter) {
   wait_continue();
 }
 
-void input_new_terms() {
-  loan_terms.loan_date() = app.start_loan_date;
-  loan_terms.first_payment_date() = app.start_first_payment_date;
-  run_terms_screen();
-}
-
-[[noreturn]] void end_from_menu() {
-  start_exit_screen();
-  end_program();
-}
-
-struct MenuOption {
-  char letter;
-  // Refused until a schedule has been calculated.
-  bool needs_schedule;
-  void (*run)();
-};
-
-// The one dispatch table: every letter the menu accepts and what it runs.
-constexpr std::array<MenuOption, 9> MENU_OPTIONS{{
-    {'X', false, restart_program},
-    {'Q', true, quick_scan},
-    {'S', true, show_year_end_summaries},
-    {'R', true, recalculate_range},
-    {'B', true, balloon_payments},
-    {'D', true, show_schedule},
-    {'P', true, print_schedule},
-    {'I', false, input_new_terms},
-    {'E', false, end_from_menu},
-}};
-
 const MenuOption* menu_option(const std::string& choice) {
   if (choice.size() != 1) return nullptr;
   for (const MenuOption& option : MENU_OPTIONS) {
-    if (option.letter == choice[0]) return &option;
+    if (option.letter != 0 && option.letter == choice[0]) return &option;
   }
   return nullptr;
 }
@@ -171,8 +147,8 @@ void run_schedule_option(const MenuOption& option) {
 }
 }  // namespace
 
-const char* option_name(char letter) {
-  for (const auto& o : OPTION_NAMES) {
+std::string_view option_name(char letter) {
+  for (const MenuOption& o : MENU_OPTIONS) {
     if (o.letter == letter) return o.name;
   }
   return "";

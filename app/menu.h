@@ -1,11 +1,13 @@
 #pragma once
 
+#include <string_view>
+
 // The hub: draws rows 11 to 25 afresh, reads one letter and hands control
 // on. Never returns.
 [[noreturn]] void main_menu();
 
 // The option names the refusal message uses, by letter.
-const char* option_name(char letter);
+std::string_view option_name(char letter);
 
 // The terms screen (start-up's first showing and option I); END there runs
 // the calculation. Enters the main menu.
