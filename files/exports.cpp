@@ -103,13 +103,6 @@ void loan_column(Output& out, const std::string* id) {
   out.put(',');
 }
 
-// The program's calendar (every fourth year a leap year) as day numbers.
-long day_number(int year, int month, int day) {
-  long days = 365L * year + (year + 3) / 4;
-  for (int m = 1; m < month; ++m) days += month_length(m, year);
-  return days + day;
-}
-
 std::int64_t signed_cents(ShownAmount a) {
   return a.negative ? -a.cents : a.cents;
 }

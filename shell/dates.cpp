@@ -23,6 +23,12 @@ int month_length(int m, int year) {
   return m == 2 && is_leap_year(year) ? 29 : days_in_month(m);
 }
 
+long day_number(int year, int month, int day) {
+  long days = 365L * year + (year + 3) / 4;
+  for (int m = 1; m < month; ++m) days += month_length(m, year);
+  return days + day;
+}
+
 std::string two_digits(int n) {
   std::string s = std::to_string(n);
   if (s.size() == 1) return "0" + s;

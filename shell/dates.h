@@ -11,6 +11,10 @@ inline bool is_leap_year(int year) {
 }
 // Length of a month with the leap day applied.
 int month_length(int m, int year);
+// The date's day in the program's calendar (every fourth year a leap year),
+// counted from a day before year 0: the days between two dates are the
+// difference of their numbers.
+long day_number(int year, int month, int day);
 std::string two_digits(int n);
 std::string month_prefix(int m);
 // "January" to "December"; a month outside 1 to 12 is taken as the nearest.

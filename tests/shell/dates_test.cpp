@@ -29,6 +29,29 @@ TEST(Dates, EveryFourthYearIsALeapYear) {
   EXPECT_EQ(days_in_month(2), 28);
 }
 
+// Days between two dates are the difference of their numbers, through month
+// ends, year ends and the leap days of 1900 and 2100 (leap years here).
+TEST(Dates, DayNumbersCountTheDaysBetween) {
+  struct Case {
+    int from[3];
+    int to[3];
+    long days;
+  };
+  const std::vector<Case> cases = {
+      {{1992, 1, 1}, {1992, 3, 1}, 60},    {{1991, 1, 1}, {1991, 3, 1}, 59},
+      {{1999, 12, 31}, {2000, 1, 1}, 1},   {{2100, 2, 28}, {2100, 3, 1}, 2},
+      {{1900, 1, 1}, {1901, 1, 1}, 366},   {{1901, 1, 1}, {1902, 1, 1}, 365},
+      {{1, 1, 1}, {5, 1, 1}, 4 * 365 + 1}, {{1992, 4, 7}, {1992, 4, 7}, 0},
+      {{2027, 3, 31}, {2027, 1, 31}, -59},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(day_number(c.to[0], c.to[1], c.to[2]) - day_number(c.from[0], c.from[1], c.from[2]),
+              c.days)
+        << c.from[0] << "-" << c.from[1] << "-" << c.from[2] << " to " << c.to[0] << "-" << c.to[1]
+        << "-" << c.to[2];
+  }
+}
+
 TEST(Dates, TwoDigits) {
   struct Case {
     int n;
