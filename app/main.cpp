@@ -5,10 +5,10 @@
 #include <iostream>
 #include <span>
 
+#include "app/command.h"
 #include "app/options.h"
 #include "app/program.h"
-#include "files/exports.h"
-#include "files/loan_file.h"
+#include "files/open_loan_file.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
       std::cout << version_text() << std::flush;
       return std::cout ? EXIT_SUCCESS : EXIT_FAILURE;
     case Options::Action::usage_error:
-      std::cerr << "kestram8: " << options.error << '\n' << usage_text();
+      say_error("", "", options.error);
+      std::cerr << usage_text();
       return USAGE_ERROR_STATUS;
     case Options::Action::export_loan:
       return run_export(options.loan_path, options.request);
@@ -46,9 +47,7 @@ int main(int argc, char** argv) {
   if (!options.loan_path.empty()) {
     const LoanFileRead refused = open_loan(options.loan_path);
     if (!refused.reason.empty()) {
-      std::cerr << "kestram8: " << options.loan_path << ": ";
-      if (!refused.field.empty()) std::cerr << refused.field << ": ";
-      std::cerr << refused.reason << '\n';
+      say_error(options.loan_path, refused.field, refused.reason);
       return USAGE_ERROR_STATUS;
     }
   }
@@ -60,24 +59,24 @@ int main(int argc, char** argv) {
     switch (outcome.end) {
       case ProgramEnd::exit_screen:
         if (outcome.unsaved_change.empty()) return EXIT_SUCCESS;
-        std::cerr << "kestram8: " << options.loan_path
-                  << ": the last change was not saved: " << outcome.unsaved_change << '\n';
+        say_error(options.loan_path, "the last change was not saved", outcome.unsaved_change);
         return EXIT_FAILURE;
       case ProgramEnd::input_closed:
         return closed_status();
-      case ProgramEnd::failure:
-        std::cerr << "kestram8: ended after a failure: " << outcome.failure_text;
-        if (!outcome.failure_detail.empty()) std::cerr << " (" << outcome.failure_detail << ')';
-        std::cerr << '\n';
+      case ProgramEnd::failure: {
+        const std::string& detail = outcome.failure_detail;
+        say_error("ended after a failure", "",
+                  outcome.failure_text + (detail.empty() ? "" : " (" + detail + ")"));
         return EXIT_FAILURE;
+      }
     }
     return EXIT_FAILURE;
   } catch (const InputClosed&) {
     return closed_status();
   } catch (const std::exception& e) {
-    std::cerr << "kestram8: " << e.what() << '\n';
+    say_error("", "", e.what());
   } catch (...) {
-    std::cerr << "kestram8: unknown failure\n";
+    say_error("", "", "unknown failure");
   }
   return EXIT_FAILURE;
 }

@@ -12,7 +12,8 @@
 #include "engine/quick_scan.h"
 #include "engine/recalculate_range.h"
 #include "engine/schedule.h"
-#include "files/loan_file.h"
+#include "engine/state.h"
+#include "files/open_loan_file.h"
 #include "platform/console.h"
 #include "reports/printed_schedule.h"
 #include "reports/schedule_display.h"
@@ -162,7 +163,7 @@ void run_terms_screen() {
 void main_menu() {
   if (app.loan_replay_pending) {
     app.loan_replay_pending = false;
-    load_loan(*open_loan_file.saved);
+    load_loan(program_loan, *open_loan_file.saved);
   }
   // Every change (the terms left, a run, a rework) comes back here.
   save_loan_file();

@@ -5,7 +5,7 @@
 #include "app/state.h"
 #include "engine/operations.h"
 #include "engine/state.h"
-#include "files/loan_file.h"
+#include "files/open_loan_file.h"
 #include "platform/console.h"
 #include "shell/dates.h"
 #include "shell/numbers.h"

@@ -23,7 +23,6 @@
 #include "bench/bench.h"
 #include "engine/operations.h"
 #include "engine/schedule.h"
-#include "engine/state.h"
 #include "files/loan_file.h"
 
 namespace {
@@ -156,12 +155,12 @@ EngineRun run_engine(const std::vector<std::string>& lines) {
   EngineRun run;
   const double start = cpu_seconds();
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const LoanFileRead read = read_loan_file_text(lines[i]);
+    Loan loan;
+    const LoanFileRead read = read_loan_file_text(lines[i], loan);
     RunResult result;
     if (read.loan && read.loan->runs.empty()) {
-      cap_schedule_length(program_loan);
-      result = calculate_installments(program_loan,
-                                      {static_cast<int>(schedule_length(program_loan)), {}});
+      cap_schedule_length(loan);
+      result = calculate_installments(loan, {static_cast<int>(schedule_length(loan)), {}});
     }
     if (!read.loan || !result.done()) {
       if (run.refused++ == 0) {
@@ -170,7 +169,7 @@ EngineRun run_engine(const std::vector<std::string>& lines) {
       }
       continue;
     }
-    run.rows += schedule.final_installment(static_cast<int>(schedule_length(program_loan)));
+    run.rows += loan.schedule.final_installment(static_cast<int>(schedule_length(loan)));
   }
   run.cpu = cpu_seconds() - start;
   return run;

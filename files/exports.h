@@ -1,11 +1,14 @@
-// The loan file's schedule, year-end summaries, printer job and key figures
-// written for spreadsheets and scripts, with no terminal: one loan from a
-// file or standard input, or many as JSON Lines (the batch filter).
+// The exports of one loan, with no terminal: its schedule, its year-end
+// lines, option P's print job or its key figures, for spreadsheets and
+// scripts. Each writer works on the Loan it is given (csv_writer.h,
+// json_writer.h, text_writer.h, print_job.h); this is what picks one for a
+// request. Reading the loans, standard input and the messages are the
+// command line's (app/command.h).
 #pragma once
 
-#include <optional>
 #include <string>
 
+#include "engine/loan.h"
 #include "files/loan_file.h"
 #include "files/output.h"
 
@@ -22,71 +25,19 @@ struct ExportRequest {
   std::string range;
 };
 
-inline constexpr int EXPORT_OK = 0;
-// Standard output could not be written, or a batch line was bad.
-inline constexpr int EXPORT_FAILED = 1;
-// The loan, or what was asked of it, was refused.
-inline constexpr int EXPORT_REFUSED = 2;
-
-// The loan as the program opens it, ready to export: the runs done again,
-// or a loan that holds no calculation calculated in full (ENTER at the
-// count and at the first cost). The reason, with its field, when it cannot
-// be; an empty reason when the program holds the schedule.
-LoanFileRead ready_loan(LoanFileRead read);
-
-// The CSV header line and one line per installment, 1 to the final one;
-// |id| (when given) leads each line as the loan column.
-void write_schedule_csv_header(Output& out, bool with_loan);
-void write_schedule_csv(Output& out, const std::string* id);
-void write_year_end_csv_header(Output& out, bool with_loan);
-void write_year_end_csv(Output& out, const std::string* id);
-
-// The bytes option P prints for the loan held, from a fresh start of the
-// program, with |today| as the date it prints. The reason the choice was
-// refused, or empty; |bytes| then holds the job.
-std::string print_job_bytes(const ExportRequest& request, const std::string& today,
-                            std::string& bytes);
-
-// The key figures of one schedule, to the cent as shown.
-struct ScheduleSummary {
-  ShownAmount regular_payment;
-  int installments = 0;
-  int final_year = 0;
-  int final_month = 0;
-  int final_day = 0;
-  ShownAmount final_payment;
-  ShownAmount total_paid;
-  ShownAmount total_interest;
-};
-// The loan's summary, and the plain schedule's beside it when the loan
-// holds reworks (the calculation alone, on its own terms).
-struct LoanSummary {
-  ScheduleSummary schedule;
-  std::optional<ScheduleSummary> plain;
-};
-// Reads the figures off the loan held; |loan| is the loan it was read from
-// (the plain schedule is calculated from it, which replaces the schedule
-// held). The reason it failed, or empty.
-std::string summarise_loan(const LoanFile& loan, LoanSummary& summary);
-// The differences, plain less reworked: interest saved (negative when the
-// reworks add interest), installments saved, and the days by which the
-// payoff comes earlier (negative when later).
-std::int64_t interest_saved_cents(const LoanSummary& s);
-int installments_saved(const LoanSummary& s);
-long payoff_days_earlier(const LoanSummary& s);
-
-void write_summary_text(Output& out, const LoanSummary& s);
-void write_summary_csv_header(Output& out, bool with_loan);
-void write_summary_csv(Output& out, const LoanSummary& s, const std::string* id);
-
-// One JSON document for the loan held and |loan| as its file keeps it;
-// |id| (already JSON) leads it when given. Ends with a line end.
-void write_json(Output& out, const ExportRequest& request, const LoanFile& loan,
-                const std::string* id, const LoanSummary* summary);
-
-// The export of the loan file at |path| ("-": standard input) on standard
-// output; messages on standard error. Returns the exit status.
-int run_export(const std::string& path, const ExportRequest& request);
-// The batch filter: JSON Lines on standard input, one loan a line, each
-// with an optional "id"; blank lines are skipped. Returns the exit status.
-int run_batch(const ExportRequest& request);
+// The schedule and the year-end lines are tables: CSV unless JSON is asked.
+bool is_table(const ExportRequest& request);
+// The CSV header line of the request's table or of the summary, with the
+// loan column first when |with_loan|; nothing for the print job.
+void write_export_header(Output& out, const ExportRequest& request, bool with_loan);
+// |loan|, read from |file|, written as asked (the print job aside); |id|
+// leads its CSV lines, |id_json| (already JSON) its JSON document. The
+// reason the loan cannot be summarised, or empty.
+std::string write_export(Output& out, const ExportRequest& request, const Loan& loan,
+                         const LoanFile& file, const std::string* id, const std::string* id_json);
+// One export of |loan| (read from |file| and made ready, ready_loan) into
+// |out| as the command line writes it for one loan file: its header, then
+// the loan; the print job with |today| as the date it prints. The reason it
+// was refused, or empty.
+std::string export_loan(Output& out, const ExportRequest& request, const Loan& loan,
+                        const LoanFile& file, const std::string& today);

@@ -15,14 +15,12 @@
 #include <system_error>
 
 #include "engine/schedule.h"
-#include "engine/state.h"
+#include "files/file_guard.h"
 #include "shell/money.h"
 #include "shell/numbers.h"
 #include "terms/field_rules.h"
 #include "terms/frequencies.h"
 #include "terms/loan_figures.h"
-
-OpenLoanFile open_loan_file;
 
 namespace {
 using json = nlohmann::ordered_json;
@@ -336,31 +334,42 @@ bool length_outside_table(long length, RunResult& result) {
   return true;
 }
 
-void load_terms(const TermsTexts& texts) {
-  loan_terms.set_texts(texts);
-  derive_loan_figures(loan_terms);
+void load_terms(Loan& loan, const TermsTexts& texts) {
+  loan.terms.set_texts(texts);
+  derive_loan_figures(loan.terms);
 }
 
-LoanFileRead read_parsed(const json& doc) {
+LoanFileRead read_parsed(const json& doc, Loan& loan) {
   LoanFileRead read;
   try {
-    LoanFile loan = parse(doc);
-    LoanFileRead replay = load_loan(loan);
+    LoanFile file = parse(doc);
+    LoanFileRead replay = load_loan(loan, file);
     if (!replay.reason.empty()) return replay;
-    read.loan = std::move(loan);
+    read.loan = std::move(file);
   } catch (const Refused& r) {
     return {std::nullopt, r.field, r.reason};
   }
   return read;
 }
+
+// The loan as read (its runs done again), made ready: a loan without a
+// calculation is calculated in full. The reason it cannot be.
+std::string calculate_if_none(Loan& loan, const LoanFile& file) {
+  if (!file.runs.empty()) return {};
+  if (!loan_figures_valid(loan.terms)) return std::string(loan_figures_refusal(loan.terms));
+  cap_schedule_length(loan);
+  const RunResult run = calculate_installments(
+      loan, {static_cast<int>(schedule_length(loan)), {std::nullopt, nullptr}});
+  return run.reason;
+}
 }  // namespace
 
-LoanFile current_loan() {
-  LoanFile loan;
-  loan.texts = loan_terms.texts();
-  loan.runs = program_loan.recorded_runs;
-  if (!loan.runs.empty()) loan.length = schedule_length(program_loan);
-  return loan;
+LoanFile current_loan(const Loan& loan) {
+  LoanFile file;
+  file.texts = loan.terms.texts();
+  file.runs = loan.recorded_runs;
+  if (!file.runs.empty()) file.length = schedule_length(loan);
+  return file;
 }
 
 std::string loan_file_text(const LoanFile& loan) {
@@ -412,36 +421,35 @@ nlohmann::ordered_json loan_file_json(const LoanFile& loan) {
   return doc;
 }
 
-LoanFileRead load_loan(const LoanFile& loan) {
-  load_terms(loan.texts);
-  reset_engine_state();
-  // Done again through the operations, the runs are no new changes to save
-  // (only a screen's run is followed by the save hook); they are recorded as
-  // the runs of the loan the file holds.
-  const bool keep = program_loan.keep_run_record;
-  program_loan.keep_run_record = true;
+LoanFileRead load_loan(Loan& loan, const LoanFile& file) {
+  // Done again, the runs are recorded as the runs of the loan the file
+  // holds. The operations save nothing: only a screen's run on the
+  // program's loan is followed by the save hook.
+  loan = Loan{};
+  loan.keep_run_record = true;
+  load_terms(loan, file.texts);
   LoanFileRead read;
-  for (std::size_t i = 0; i < loan.runs.size(); ++i) {
-    const RecordedRun& run = loan.runs[i];
+  for (std::size_t i = 0; i < file.runs.size(); ++i) {
+    const RecordedRun& run = file.runs[i];
     // Each run works from the terms in force when the user made it.
-    if (run.terms) load_terms(*run.terms);
+    if (run.terms) load_terms(loan, *run.terms);
     RunResult result;
     const bool length_given = run.kind != RecordedRun::Kind::calculation || run.length != 0;
     if (length_given && length_outside_table(run.length, result)) {
       // Refused: the result says why.
     } else if (run.kind == RecordedRun::Kind::calculation) {
-      result = calculate_installments(program_loan, {run.count, {run.first_cost, nullptr}});
+      result = calculate_installments(loan, {run.count, {run.first_cost, nullptr}});
       if (result.done() && length_given) {
-        set_schedule_length(program_loan, run.length);
-        program_loan.recorded_runs.back().length = run.length;
+        set_schedule_length(loan, run.length);
+        loan.recorded_runs.back().length = run.length;
       }
     } else {
-      set_schedule_length(program_loan, run.length);
-      result = run.kind == RecordedRun::Kind::alternate_amount
-                   ? apply_alternate_amount(
-                         program_loan,
-                         {run.alternate_amount, run.start_installment, {run.first_cost, nullptr}})
-                   : apply_balloon_entry(program_loan, run.balloon);
+      set_schedule_length(loan, run.length);
+      result =
+          run.kind == RecordedRun::Kind::alternate_amount
+              ? apply_alternate_amount(
+                    loan, {run.alternate_amount, run.start_installment, {run.first_cost, nullptr}})
+              : apply_balloon_entry(loan, run.balloon);
     }
     if (!result.done()) {
       read.field = run_path(i);
@@ -452,23 +460,30 @@ LoanFileRead load_loan(const LoanFile& loan) {
   // The terms as last changed are the ones the terms screen shows. The
   // schedule's length is given after them, as a length given before them
   // would give way to their count.
-  load_terms(loan.texts);
+  load_terms(loan, file.texts);
   // A length that is the terms' own count (the terms screen was shown after
   // the runs) is theirs, and may lie beyond the table as they ask.
   if (RunResult last;
-      read.reason.empty() && loan.length != 0 && loan.length != schedule_length(program_loan)) {
-    if (length_outside_table(loan.length, last)) {
+      read.reason.empty() && file.length != 0 && file.length != schedule_length(loan)) {
+    if (length_outside_table(file.length, last)) {
       read.field = "length";
       read.reason = last.reason;
     } else {
-      set_schedule_length(program_loan, loan.length);
+      set_schedule_length(loan, file.length);
     }
   }
-  program_loan.keep_run_record = keep;
   return read;
 }
 
-LoanFileRead read_loan_file_text(std::string_view text) {
+LoanFileRead ready_loan(Loan& loan, LoanFileRead read) {
+  if (!read.loan) return read;
+  if (std::string why = calculate_if_none(loan, *read.loan); !why.empty()) {
+    return {std::nullopt, "", why};
+  }
+  return read;
+}
+
+LoanFileRead read_loan_file_text(std::string_view text, Loan& loan) {
   if (text.size() > MAX_LOAN_FILE_BYTES) {
     return {std::nullopt, "", "larger than 1 MiB"};
   }
@@ -477,7 +492,7 @@ LoanFileRead read_loan_file_text(std::string_view text) {
   }
   json doc;
   if (LoanFileRead refused = parse_loan_json(text, doc); !refused.reason.empty()) return refused;
-  return read_parsed(doc);
+  return read_parsed(doc, loan);
 }
 
 LoanFileRead parse_loan_json(std::string_view text, nlohmann::ordered_json& doc) {
@@ -492,71 +507,16 @@ LoanFileRead parse_loan_json(std::string_view text, nlohmann::ordered_json& doc)
   return {};
 }
 
-LoanFileRead read_loan_json(const nlohmann::ordered_json& doc) {
-  return read_parsed(doc);
+LoanFileRead read_loan_json(const nlohmann::ordered_json& doc, Loan& loan) {
+  return read_parsed(doc, loan);
 }
 
-LoanFileRead read_loan_file(const std::string& path) {
+LoanFileRead read_loan_file(const std::string& path, Loan& loan) {
   std::string text;
   bool missing = false;
   if (std::string why = read_whole_file(path, MAX_LOAN_FILE_BYTES, text, missing); !why.empty()) {
     return {std::nullopt, "", why};
   }
   if (missing) return {std::nullopt, "", "", true};
-  return read_loan_file_text(text);
-}
-
-LoanFileRead open_loan(const std::string& path) {
-  open_loan_file = OpenLoanFile{};
-  open_loan_file.path = path;
-  return reopen_loan();
-}
-
-LoanFileRead reopen_loan() {
-  OpenLoanFile& open = open_loan_file;
-  GuardedFile& file = open.file;
-  const std::string taken = file.bytes;
-  const bool taken_exists = file.exists;
-  LoanFileRead read;
-  read.reason = guard_file(open.path, MAX_LOAN_FILE_BYTES, file);
-  if (read.reason.empty() && file.exists) read = read_loan_file_text(file.bytes);
-  if (read.loan) {
-    open.saved = read.loan;
-    // The loan as the program holds it with the runs done again: opening a
-    // file is no change to save, however the file was laid out.
-    open.saved_text = loan_file_text(current_loan());
-    const auto& texts = read.loan->texts;
-    open.opened_loan_date = texts[LOAN_DATE];
-    open.opened_first_payment_date = texts[FIRST_PAYMENT_DATE];
-    return {};
-  }
-  if (read.reason.empty()) {
-    // Missing: the loan is made anew, and saved at its first change.
-    open.saved.reset();
-    open.saved_text.clear();
-    return {};
-  }
-  // What the program took from the file stays its loan; the file, which
-  // holds something else now, is not written over.
-  file.bytes = taken;
-  file.exists = taken_exists;
-  return read;
-}
-
-void keep_loan_as_unchanged() {
-  if (!open_loan_file.path.empty() && !open_loan_file.saved) {
-    open_loan_file.saved_text = loan_file_text(current_loan());
-  }
-}
-
-std::string save_loan_if_changed() {
-  if (open_loan_file.path.empty()) return {};
-  const LoanFile loan = current_loan();
-  std::string text = loan_file_text(loan);
-  if (text == open_loan_file.saved_text) return {};
-  std::string why = write_guarded_file(open_loan_file.path, text, open_loan_file.file);
-  if (!why.empty()) return why;
-  open_loan_file.saved = loan;
-  open_loan_file.saved_text = std::move(text);
-  return {};
+  return read_loan_file_text(text, loan);
 }

@@ -12,9 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/loan.h"
 #include "engine/operations.h"
-#include "files/atomic_file.h"
-#include "files/file_guard.h"
 #include "terms/loan_terms.h"
 
 inline constexpr std::string_view LOAN_FILE_FORMAT = "kestram8 loan";
@@ -53,63 +52,33 @@ struct LoanFileRead {
   bool missing = false;
 };
 
-// The loan the program holds now: the terms' texts and the runs recorded.
-LoanFile current_loan();
+// What |loan| holds, as its file keeps it: the terms' texts and the runs
+// recorded.
+LoanFile current_loan(const Loan& loan);
 // The loan's JSON text, always the same bytes for the same loan.
 std::string loan_file_text(const LoanFile& loan);
 // The same as a JSON value, for documents that hold the loan.
 nlohmann::ordered_json loan_file_json(const LoanFile& loan);
 // Reads |text| and checks every field as the terms screen would, then
 // replays the runs as the options would and refuses one that they would
-// refuse. The program then holds the loan (as load_loan leaves it).
-LoanFileRead read_loan_file_text(std::string_view text);
+// refuse. |loan| then holds what was read (as load_loan leaves it).
+LoanFileRead read_loan_file_text(std::string_view text, Loan& loan);
 // The JSON text of a loan (a file, a batch line) as a document in |doc|, or
 // why it is none: not JSON, or a number beyond what can be read.
 LoanFileRead parse_loan_json(std::string_view text, nlohmann::ordered_json& doc);
 // A loan already parsed as JSON (one line of a batch), read and checked as
 // read_loan_file_text reads its text.
-LoanFileRead read_loan_json(const nlohmann::ordered_json& doc);
+LoanFileRead read_loan_json(const nlohmann::ordered_json& doc, Loan& loan);
 // The file at |path|, as read_loan_file_text; a missing one is no loan,
 // with missing set.
-LoanFileRead read_loan_file(const std::string& path);
-// Puts |loan| in the program: the terms' texts, the derived figures, and the
-// runs done again through the engine operations. The reason a run was
-// refused, with its field, or empty field and reason when all were done.
-LoanFileRead load_loan(const LoanFile& loan);
-
-// The loan file the program keeps up to date: what it was opened with and
-// what was last saved in it.
-struct OpenLoanFile {
-  std::string path;
-  // The loan as last saved (or as read when opened); empty while a missing
-  // file has not been created yet.
-  std::optional<LoanFile> saved;
-  // Its text: nothing is written while the loan's text stays the same.
-  std::string saved_text;
-  // The dates the file was opened with, for option I.
-  std::string opened_loan_date;
-  std::string opened_first_payment_date;
-  // The file itself, held while the program runs: its lock, what it held
-  // when last read or written, and why it is only read, if it is.
-  GuardedFile file;
-};
-
-// The file given on the command line; empty path when none.
-extern OpenLoanFile open_loan_file;
-
-// Opens |path| for the program: the reason (with the field) it is refused,
-// or an empty reason. A missing file is opened empty, to be created at the
-// first change. A file the user may not write, or that another program
-// holds, is opened read-only (open_loan_file.file.read_only says why).
-LoanFileRead open_loan(const std::string& path);
-// Reads the open loan file again (the restart): the loan it holds now is
-// the one last saved. A file that is refused leaves the loan as last read
-// and the file as it is: no change is saved over it.
-LoanFileRead reopen_loan();
-// Start-up with a file that is still missing: the loan the program holds
-// now is no change, and creates no file.
-void keep_loan_as_unchanged();
-// Saves the loan the program holds when it differs from the one last saved,
-// unless the file is read-only or was changed on disk since it was read.
-// The reason it was not saved, or empty (also when nothing was to save).
-std::string save_loan_if_changed();
+LoanFileRead read_loan_file(const std::string& path, Loan& loan);
+// Makes |loan| the loan |file| holds: a new loan with the terms' texts, the
+// derived figures, and the runs done again through the engine operations,
+// keeping their record. The reason a run was refused, with its field, or
+// empty field and reason when all were done.
+LoanFileRead load_loan(Loan& loan, const LoanFile& file);
+// The loan |read| into |loan| (by one of the readers above) made ready to
+// export: a loan that holds no calculation is calculated in full (ENTER at
+// the count and at the first cost). The read as it was, or the reason, with
+// its field, why it cannot be made ready.
+LoanFileRead ready_loan(Loan& loan, LoanFileRead read);

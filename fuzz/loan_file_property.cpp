@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "engine/schedule.h"
-#include "engine/state.h"
 #include "files/loan_file.h"
 
 namespace {
@@ -22,7 +21,8 @@ bool whole_file_reason(std::string_view reason) {
   return false;
 }
 
-// What the program holds after a read: the loan and its schedule.
+// What a loan holds after a read: the loan as its file keeps it, and its
+// schedule.
 struct Held {
   LoanFile loan;
   std::array<Installment, SCHEDULE_ROWS> rows;
@@ -31,9 +31,10 @@ struct Held {
   int dated_rows = 0;
 };
 
-Held held() {
-  return {current_loan(), schedule.rows, schedule_length(program_loan), schedule.schedule_ready,
-          schedule.dated_rows};
+Held held(const Loan& loan) {
+  const Schedule& rows = loan.schedule;
+  return {current_loan(loan), rows.rows, schedule_length(loan), rows.schedule_ready,
+          rows.dated_rows};
 }
 
 // Bit for bit: -0 and 0 differ, as they may print differently.
@@ -76,8 +77,8 @@ std::string schedule_broken(const Held& first, const Held& second) {
   return {};
 }
 
-// The program holds the loan as read: its terms, each of its runs done, and
-// the schedule's length it gives.
+// The loan holds what was read: its terms, each of its runs done, and the
+// schedule's length it gives.
 std::string held_broken(const LoanFile& read, const Held& now) {
   if (now.loan.texts != read.texts) return "the terms held are not the terms read";
   if (now.loan.runs.size() != read.runs.size()) {
@@ -102,19 +103,21 @@ std::string refusal_broken(const LoanFileRead& read) {
 }  // namespace
 
 std::string loan_file_property_broken(std::string_view text) {
-  const LoanFileRead read = read_loan_file_text(text);
+  Loan loan;
+  const LoanFileRead read = read_loan_file_text(text, loan);
   if (!read.loan) return refusal_broken(read);
   if (!read.field.empty() || !read.reason.empty() || read.missing) {
     return "opened, yet refused at " + read.field + ": " + read.reason;
   }
-  const Held first = held();
+  const Held first = held(loan);
   if (std::string why = held_broken(*read.loan, first); !why.empty()) return why;
   const std::string saved = loan_file_text(first.loan);
-  const LoanFileRead again = read_loan_file_text(saved);
+  Loan reloaded;
+  const LoanFileRead again = read_loan_file_text(saved, reloaded);
   if (!again.loan) {
     return "the saved loan is refused at \"" + again.field + "\": " + again.reason + "\n" + saved;
   }
-  const Held second = held();
+  const Held second = held(reloaded);
   if (second.loan != first.loan) {
     return "the saved loan opens as another loan:\n" + saved + "opens as\n" +
            loan_file_text(second.loan);

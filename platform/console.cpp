@@ -18,6 +18,14 @@ void remove_backend() {
   installed = nullptr;
 }
 
+BackendInUse::BackendInUse(Backend& b) : previous_(installed) {
+  use_backend(b);
+}
+
+BackendInUse::~BackendInUse() {
+  installed = previous_;
+}
+
 Backend& backend() {
   if (installed == nullptr) throw std::logic_error("no back end installed");
   return *installed;

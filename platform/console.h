@@ -45,6 +45,19 @@ void use_backend(Backend& backend);
 // Takes it away again: every operation below then fails, as before the first
 // use_backend (for work that must run without a screen).
 void remove_backend();
+// Installs |backend| as use_backend does, for as long as it lives; then the
+// one installed before it (or none) is back, with its screen and printer as
+// they stood: for work that borrows a back end of its own, however it ends.
+class BackendInUse {
+ public:
+  explicit BackendInUse(Backend& backend);
+  ~BackendInUse();
+  BackendInUse(const BackendInUse&) = delete;
+  BackendInUse& operator=(const BackendInUse&) = delete;
+
+ private:
+  Backend* previous_;
+};
 Backend& backend();
 TextScreen& screen();
 LinePrinter& printer();

@@ -30,7 +30,7 @@
 #include <string>
 #include <thread>
 
-#include "files/loan_file.h"
+#include "files/open_loan_file.h"
 #include "tests/support/loan_files.h"
 #include "tests/support/scratch.h"
 #include "tests/support/session.h"
@@ -194,7 +194,8 @@ TEST_F(LoanFileCrash, AKillAtAnyMomentOfARunOfSavesLeavesTheOldLoanOrTheNew) {
     SCOPED_TRACE("kill " + std::to_string(kill) + " at " + moment);
 
     const std::string bytes = file_bytes(file);
-    const LoanFileRead read = read_loan_file(path);
+    Loan loan;
+    const LoanFileRead read = read_loan_file(path, loan);
     ASSERT_TRUE(read.loan) << read.field << ": " << read.reason << "\n" << bytes;
     ASSERT_TRUE(bytes == old_loan || bytes == new_loan) << bytes;
     ++(bytes == old_loan ? olds : news);

@@ -13,6 +13,13 @@
 #include "app/menu.h"
 #include "app/start_up.h"
 #include "app/state.h"
+#include "engine/state.h"
+#include "files/csv_writer.h"
+#include "files/print_job.h"
+#include "files/summary.h"
+#include "files/text_writer.h"
+#include "platform/console.h"
+#include "reports/state.h"
 #include "tests/engine/engine_support.h"
 #include "tests/support/golden.h"
 #include "tests/support/session.h"
@@ -51,7 +58,7 @@ const std::string SUB_CENT_REST =
 
 // The loan in the program as an export reads it, ready to export.
 LoanFile hold(const std::string& text) {
-  const LoanFileRead ready = ready_loan(read_loan_file_text(text));
+  const LoanFileRead ready = ready_loan(program_loan, read_loan_file_text(text, program_loan));
   EXPECT_TRUE(ready.loan) << ready.field << ": " << ready.reason;
   return ready.loan.value_or(LoanFile{});
 }
@@ -85,14 +92,14 @@ std::vector<std::vector<std::string>> csv_rows(const std::string& csv) {
 std::string schedule_csv() {
   Output out;
   write_schedule_csv_header(out, false);
-  write_schedule_csv(out, nullptr);
+  write_schedule_csv(out, program_loan, nullptr);
   return std::string(out.written());
 }
 
 std::string year_end_csv() {
   Output out;
   write_year_end_csv_header(out, false);
-  write_year_end_csv(out, nullptr);
+  write_year_end_csv(out, program_loan, nullptr);
   return std::string(out.written());
 }
 
@@ -267,7 +274,8 @@ TEST_P(PrintExport, EqualsOptionPsBytes) {
 
   std::string bytes;
   EXPECT_EQ(
-      print_job_bytes({ExportKind::print, ExportFormat::standard, c.width, c.range}, TODAY, bytes),
+      print_job_bytes(program_loan, {ExportKind::print, ExportFormat::standard, c.width, c.range},
+                      TODAY, bytes),
       "");
   EXPECT_EQ(bytes, s.printed());
   if (c.expected != nullptr) {
@@ -311,10 +319,34 @@ TEST(PrintExportRefuses, WhatPAsksAgainFor) {
 
     std::string bytes;
     EXPECT_EQ(
-        print_job_bytes({ExportKind::print, ExportFormat::standard, 80, c.range}, TODAY, bytes),
+        print_job_bytes(program_loan, {ExportKind::print, ExportFormat::standard, 80, c.range},
+                        TODAY, bytes),
         c.reason);
     EXPECT_EQ(bytes, "") << c.range;
   }
+}
+
+// The job borrows a back end and the reports' state of its own: the
+// program's screen, its printer's width and its page count are as they
+// were, and so is its loan.
+TEST(PrintExportBorrows, NothingOfTheProgramStays) {
+  Session s(TODAY);
+  s.prepare();
+  hold(BALLOON);
+  const Schedule rows = schedule;
+  print_text("the program's screen");
+  reports.printer_width = "132";
+  reports.page_number = 3;
+  std::string bytes;
+  ASSERT_EQ(print_job_bytes(program_loan, {ExportKind::print, ExportFormat::standard, 80, ""},
+                            TODAY, bytes),
+            "");
+  EXPECT_NE(bytes.find("Mortgage Schedule"), std::string::npos);
+  EXPECT_EQ(&backend(), &s.backend());
+  EXPECT_EQ(s.row(1, 1, 20), "the program's screen");
+  EXPECT_EQ(reports.printer_width, "132");
+  EXPECT_EQ(reports.page_number, 3);
+  for (int k = 0; k < SCHEDULE_ROWS; ++k) EXPECT_EQ(schedule.row(k), rows.row(k)) << k;
 }
 
 std::string amount_text(std::int64_t cents) {
@@ -336,7 +368,7 @@ TEST(Summary, ABalloonBesideThePlainSchedule) {
   const LoanFile balloon = hold(BALLOON);
   const std::vector<std::vector<std::string>> rows = csv_rows(schedule_csv());
   LoanSummary summary;
-  ASSERT_EQ(summarise_loan(balloon, summary), "");
+  ASSERT_EQ(summarise_loan(program_loan, balloon, summary), "");
   ASSERT_TRUE(summary.plain);
   EXPECT_EQ(summary.schedule.installments, 27);
   EXPECT_EQ(summary.plain->installments, 36);
@@ -366,6 +398,26 @@ TEST(Summary, ABalloonBesideThePlainSchedule) {
   EXPECT_EQ(words(lines[6]).at(words(lines[6]).size() - 2), amount_text(saved)) << shown;
 }
 
+// The plain schedule is worked out on a loan of its own: the loan
+// summarised, here the program's, keeps its reworked rows, whichever loan
+// was summarised before it.
+TEST(Summary, ThePlainScheduleLeavesTheLoanSummarised) {
+  Session s(TODAY);
+  s.prepare();
+  const LoanFile balloon = hold(BALLOON);
+  const Schedule rows = schedule;
+  const std::vector<RecordedRun> runs = program_loan.recorded_runs;
+  LoanSummary summary;
+  ASSERT_EQ(summarise_loan(program_loan, balloon, summary), "");
+  ASSERT_TRUE(summary.plain);
+  for (int k = 0; k < SCHEDULE_ROWS; ++k) EXPECT_EQ(schedule.row(k), rows.row(k)) << k;
+  EXPECT_EQ(program_loan.recorded_runs, runs);
+  LoanSummary again;
+  ASSERT_EQ(summarise_loan(program_loan, balloon, again), "");
+  EXPECT_EQ(again.schedule.installments, summary.schedule.installments);
+  EXPECT_EQ(again.plain->total_interest, summary.plain->total_interest);
+}
+
 // A rework that costs more interest says so; a loan without reworks has no
 // plain schedule beside it.
 TEST(Summary, InterestAddedAndNoReworks) {
@@ -376,13 +428,13 @@ TEST(Summary, InterestAddedAndNoReworks) {
                 R"(, "calculation": {"count": 36}, "reworks": [{"option": "B", "installment": 5,
  "amount": "0", "entry": "total", "length": 36}])");
   LoanSummary summary;
-  ASSERT_EQ(summarise_loan(hold(zero_at_5), summary), "");
+  ASSERT_EQ(summarise_loan(program_loan, hold(zero_at_5), summary), "");
   EXPECT_LT(interest_saved_cents(summary), 0);
   Output text;
   write_summary_text(text, summary);
   EXPECT_EQ(words(split(std::string(text.written()), "\n").at(6)).back(), "added");
 
-  ASSERT_EQ(summarise_loan(hold(SAMPLE), summary), "");
+  ASSERT_EQ(summarise_loan(program_loan, hold(SAMPLE), summary), "");
   EXPECT_FALSE(summary.plain);
   Output plain;
   write_summary_csv(plain, summary, nullptr);
@@ -415,7 +467,7 @@ TEST(Summary, FinalInstallmentWhereTheBalanceShowsZero) {
           last[2], last[3], last[5], last[4], last[6], last[7]}));
 
   LoanSummary summary;
-  ASSERT_EQ(summarise_loan(loan, summary), "");
+  ASSERT_EQ(summarise_loan(program_loan, loan, summary), "");
   ASSERT_TRUE(summary.plain);
   EXPECT_EQ(summary.schedule.installments, 57);
   EXPECT_EQ(amount_text(summary.schedule.final_payment.cents), last[2]);

@@ -2,8 +2,6 @@
 // again in a new program to the same schedule and print, a missing file
 // created at the first change, a failed save told, and X and I coming back
 // to the file.
-#include "files/loan_file.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "app/start_screen.h"
 #include "engine/schedule.h"
 #include "engine/state.h"
+#include "files/open_loan_file.h"
 #include "tests/support/loan_files.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/scratch.h"
@@ -137,7 +136,7 @@ TEST_P(LoanFileRoundTrip, OpensToTheSameScheduleAndPrint) {
   EXPECT_EQ(schedule_dump(), rows);
   EXPECT_EQ(printed_job(second), job);
   EXPECT_EQ(file_bytes(path), saved);
-  EXPECT_EQ(loan_file_text(current_loan()), saved);
+  EXPECT_EQ(loan_file_text(current_loan(program_loan)), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, LoanFileRoundTrip, testing::ValuesIn(ROUND_TRIPS),

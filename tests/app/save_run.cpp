@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "files/loan_file.h"
+#include "files/open_loan_file.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 

@@ -13,6 +13,8 @@
 
 #include "engine/schedule.h"
 #include "engine/state.h"
+#include "files/atomic_file.h"
+#include "files/open_loan_file.h"
 #include "tests/support/loan_files.h"
 #include "tests/support/scratch.h"
 
@@ -93,20 +95,22 @@ class BadLoanFile : public testing::TestWithParam<BadFile> {};
 }  // namespace
 
 TEST(GoodLoanFile, ReadsAndReplaysItsRuns) {
-  const LoanFileRead read = read_loan_file_text(GOOD);
+  Loan loan;
+  const LoanFileRead read = read_loan_file_text(GOOD, loan);
   ASSERT_TRUE(read.loan) << read.field << ": " << read.reason;
-  EXPECT_EQ(read.loan->texts[TERM_YEARS], loan_terms.term_years());
+  EXPECT_EQ(read.loan->texts[TERM_YEARS], loan.terms.term_years());
   EXPECT_EQ(read.loan->texts[LOAN_DATE], "01-23-2027");
   EXPECT_EQ(read.loan->texts[COMPOUNDS_PER_YEAR], "2");
   EXPECT_EQ(read.loan->runs.size(), 3u);
-  EXPECT_EQ(schedule.row(1).cost, 37.45);
-  EXPECT_EQ(schedule.row(12).amount, 1150.0);
-  EXPECT_EQ(program_loan.recorded_runs.size(), 3u);
+  EXPECT_EQ(loan.schedule.row(1).cost, 37.45);
+  EXPECT_EQ(loan.schedule.row(12).amount, 1150.0);
+  EXPECT_EQ(loan.recorded_runs.size(), 3u);
 }
 
 TEST_P(BadLoanFile, IsRefusedWithTheFieldAndTheReason) {
   const BadFile& c = GetParam();
-  const LoanFileRead read = read_loan_file_text(c.text);
+  Loan loan;
+  const LoanFileRead read = read_loan_file_text(c.text, loan);
   EXPECT_FALSE(read.loan);
   EXPECT_EQ(read.field, c.field);
   if (c.reason.empty()) {
@@ -141,9 +145,10 @@ TEST(LoanFileLength, IsHeldAfterOpening) {
        replaced(weekly_over_31_years, "  ]\n}", "  ],\n  \"length\": 1620\n}"), 1620},
   };
   for (const Case& c : cases) {
-    const LoanFileRead read = read_loan_file_text(c.text);
+    Loan loan;
+    const LoanFileRead read = read_loan_file_text(c.text, loan);
     ASSERT_TRUE(read.loan) << c.name << ": " << read.field << ": " << read.reason;
-    EXPECT_EQ(schedule_length(program_loan), c.length) << c.name;
+    EXPECT_EQ(schedule_length(loan), c.length) << c.name;
   }
 }
 
@@ -153,9 +158,10 @@ TEST(ReadmeExample, Opens) {
   const std::size_t start = readme.find("```json\n");
   ASSERT_NE(start, std::string::npos);
   const std::size_t end = readme.find("```\n", start + 8);
-  const LoanFileRead read = read_loan_file_text(readme.substr(start + 8, end - start - 8));
+  Loan loan;
+  const LoanFileRead read = read_loan_file_text(readme.substr(start + 8, end - start - 8), loan);
   EXPECT_TRUE(read.loan) << read.field << ": " << read.reason;
-  EXPECT_EQ(program_loan.recorded_runs.size(), 3u);
+  EXPECT_EQ(loan.recorded_runs.size(), 3u);
 }
 
 TEST_F(LoanFileTest, AFileOverOneMebibyteIsRefusedUnread) {

@@ -50,7 +50,8 @@ TEST(LoanFileSeeds, OpenAndAreRefusedInMany) {
   int opened = 0;
   std::vector<std::string> reasons;
   for (const auto& path : inputs_in(SEEDS)) {
-    const LoanFileRead read = read_loan_file_text(file_bytes(path));
+    Loan loan;
+    const LoanFileRead read = read_loan_file_text(file_bytes(path), loan);
     if (read.loan) {
       ++opened;
     } else if (std::find(reasons.begin(), reasons.end(), read.reason) == reasons.end()) {

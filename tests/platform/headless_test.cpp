@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/keys.h"
 #include "tests/support/golden.h"
 #include "tests/support/session.h"
@@ -36,6 +38,41 @@ TEST(HeadlessBackend, PollsCountOnceTheKeyIsNext) {
   EXPECT_EQ(b.read_key(screen), "");
   EXPECT_EQ(b.read_key(screen), "b");
   EXPECT_EQ(b.read_key(screen), "");
+}
+
+// A back end borrowed for a while gives the screen back to the one installed
+// before it (or to none), as it stood, whether the work returns or throws.
+TEST(BackendInUse, PutsTheBackEndBeforeItBack) {
+  for (const bool one_before : {false, true}) {
+    for (const bool throws : {false, true}) {
+      SCOPED_TRACE(std::string(one_before ? "one before" : "none before") +
+                   (throws ? ", a throw" : ", a return"));
+      HeadlessBackend before;
+      if (one_before) {
+        use_backend(before);
+        print_text("kept");
+      } else {
+        remove_backend();
+      }
+      try {
+        HeadlessBackend borrowed;
+        const BackendInUse in_use(borrowed);
+        EXPECT_EQ(&backend(), &borrowed);
+        EXPECT_EQ(screen().text(1, 1, 4), "    ");
+        print_text("lent");
+        if (throws) throw std::runtime_error("the work failed");
+      } catch (const std::runtime_error&) {
+        EXPECT_TRUE(throws);
+      }
+      if (one_before) {
+        EXPECT_EQ(&backend(), &before);
+        EXPECT_EQ(screen().text(1, 1, 4), "kept");
+      } else {
+        EXPECT_THROW(backend(), std::logic_error);
+      }
+    }
+  }
+  remove_backend();
 }
 
 TEST(Session, EachSessionReadsItsOwnScreen) {

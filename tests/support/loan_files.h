@@ -9,7 +9,7 @@
 
 #include "engine/operations.h"
 #include "engine/state.h"
-#include "files/loan_file.h"
+#include "files/open_loan_file.h"
 #include "tests/support/scratch.h"
 
 inline const std::string GOOD = R"({

@@ -17,7 +17,7 @@
 #include "app/program.h"
 #include "engine/schedule.h"
 #include "engine/state.h"
-#include "files/loan_file.h"
+#include "files/open_loan_file.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "reports/state.h"
@@ -234,7 +234,7 @@ Sections decode_sections(const std::string& text) {
 }
 
 std::string round_trip_difference(const std::string& probe_path, const std::string& today) {
-  const std::string text = loan_file_text(current_loan());
+  const std::string text = loan_file_text(current_loan(program_loan));
   const ScratchDirectory dir;
   const std::string path = (dir / "loan.json").string();
   std::ofstream file(path, std::ios::binary);

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "app/program.h"
-#include "files/loan_file.h"
+#include "engine/state.h"
+#include "files/open_loan_file.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "tests/support/round_trip.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     std::cerr << "the program failed: " << out.failure_text << '\n';
     return 1;
   }
-  sections["replayed"] = loan_file_text(current_loan());
+  sections["replayed"] = loan_file_text(current_loan(program_loan));
   sections["schedule"] = schedule_dump();
   sections.merge(print_jobs_here(today));
   std::cout << encode_sections(sections) << std::flush;

@@ -12,7 +12,7 @@
 #include "engine/operations.h"
 #include "engine/schedule.h"
 #include "engine/state.h"
-#include "files/loan_file.h"
+#include "files/open_loan_file.h"
 #include "fuzz/key_driver.h"
 #include "tests/support/golden.h"
 #include "tests/support/round_trip.h"
@@ -73,7 +73,8 @@ bool schedule_of_recorded_runs() {
 // on without a change) has been round already.
 bool round_already(const std::string& today) {
   static std::set<std::string> seen;
-  return !seen.insert(today + "\n" + loan_file_text(current_loan()) + schedule_dump()).second;
+  return !seen.insert(today + "\n" + loan_file_text(current_loan(program_loan)) + schedule_dump())
+              .second;
 }
 }  // namespace
 

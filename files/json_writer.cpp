@@ -1,0 +1,134 @@
+#include "files/json_writer.h"
+
+#include <array>
+#include <charconv>
+
+#include "engine/schedule.h"
+#include "files/export_columns.h"
+#include "reports/year_end.h"
+#include "shell/numbers.h"
+
+namespace {
+// The amounts of one JSON row after its leading members.
+void json_amounts(Output& out, const std::array<const char*, 6>& names,
+                  const std::array<double, 6>& amounts) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    out.put(',');
+    out.json_text(names[i]);
+    out.put(':');
+    out.amount(amounts[i]);
+  }
+  out.put('}');
+}
+
+// A JSON number of two decimals.
+void json_amount(Output& out, const char* key, ShownAmount a) {
+  out.json_text(key);
+  out.put(':');
+  out.amount(a);
+}
+
+void json_whole(Output& out, const char* key, std::int64_t n) {
+  out.json_text(key);
+  out.put(':');
+  out.whole(n);
+}
+
+void json_summary(Output& out, const ScheduleSummary& s) {
+  out.put('{');
+  json_amount(out, "regular_payment", s.regular_payment);
+  out.put(',');
+  json_whole(out, "installments", s.installments);
+  out.text(",\"final_due_date\":\"");
+  out.date(s.final_year, s.final_month, s.final_day);
+  out.text("\",");
+  json_amount(out, "final_payment", s.final_payment);
+  out.put(',');
+  json_amount(out, "total_paid", s.total_paid);
+  out.put(',');
+  json_amount(out, "total_interest", s.total_interest);
+  out.put('}');
+}
+
+void json_schedule_rows(Output& out, const Loan& loan) {
+  out.text("\"rows\":[");
+  const int last = reported_final_installment(loan);
+  for (int i = 1; i <= last; ++i) {
+    const Installment& r = loan.schedule.row(i);
+    if (i > 1) out.put(',');
+    out.text("{\"installment\":");
+    out.whole(i);
+    out.text(",\"due_date\":\"");
+    out.date(r.due_year, r.due_month, r.due_day);
+    out.put('"');
+    json_amounts(out, SCHEDULE_AMOUNTS, schedule_amounts(r));
+    out.flush_if_full();
+  }
+  out.put(']');
+}
+
+void json_year_rows(Output& out, const Loan& loan) {
+  out.text("\"years\":[");
+  bool first = true;
+  for (const YearEndLine& y : year_end_lines(loan)) {
+    if (!first) out.put(',');
+    first = false;
+    out.text("{\"year\":");
+    out.whole(y.year);
+    json_amounts(out, YEAR_END_AMOUNTS, year_end_amounts(y));
+  }
+  out.put(']');
+}
+
+// The derived figures of the loan's terms.
+void json_figures(Output& out, const Loan& loan) {
+  const LoanTerms& terms = loan.terms;
+  out.text("\"figures\":{");
+  json_amount(out, "regular_payment", shown_amount(terms.regular_payment));
+  out.put(',');
+  json_whole(out, "payment_count", whole_number(terms.payment_count));
+  out.text(",\"periodic_rate\":");
+  char digits[32];
+  const auto written = std::to_chars(digits, digits + sizeof digits, terms.periodic_rate);
+  out.text({digits, static_cast<std::size_t>(written.ptr - digits)});
+  out.put(',');
+  json_whole(out, "installments", reported_final_installment(loan));
+  out.text("},");
+}
+}  // namespace
+
+void write_json(Output& out, const ExportRequest& request, const Loan& loan, const LoanFile& file,
+                const std::string* id, const LoanSummary* summary) {
+  out.put('{');
+  if (id != nullptr) {
+    out.text("\"id\":");
+    out.text(*id);
+    out.put(',');
+  }
+  out.text("\"loan\":");
+  out.text(loan_file_json(file).dump());
+  out.put(',');
+  if (summary != nullptr) {
+    out.text("\"summary\":");
+    json_summary(out, summary->schedule);
+    if (summary->plain) {
+      out.text(",\"plain\":");
+      json_summary(out, *summary->plain);
+      out.text(",\"difference\":{");
+      json_amount(out, "interest_saved", from_cents(interest_saved_cents(*summary)));
+      out.put(',');
+      json_whole(out, "installments_saved", installments_saved(*summary));
+      out.put(',');
+      json_whole(out, "payoff_days_earlier", payoff_days_earlier(*summary));
+      out.put('}');
+    }
+  } else {
+    json_figures(out, loan);
+    if (request.kind == ExportKind::year_end) {
+      json_year_rows(out, loan);
+    } else {
+      json_schedule_rows(out, loan);
+    }
+  }
+  out.text("}\n");
+}

@@ -1,0 +1,72 @@
+#include "files/summary.h"
+
+#include "engine/schedule.h"
+#include "shell/dates.h"
+
+namespace {
+std::int64_t signed_cents(ShownAmount a) {
+  return a.negative ? -a.cents : a.cents;
+}
+
+ScheduleSummary summary_of_schedule(const Loan& loan) {
+  const Schedule& rows = loan.schedule;
+  ScheduleSummary s;
+  s.installments = reported_final_installment(loan);
+  double paid = 0;
+  for (int i = 1; i <= s.installments; ++i) paid += rows.row(i).amount;
+  const Installment& last = rows.row(s.installments);
+  s.final_year = last.due_year;
+  s.final_month = last.due_month;
+  s.final_day = last.due_day;
+  s.final_payment = shown_amount(last.amount);
+  s.total_paid = shown_amount(paid);
+  s.total_interest = shown_amount(last.cost_to_date);
+  return s;
+}
+}  // namespace
+
+ShownAmount from_cents(std::int64_t cents) {
+  return {cents < 0 ? -cents : cents, cents < 0};
+}
+
+std::string summarise_loan(const Loan& loan, const LoanFile& file, LoanSummary& summary) {
+  summary = LoanSummary{};
+  summary.schedule = summary_of_schedule(loan);
+  // The plain schedule: the calculation alone, on the terms it was made on.
+  LoanFile plain;
+  plain.texts = file.texts;
+  if (!file.runs.empty()) {
+    plain.runs = {file.runs.front()};
+    if (file.runs.front().terms) plain.texts = *file.runs.front().terms;
+  }
+  Loan plain_loan;
+  if (const LoanFileRead done = load_loan(plain_loan, plain); !done.reason.empty()) {
+    return done.reason;
+  }
+  if (const LoanFileRead ready = ready_loan(plain_loan, {plain, {}, {}}); !ready.loan) {
+    return ready.reason;
+  }
+  ScheduleSummary plain_summary = summary_of_schedule(plain_loan);
+  plain_summary.regular_payment = shown_amount(plain_loan.terms.regular_payment);
+  summary.schedule.regular_payment = plain_summary.regular_payment;
+  if (file.runs.size() > 1) summary.plain = plain_summary;
+  return {};
+}
+
+std::int64_t interest_saved_cents(const LoanSummary& s) {
+  if (!s.plain) return 0;
+  return signed_cents(s.plain->total_interest) - signed_cents(s.schedule.total_interest);
+}
+
+int installments_saved(const LoanSummary& s) {
+  if (!s.plain) return 0;
+  return s.plain->installments - s.schedule.installments;
+}
+
+long payoff_days_earlier(const LoanSummary& s) {
+  if (!s.plain) return 0;
+  const ScheduleSummary& a = *s.plain;
+  const ScheduleSummary& b = s.schedule;
+  return day_number(a.final_year, a.final_month, a.final_day) -
+         day_number(b.final_year, b.final_month, b.final_day);
+}

@@ -1,0 +1,43 @@
+// The key figures of a loan's schedule, and, when the loan holds reworks,
+// those of its plain schedule (the calculation alone, on its own terms)
+// beside them, with the differences.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/loan.h"
+#include "files/loan_file.h"
+#include "files/output.h"
+
+// The key figures of one schedule, to the cent as shown.
+struct ScheduleSummary {
+  ShownAmount regular_payment;
+  int installments = 0;
+  int final_year = 0;
+  int final_month = 0;
+  int final_day = 0;
+  ShownAmount final_payment;
+  ShownAmount total_paid;
+  ShownAmount total_interest;
+};
+// The loan's summary, and the plain schedule's beside it when the loan
+// holds reworks.
+struct LoanSummary {
+  ScheduleSummary schedule;
+  std::optional<ScheduleSummary> plain;
+};
+// Reads the figures off |loan|, which was read from |file|; the plain
+// schedule is calculated from |file| on a loan of its own. The reason it
+// failed, or empty.
+std::string summarise_loan(const Loan& loan, const LoanFile& file, LoanSummary& summary);
+// The differences, plain less reworked: interest saved (negative when the
+// reworks add interest), installments saved, and the days by which the
+// payoff comes earlier (negative when later).
+std::int64_t interest_saved_cents(const LoanSummary& s);
+int installments_saved(const LoanSummary& s);
+long payoff_days_earlier(const LoanSummary& s);
+
+// A whole number of cents as the amount it shows.
+ShownAmount from_cents(std::int64_t cents);
