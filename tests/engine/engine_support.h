@@ -27,15 +27,18 @@ struct LoanTexts {
 
 inline const LoanTexts SAMPLE_LOAN{"4000.00", "3.0", "11.50", "2", "12"};
 
-// Puts the texts into the terms and derives the figures, as the terms
-// screen does after each field.
+// Puts the texts into |terms| (the program's, unless another is given) and
+// derives the figures, as the terms screen does after each field.
+inline void enter_terms(LoanTerms& terms, const LoanTexts& t) {
+  terms.loan_amount() = t.amount;
+  terms.term_years() = t.years;
+  terms.nominal_rate() = t.rate;
+  terms.compounds_per_year() = t.compounds;
+  terms.payments_per_year() = t.payments;
+  derive_loan_figures(terms);
+}
 inline void enter_terms(const LoanTexts& t) {
-  loan_terms.loan_amount() = t.amount;
-  loan_terms.term_years() = t.years;
-  loan_terms.nominal_rate() = t.rate;
-  loan_terms.compounds_per_year() = t.compounds;
-  loan_terms.payments_per_year() = t.payments;
-  derive_loan_figures(loan_terms);
+  enter_terms(loan_terms, t);
 }
 
 // Table cases are named by their name member, in test names and failures.
@@ -49,12 +52,16 @@ std::string case_name(const testing::TestParamInfo<Case>& info) {
   }
 
 // Rows after the final installment k up to count are emptied: they pay
-// nothing and owe nothing.
-inline void expect_emptied_after(int k, int count) {
+// nothing and owe nothing (in the program's schedule, unless another is
+// given).
+inline void expect_emptied_after(const Schedule& rows, int k, int count) {
   for (int i = k + 1; i <= count; ++i) {
-    EXPECT_EQ(schedule.row(i).amount, 0.0) << i;
-    EXPECT_EQ(schedule.row(i).balance, 0.0) << i;
+    EXPECT_EQ(rows.row(i).amount, 0.0) << i;
+    EXPECT_EQ(rows.row(i).balance, 0.0) << i;
   }
+}
+inline void expect_emptied_after(int k, int count) {
+  expect_emptied_after(schedule, k, count);
 }
 
 class EngineTest : public testing::Test {

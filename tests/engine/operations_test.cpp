@@ -17,7 +17,6 @@
 #include "shell/refusal_note.h"
 #include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
-#include "terms/state.h"
 #include "tests/engine/engine_support.h"
 #include "tests/support/session.h"
 
@@ -71,44 +70,45 @@ TEST_P(NoScreen, OperationsGiveTheSessionsSchedule) {
     shown_length = schedule_length(program_loan);
   }
 
-  // The same terms, with nothing to draw on: any screen call would throw.
+  // The same terms on a loan of the test's own, with nothing to draw on:
+  // any screen call would throw.
   remove_backend();
   ASSERT_THROW(screen(), std::logic_error);
-  reset_terms_state();
-  reset_engine_state();
-  load_sample_loan(loan_terms);
-  loan_terms.first_payment_date() = first_payment_date;
-  derive_loan_figures(loan_terms);
+  Loan loan;
+  load_sample_loan(loan.terms);
+  loan.terms.first_payment_date() = first_payment_date;
+  derive_loan_figures(loan.terms);
 
-  const RunResult calculated = calculate_installments(program_loan, c.calculation);
+  const RunResult calculated = calculate_installments(loan, c.calculation);
   ASSERT_TRUE(calculated.done()) << calculated.reason;
   EXPECT_EQ(calculated.final_installment, c.calculation.count);
-  const RunResult range = apply_alternate_amount(program_loan, c.range);
+  const RunResult range = apply_alternate_amount(loan, c.range);
   ASSERT_TRUE(range.done()) << range.reason;
-  const RunResult balloon = apply_balloon_entry(program_loan, c.balloon);
+  const RunResult balloon = apply_balloon_entry(loan, c.balloon);
   ASSERT_TRUE(balloon.done()) << balloon.reason;
   EXPECT_EQ(balloon.final_installment, shown.final_installment(static_cast<int>(shown_length)));
 
-  EXPECT_EQ(schedule_length(program_loan), shown_length);
-  EXPECT_EQ(schedule.dated_rows, shown.dated_rows);
-  EXPECT_TRUE(schedule.schedule_ready);
+  EXPECT_EQ(schedule_length(loan), shown_length);
+  EXPECT_EQ(loan.schedule.dated_rows, shown.dated_rows);
+  EXPECT_TRUE(loan.schedule.schedule_ready);
   for (int k = 0; k < SCHEDULE_ROWS; ++k) {
-    EXPECT_EQ(schedule.row(k), shown.row(k)) << "row " << k;
+    EXPECT_EQ(loan.schedule.row(k), shown.row(k)) << "row " << k;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, NoScreen, testing::ValuesIn(RUNS), case_name<RunsCase>);
 
+// The runs on a loan of the test's own: the sample loan, due from
+// 1992-04-07, with nothing to draw on.
 class OperationsTest : public testing::Test {
  protected:
   void SetUp() override {
     remove_backend();
-    reset_terms_state();
-    reset_engine_state();
-    load_sample_loan(loan_terms);
-    loan_terms.first_payment_date() = "04-07-1992";
-    derive_loan_figures(loan_terms);
+    load_sample_loan(loan.terms);
+    loan.terms.first_payment_date() = "04-07-1992";
+    derive_loan_figures(loan.terms);
   }
+  Loan loan;
 };
 
 // A first cost so low that installment 1 repays the whole loan leaves
@@ -127,18 +127,18 @@ TEST_F(OperationsTest, FirstCostThatRepaysAtOnceIsRefusedFromTwoInstallments) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " at " + std::to_string(c.first_cost));
-    reset_engine_state();
-    const RunResult run = calculate_installments(program_loan, {c.count, {c.first_cost, nullptr}});
+    loan.schedule = Schedule{};
+    const RunResult run = calculate_installments(loan, {c.count, {c.first_cost, nullptr}});
     if (c.refused) {
       EXPECT_EQ(run.refusal, Refusal::first_cost);
       EXPECT_EQ(run.reason,
                 "Type an interest cost above -3868.60: a lower one repays the loan at once.");
-      EXPECT_EQ(schedule.row(1).amount, 0.0);
-      EXPECT_FALSE(schedule.schedule_ready);
+      EXPECT_EQ(loan.schedule.row(1).amount, 0.0);
+      EXPECT_FALSE(loan.schedule.schedule_ready);
     } else {
       EXPECT_TRUE(run.done()) << run.reason;
-      EXPECT_EQ(schedule.row(1).cost, c.first_cost);
-      EXPECT_EQ(schedule.row(schedule.final_installment(c.count)).balance, 0.0);
+      EXPECT_EQ(loan.schedule.row(1).cost, c.first_cost);
+      EXPECT_EQ(loan.schedule.row(loan.schedule.final_installment(c.count)).balance, 0.0);
     }
   }
 }
@@ -165,8 +165,8 @@ TEST_F(EngineTest, FirstCostThatRepaysAtOnceIsAskedAgainForTwoInstallments) {
 
 // What each run refuses, and that a refused run changes nothing.
 TEST_F(OperationsTest, RefusalsLeaveTheScheduleAsItWas) {
-  ASSERT_TRUE(calculate_installments(program_loan, {36, {}}).done());
-  const Schedule kept = schedule;
+  ASSERT_TRUE(calculate_installments(loan, {36, {}}).done());
+  const Schedule kept = loan.schedule;
   struct Case {
     const char* name;
     RunResult run;
@@ -174,19 +174,19 @@ TEST_F(OperationsTest, RefusalsLeaveTheScheduleAsItWas) {
     std::string reason;
   };
   const std::vector<Case> cases = {
-      {"count_of_0", calculate_installments(program_loan, {0, {}}), Refusal::count,
+      {"count_of_0", calculate_installments(loan, {0, {}}), Refusal::count,
        "Type a number of payments from 1 to 36."},
-      {"count_of_37", calculate_installments(program_loan, {37, {}}), Refusal::count,
+      {"count_of_37", calculate_installments(loan, {37, {}}), Refusal::count,
        "Type a number of payments from 1 to 36."},
-      {"start_of_37", apply_alternate_amount(program_loan, {150, 37, {}}), Refusal::installment,
+      {"start_of_37", apply_alternate_amount(loan, {150, 37, {}}), Refusal::installment,
        "Type a payment number from 1 to 36."},
-      {"start_of_0.5", apply_alternate_amount(program_loan, {150, 0.5, {}}), Refusal::installment,
+      {"start_of_0.5", apply_alternate_amount(loan, {150, 0.5, {}}), Refusal::installment,
        "Type a payment number from 1 to 36."},
-      {"installment_0", apply_balloon_entry(program_loan, {0, 100, false}), Refusal::installment,
+      {"installment_0", apply_balloon_entry(loan, {0, 100, false}), Refusal::installment,
        "Type an installment from 1 to 36."},
-      {"installment_37", apply_balloon_entry(program_loan, {37, 100, false}), Refusal::installment,
+      {"installment_37", apply_balloon_entry(loan, {37, 100, false}), Refusal::installment,
        "Type an installment from 1 to 36."},
-      {"first_cost_in_r", apply_alternate_amount(program_loan, {150, 1, {-4000.0, nullptr}}),
+      {"first_cost_in_r", apply_alternate_amount(loan, {150, 1, {-4000.0, nullptr}}),
        Refusal::first_cost,
        "Type an interest cost above -3850.00: a lower one repays the loan at once."},
   };
@@ -196,56 +196,56 @@ TEST_F(OperationsTest, RefusalsLeaveTheScheduleAsItWas) {
     EXPECT_EQ(c.run.reason, c.reason);
     EXPECT_EQ(c.run.final_installment, 0);
   }
-  for (int k = 0; k < SCHEDULE_ROWS; ++k) EXPECT_EQ(schedule.row(k), kept.row(k)) << k;
+  for (int k = 0; k < SCHEDULE_ROWS; ++k) EXPECT_EQ(loan.schedule.row(k), kept.row(k)) << k;
 
   // Paid off at 23, R starts no later.
-  ASSERT_TRUE(apply_alternate_amount(program_loan, {200, 1, {}}).done());
-  const RunResult late = apply_alternate_amount(program_loan, {150, 24, {}});
+  ASSERT_TRUE(apply_alternate_amount(loan, {200, 1, {}}).done());
+  const RunResult late = apply_alternate_amount(loan, {150, 24, {}});
   EXPECT_EQ(late.refusal, Refusal::start_after_repaid);
   EXPECT_EQ(late.reason, "Type a payment number from 1 to 23: the loan is repaid at payment 23.");
 
-  loan_terms.nominal_rate() = "-5";
-  derive_loan_figures(loan_terms);
-  const RunResult figures = apply_balloon_entry(program_loan, {5, 100, false});
+  loan.terms.nominal_rate() = "-5";
+  derive_loan_figures(loan.terms);
+  const RunResult figures = apply_balloon_entry(loan, {5, 100, false});
   EXPECT_EQ(figures.refusal, Refusal::figures);
-  EXPECT_EQ(figures.reason, loan_figures_refusal(loan_terms));
+  EXPECT_EQ(figures.reason, loan_figures_refusal(loan.terms));
 }
 
 // A balance that would grow beyond what can be held to the cent puts the
 // schedule back as it was before the run.
 TEST_F(OperationsTest, MoneyLimitPutsTheScheduleBack) {
-  ASSERT_TRUE(calculate_installments(program_loan, {36, {}}).done());
-  const Schedule kept = schedule;
-  loan_terms.nominal_rate() = "2500";
-  loan_terms.compounds_per_year() = "365";
-  derive_loan_figures(loan_terms);
-  ASSERT_TRUE(loan_figures_valid(loan_terms));
-  const RunResult run = calculate_installments(program_loan, {36, {}});
+  ASSERT_TRUE(calculate_installments(loan, {36, {}}).done());
+  const Schedule kept = loan.schedule;
+  loan.terms.nominal_rate() = "2500";
+  loan.terms.compounds_per_year() = "365";
+  derive_loan_figures(loan.terms);
+  ASSERT_TRUE(loan_figures_valid(loan.terms));
+  const RunResult run = calculate_installments(loan, {36, {}});
   EXPECT_EQ(run.refusal, Refusal::money_limit);
   EXPECT_EQ(run.reason, "The balance would grow too large to be held to the cent.");
-  for (int k = 0; k < SCHEDULE_ROWS; ++k) EXPECT_EQ(schedule.row(k), kept.row(k)) << k;
+  for (int k = 0; k < SCHEDULE_ROWS; ++k) EXPECT_EQ(loan.schedule.row(k), kept.row(k)) << k;
 }
 
 // The count calculated is the schedule's length until the terms are
 // derived again, whatever they then are; R and B never shorten it.
 TEST_F(OperationsTest, LengthFollowsTheRunsUntilTheTermsAreDerived) {
-  ASSERT_TRUE(calculate_installments(program_loan, {12, {}}).done());
-  EXPECT_EQ(schedule_length(program_loan), 12);
-  EXPECT_EQ(loan_terms.payment_count, 36.0f);
-  ASSERT_TRUE(apply_alternate_amount(program_loan, {500, 1, {}}).done());
-  EXPECT_LT(schedule.final_installment(12), 10);
-  ASSERT_TRUE(apply_balloon_entry(program_loan, {10, 0, true}).done());
-  EXPECT_EQ(schedule_length(program_loan), 12);
-  derive_loan_figures(loan_terms);
-  EXPECT_EQ(schedule_length(program_loan), 36);
+  ASSERT_TRUE(calculate_installments(loan, {12, {}}).done());
+  EXPECT_EQ(schedule_length(loan), 12);
+  EXPECT_EQ(loan.terms.payment_count, 36.0f);
+  ASSERT_TRUE(apply_alternate_amount(loan, {500, 1, {}}).done());
+  EXPECT_LT(loan.schedule.final_installment(12), 10);
+  ASSERT_TRUE(apply_balloon_entry(loan, {10, 0, true}).done());
+  EXPECT_EQ(schedule_length(loan), 12);
+  derive_loan_figures(loan.terms);
+  EXPECT_EQ(schedule_length(loan), 36);
 
-  loan_terms.payments_per_year() = "52";
-  loan_terms.term_years() = "30";
-  derive_loan_figures(loan_terms);
-  EXPECT_EQ(schedule_length(program_loan), 1560);
-  ASSERT_TRUE(apply_balloon_entry(program_loan, {600, 0, true}).done());
-  EXPECT_EQ(schedule_length(program_loan), 600);
-  EXPECT_EQ(loan_terms.payment_count, 1560.0f);
+  loan.terms.payments_per_year() = "52";
+  loan.terms.term_years() = "30";
+  derive_loan_figures(loan.terms);
+  EXPECT_EQ(schedule_length(loan), 1560);
+  ASSERT_TRUE(apply_balloon_entry(loan, {600, 0, true}).done());
+  EXPECT_EQ(schedule_length(loan), 600);
+  EXPECT_EQ(loan.terms.payment_count, 1560.0f);
 }
 
 // A rework that leaves a rest below half a cent (it shows as 0.00) ends the
@@ -258,7 +258,7 @@ TEST_F(OperationsTest, ARestBelowACentEndsTheScheduleWhereItShows) {
     const char* name;
     LoanTexts terms;
     int count;
-    std::function<void()> reworks;
+    std::function<void(Loan&)> reworks;
     int final_installment;
     double final_payment;
   };
@@ -269,9 +269,9 @@ TEST_F(OperationsTest, ARestBelowACentEndsTheScheduleWhereItShows) {
       {"two_entries_of_b",
        {"494302", "15", "7.060", "12", "4"},
        60,
-       [] {
-         ASSERT_TRUE(apply_balloon_entry(program_loan, {39, 32650, false}).done());
-         ASSERT_TRUE(apply_balloon_entry(program_loan, {18, 13457.44, true}).done());
+       [](Loan& loan) {
+         ASSERT_TRUE(apply_balloon_entry(loan, {39, 32650, false}).done());
+         ASSERT_TRUE(apply_balloon_entry(loan, {18, 13457.44, true}).done());
        },
        57,
        7619.02},
@@ -280,24 +280,24 @@ TEST_F(OperationsTest, ARestBelowACentEndsTheScheduleWhereItShows) {
       {"r_amount_typed_to_the_tenth_of_a_cent",
        {"4000.00", "3.0", "11.50", "2", "12"},
        36,
-       [] {
-         ASSERT_TRUE(apply_alternate_amount(program_loan, {261.517, 35, {}}).done());
+       [](Loan& loan) {
+         ASSERT_TRUE(apply_alternate_amount(loan, {261.517, 35, {}}).done());
        },
        35,
        261.52},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    enter_terms(c.terms);
-    ASSERT_TRUE(calculate_installments(program_loan, {c.count, {}}).done());
-    c.reworks();
-    EXPECT_EQ(schedule.final_installment(c.count), c.final_installment);
-    const Installment& last = schedule.row(c.final_installment);
+    enter_terms(loan.terms, c.terms);
+    ASSERT_TRUE(calculate_installments(loan, {c.count, {}}).done());
+    c.reworks(loan);
+    EXPECT_EQ(loan.schedule.final_installment(c.count), c.final_installment);
+    const Installment& last = loan.schedule.row(c.final_installment);
     EXPECT_EQ(last.balance, 0.0);
     EXPECT_EQ(round_cents(last.amount), c.final_payment);
     EXPECT_NEAR(last.principal_paid, last.amount - last.cost, 1e-9);
     EXPECT_NEAR(last.principal_to_date, text_value(c.terms.amount), 1e-6);
-    expect_emptied_after(c.final_installment, c.count);
+    expect_emptied_after(loan.schedule, c.final_installment, c.count);
   }
 }
 
