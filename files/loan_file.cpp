@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
@@ -70,18 +71,40 @@ std::string count_text(double count) {
   return std::to_string(static_cast<long>(count));
 }
 
-// MM-DD-YYYY as ISO 8601 and back.
-std::string iso_date(const std::string& date) {
-  if (date.size() != 10) return date;
+// Whether the characters of |s| at |at| are all digits.
+bool digits_at(std::string_view s, std::initializer_list<std::size_t> at) {
+  for (std::size_t i : at) {
+    if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
+  }
+  return true;
+}
+
+bool iso_form(std::string_view s) {
+  return s.size() == 10 && s[4] == '-' && s[7] == '-' && digits_at(s, {0, 1, 2, 3, 5, 6, 8, 9});
+}
+
+// MM-DD-YYYY in digits, as the terms screen keeps most dates.
+bool screen_form_in_digits(std::string_view s) {
+  return s.size() == 10 && s[2] == '-' && s[5] == '-' && digits_at(s, {0, 1, 3, 4, 6, 7, 8, 9});
+}
+
+// A date as the file keeps it: ISO 8601 where the terms screen keeps it in
+// digits; any other text the screen keeps (a blank or a sign where a digit
+// would stand: " 1-31-2027", "01-31-+131") as the screen's own text, which it
+// would take typed again, so that the date opens as it was.
+std::string file_date(const std::string& date) {
+  if (!screen_form_in_digits(date)) return date;
   return date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2);
 }
 
-std::optional<std::string> stored_date(const std::string& iso) {
-  if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return std::nullopt;
-  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (iso[i] < '0' || iso[i] > '9') return std::nullopt;
+// The terms screen's text of a date in the file; nothing when it is neither
+// ISO 8601 nor a screen's text that ISO cannot write.
+std::optional<std::string> stored_date(const std::string& text) {
+  if (iso_form(text)) return text.substr(5, 2) + "-" + text.substr(8, 2) + "-" + text.substr(0, 4);
+  if (text.size() == 10 && text[2] == '-' && text[5] == '-' && !screen_form_in_digits(text)) {
+    return text;
   }
-  return iso.substr(5, 2) + "-" + iso.substr(8, 2) + "-" + iso.substr(0, 4);
+  return std::nullopt;
 }
 
 // Why a read stopped: the field's path in the file and the reason.
@@ -261,7 +284,7 @@ void write_terms(json& object, const TermsTexts& texts) {
   for (const TextField& f : FREQUENCY_FIELDS) {
     object[f.key] = payment_frequency(text_value(text(f.n))).payment_word;
   }
-  for (const TextField& f : DATE_FIELDS) object[f.key] = iso_date(text(f.n));
+  for (const TextField& f : DATE_FIELDS) object[f.key] = file_date(text(f.n));
   object["lender"] = text(LENDER_NAME);
 }
 
@@ -436,8 +459,14 @@ LoanFileRead load_loan(const LoanFile& loan) {
   LoanFileRead read;
   for (std::size_t i = 0; i < loan.runs.size(); ++i) {
     const RecordedRun& run = loan.runs[i];
-    // Each run works from the terms in force when the user made it.
-    if (run.terms) load_terms(*run.terms);
+    // Each run works from the terms in force when the user made it, and a
+    // calculation from their figures derived afresh: End is pressed on the
+    // terms screen, which derives them, giving the schedule their count.
+    if (run.terms) {
+      load_terms(*run.terms);
+    } else if (run.kind == RecordedRun::Kind::calculation) {
+      derive_loan_figures();
+    }
     RunResult result;
     const bool length_given = run.kind != RecordedRun::Kind::calculation || run.length != 0;
     if (length_given && length_outside_table(run.length, result)) {
@@ -530,9 +559,6 @@ LoanFileRead open_loan(const std::string& path) {
   if (read.loan) {
     open_loan_file.saved = read.loan;
     open_loan_file.saved_text = loan_file_text(*read.loan);
-    const auto& texts = read.loan->texts;
-    open_loan_file.opened_loan_date = texts[LOAN_DATE];
-    open_loan_file.opened_first_payment_date = texts[FIRST_PAYMENT_DATE];
     return {};
   }
   if (read.missing) return {};

@@ -76,8 +76,8 @@ LoanFileRead read_loan_file(const std::string& path);
 // refused, with its field, or empty field and reason when all were done.
 LoanFileRead load_loan(const LoanFile& loan);
 
-// The loan file the program keeps up to date: what it was opened with and
-// what was last saved in it.
+// The loan file the program keeps up to date: what it holds now, as opened
+// or as last saved (option I puts back its dates).
 struct OpenLoanFile {
   std::string path;
   // The loan as last saved (or as read when opened); empty while a missing
@@ -85,9 +85,6 @@ struct OpenLoanFile {
   std::optional<LoanFile> saved;
   // Its text: nothing is written while the loan's text stays the same.
   std::string saved_text;
-  // The dates the file was opened with, for option I.
-  std::string opened_loan_date;
-  std::string opened_first_payment_date;
 };
 
 // The file given on the command line; empty path when none.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/schedule.h"
+#include "terms/fields.h"
 #include "tests/support/loan_files.h"
 #include "tests/support/scratch.h"
 
@@ -231,4 +232,34 @@ TEST_F(LoanFileTest, ASymlinkStaysASymlink) {
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(std::filesystem::read_symlink(link), "real/house.json");
   EXPECT_EQ(file_bytes(target), "new\n");
+}
+
+// Every date the terms screen keeps opens as it was kept: one in digits is
+// saved as ISO 8601, any other text the screen keeps (typed 1-31-2027, it
+// keeps 1--31-2027) as that text.
+TEST(LoanFileDates, OpenAsTheTermsScreenKeptThem) {
+  struct Case {
+    const char* typed;
+    const char* in_file;
+  };
+  const Case cases[] = {
+      {"01-31-2027", "2027-01-31"}, {"0131x0131", "0131-01-31"},  {"1-31-2027", "1--31-2027"},
+      {" 1-31-2027", " 1-31-2027"}, {"01-31-+131", "01-31-+131"},
+  };
+  load_sample_loan();
+  loan_terms.lender_name() = "Bramblewick Loans Inc.";
+  for (const Case& c : cases) {
+    const FieldEntry entry = field_from_entry(LOAN_DATE, c.typed);
+    ASSERT_EQ(entry.reason, "") << c.typed;
+    LoanFile loan;
+    loan.texts = loan_terms.texts();
+    loan.texts[LOAN_DATE] = loan.texts[FIRST_PAYMENT_DATE] = entry.text;
+    const std::string text = loan_file_text(loan);
+    EXPECT_NE(text.find("\"loan_date\": \"" + std::string(c.in_file) + "\""), std::string::npos)
+        << text;
+    const LoanFileRead read = read_loan_file_text(text);
+    ASSERT_TRUE(read.loan) << c.typed << ": " << read.field << ": " << read.reason;
+    EXPECT_EQ(read.loan->texts[LOAN_DATE], entry.text);
+    EXPECT_EQ(read.loan->texts[FIRST_PAYMENT_DATE], entry.text);
+  }
 }
