@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -11,10 +12,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <span>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "engine/schedule.h"
 #include "engine/state.h"
@@ -117,6 +122,26 @@ const json& member(const json& object, const std::string& path, const char* key)
   const auto it = object.find(key);
   if (it == object.end()) throw Refused{path + key, "missing"};
   return *it;
+}
+
+// Whether |key| names one of the terms fields.
+bool terms_key(std::string_view key) {
+  for (int n = 1; n <= FIELD_COUNT; ++n) {
+    if (loan_file_key(n) == key) return true;
+  }
+  return false;
+}
+
+// Every key of |object| is one the program reads there: |known|, or a terms
+// field's where |with_terms|. Nothing in a file is dropped unread.
+void only_known_keys(const json& object, const std::string& path, bool with_terms,
+                     std::span<const std::string_view> known = {}) {
+  for (const auto& [key, value] : object.items()) {
+    if (with_terms && terms_key(key)) continue;
+    if (std::find(known.begin(), known.end(), key) == known.end()) {
+      throw Refused{path + key, "unknown key"};
+    }
+  }
 }
 
 std::string text_of(const json& object, const std::string& path, const char* key) {
@@ -229,6 +254,7 @@ std::optional<TermsTexts> run_terms_of(const json& object, const std::string& pa
   const auto it = object.find("terms");
   if (it == object.end()) return std::nullopt;
   if (!it->is_object()) throw Refused{path + "terms", "not an object"};
+  only_known_keys(*it, path + "terms.", true);
   return terms_of(*it, path + "terms.");
 }
 
@@ -275,6 +301,28 @@ RecordedRun calculation_of(const json& object, const std::string& path) {
   return run;
 }
 
+// The keys each object of the file holds, beside the terms fields'. The
+// last of a loan's, its id, only a batch line holds.
+constexpr std::string_view LOAN_KEYS[] = {"format",  "version", "calculation",
+                                          "reworks", "length",  "id"};
+constexpr std::string_view CALCULATION_KEYS[] = {"count", "first_cost", "length", "terms"};
+constexpr std::string_view R_KEYS[] = {"option",     "amount", "start",
+                                       "first_cost", "length", "terms"};
+constexpr std::string_view B_KEYS[] = {"option", "installment", "amount",
+                                       "entry",  "length",      "terms"};
+constexpr std::string_view CALCULATION_AGAIN_KEYS[] = {"option", "count", "first_cost", "length",
+                                                       "terms"};
+
+// The keys a rework of |option| holds; an option no screen has is refused.
+std::span<const std::string_view> keys_of_option(const std::string& option,
+                                                 const std::string& path) {
+  if (option == "R") return R_KEYS;
+  if (option == "B") return B_KEYS;
+  if (option == CALCULATION) return CALCULATION_AGAIN_KEYS;
+  throw Refused{path + "option", "unknown option " + json(option).dump() + ": not R, B or " +
+                                     std::string(CALCULATION)};
+}
+
 void write_terms(json& object, const TermsTexts& texts) {
   const auto text = [&](int n) { return texts[static_cast<std::size_t>(n)]; };
   object["borrower"] = text(BORROWER_NAMES);
@@ -288,7 +336,7 @@ void write_terms(json& object, const TermsTexts& texts) {
   object["lender"] = text(LENDER_NAME);
 }
 
-LoanFile parse(const json& doc) {
+LoanFile parse(const json& doc, bool batch_line) {
   if (!doc.is_object()) throw Refused{"", "not a JSON object"};
   if (text_of(doc, "", "format") != LOAN_FILE_FORMAT) {
     throw Refused{"format", "not \"" + std::string(LOAN_FILE_FORMAT) + "\""};
@@ -298,10 +346,14 @@ LoanFile parse(const json& doc) {
                                  " is unknown to this program, which reads version " +
                                  std::to_string(LOAN_FILE_VERSION)};
   }
+  // A batch line may lead with its id.
+  const std::span<const std::string_view> keys(LOAN_KEYS);
+  only_known_keys(doc, "", true, batch_line ? keys : keys.first(keys.size() - 1));
   LoanFile loan;
   loan.texts = terms_of(doc, "");
   if (const auto it = doc.find("calculation"); it != doc.end() && !it->is_null()) {
     if (!it->is_object()) throw Refused{"calculation", "not an object"};
+    only_known_keys(*it, "calculation.", false, CALCULATION_KEYS);
     RecordedRun run = calculation_of(*it, "calculation.");
     // The first calculation always keeps the terms it worked from.
     run.terms = run_terms_of(*it, "calculation.").value_or(loan.texts);
@@ -317,6 +369,7 @@ LoanFile parse(const json& doc) {
       const std::string path = "reworks[" + std::to_string(i + 1) + "].";
       if (!r.is_object()) throw Refused{path.substr(0, path.size() - 1), "not an object"};
       const std::string option = text_of(r, path, "option");
+      only_known_keys(r, path, false, keys_of_option(option, path));
       RecordedRun run;
       if (option == CALCULATION) {
         run = calculation_of(r, path);
@@ -336,8 +389,6 @@ LoanFile parse(const json& doc) {
         const std::string entry = text_of(r, path, "entry");
         if (entry != "add" && entry != "total") throw Refused{path + "entry", "not add or total"};
         run.balloon.make_total = entry == "total";
-      } else if (option != CALCULATION) {
-        throw Refused{path + "option", "not R, B or " + std::string(CALCULATION)};
       }
       loan.runs.push_back(run);
     }
@@ -348,6 +399,59 @@ LoanFile parse(const json& doc) {
   }
   return loan;
 }
+
+// The keys of every object as the parser reads them: a key given twice in
+// one object is refused (the parser would keep the last one silently), with
+// its path in the file ("reworks[2].amount").
+class KeysSeen {
+ public:
+  bool operator()(int, json::parse_event_t event, json& parsed) {
+    using Event = json::parse_event_t;
+    if (event == Event::object_start || event == Event::array_start || event == Event::value) {
+      if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+    }
+    switch (event) {
+      case Event::object_start:
+      case Event::array_start:
+        frames_.push_back({event == Event::object_start, {}, {}, 0});
+        break;
+      case Event::object_end:
+      case Event::array_end:
+        frames_.pop_back();
+        break;
+      case Event::key: {
+        Frame& f = frames_.back();
+        std::string key = parsed.get<std::string>();
+        if (!f.keys.insert(key).second) throw Refused{path() + key, "given twice"};
+        f.last_key = std::move(key);
+        break;
+      }
+      case Event::value:
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct Frame {
+    bool object = false;
+    std::set<std::string> keys;
+    std::string last_key;
+    long index = 0;
+  };
+
+  // Where the current object stands, ready for its key: "", "reworks[2]."
+  std::string path() const {
+    std::string p;
+    for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
+      const Frame& f = frames_[i];
+      p += f.object ? (p.empty() ? "" : ".") + f.last_key : "[" + std::to_string(f.index) + "]";
+    }
+    return p.empty() ? p : p + ".";
+  }
+
+  std::vector<Frame> frames_;
+};
 
 std::string run_path(std::size_t i) {
   if (i == 0) return "calculation";
@@ -376,10 +480,10 @@ void load_fixed_tables() {
   load_frequency_table();
 }
 
-LoanFileRead read_parsed(const json& doc) {
+LoanFileRead read_parsed(const json& doc, bool batch_line) {
   LoanFileRead read;
   try {
-    LoanFile loan = parse(doc);
+    LoanFile loan = parse(doc, batch_line);
     LoanFileRead replay = load_loan(loan);
     if (!replay.reason.empty()) return replay;
     read.loan = std::move(loan);
@@ -389,6 +493,25 @@ LoanFileRead read_parsed(const json& doc) {
   return read;
 }
 }  // namespace
+
+std::string_view loan_file_key(int n) {
+  for (const TextField& f : TEXT_FIELDS) {
+    if (f.n == n) return f.key;
+  }
+  for (const TextField& f : FREQUENCY_FIELDS) {
+    if (f.n == n) return f.key;
+  }
+  for (const TextField& f : DATE_FIELDS) {
+    if (f.n == n) return f.key;
+  }
+  return {};
+}
+
+std::string loan_figures_refusal_of_field() {
+  const std::string_view reason = loan_figures_refusal();
+  if (reason.empty()) return {};
+  return std::string(loan_file_key(loan_figures_refused_field())) + ": " + std::string(reason);
+}
 
 LoanFile current_loan() {
   LoanFile loan;
@@ -519,12 +642,15 @@ LoanFileRead read_loan_file_text(std::string_view text) {
   }
   json doc;
   if (LoanFileRead refused = parse_loan_json(text, doc); !refused.reason.empty()) return refused;
-  return read_parsed(doc);
+  return read_parsed(doc, false);
 }
 
 LoanFileRead parse_loan_json(std::string_view text, nlohmann::ordered_json& doc) {
+  KeysSeen keys;
   try {
-    doc = json::parse(text.begin(), text.end());
+    doc = json::parse(text.begin(), text.end(), std::ref(keys));
+  } catch (const Refused& r) {
+    return {std::nullopt, r.field, r.reason};
   } catch (const json::parse_error& e) {
     return {std::nullopt, "", "not JSON: byte " + std::to_string(e.byte)};
   } catch (const json::out_of_range&) {
@@ -536,7 +662,7 @@ LoanFileRead parse_loan_json(std::string_view text, nlohmann::ordered_json& doc)
 
 LoanFileRead read_loan_json(const nlohmann::ordered_json& doc) {
   load_fixed_tables();
-  return read_parsed(doc);
+  return read_parsed(doc, true);
 }
 
 LoanFileRead read_loan_file(const std::string& path) {

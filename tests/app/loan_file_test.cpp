@@ -101,6 +101,13 @@ const std::vector<RoundTrip> ROUND_TRIPS = {
      {key::ENTER, "i", key::DOWN, key::DOWN, key::DOWN, key::DOWN, key::DOWN, key::DOWN,
       "1-31-2027", key::ENTER, key::END, key::ENTER, key::ENTER, key::ENTER},
      "\"loan_date\": \"1--31-2027\""},
+    // Terms that End refuses (-5 years at -200%), entered after the
+    // calculation and left by ESC: the schedule calculated stays, its
+    // length the terms' count, below the table.
+    {"terms_without_value_after_the_calculation",
+     {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "i", key::DOWN, key::DOWN,
+      "-5", key::ENTER, "-200", key::ENTER, key::ESC},
+     "\"length\": -60\n}"},
     // Calculations of 36, then 2, then 5: each worked from the terms' 36
     // (the terms screen derives them before every calculation), not from
     // the 2 the one before it left.

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/schedule.h"
+#include "files/exports.h"
 #include "terms/fields.h"
 #include "tests/support/loan_files.h"
 #include "tests/support/scratch.h"
@@ -74,7 +76,27 @@ const std::vector<BadFile> BAD_FILES = {
      "a schedule length outside 1 to 600"},
     {"add_or_total", replaced(GOOD, "\"add\"", "\"more\""), "reworks[2].entry", "not add or total"},
     {"unknown_option", replaced(GOOD, "\"R\"", "\"Z\""), "reworks[1].option",
-     "not R, B or calculation"},
+     "unknown option \"Z\": not R, B or calculation"},
+    // Nothing in a file is dropped unread, nor read twice.
+    {"unknown_key", replaced(GOOD, "\"version\": 1,", "\"version\": 1, \"colour\": \"red\","),
+     "colour", "unknown key"},
+    {"id_outside_a_batch", replaced(GOOD, "\"version\": 1,", "\"version\": 1, \"id\": 7,"), "id",
+     "unknown key"},
+    {"unknown_key_in_a_rework",
+     replaced(GOOD, "\"entry\": \"add\"", "\"entry\": \"add\", \"note\": 1"), "reworks[2].note",
+     "unknown key"},
+    {"key_of_another_option",
+     replaced(GOOD, "\"start\": \"1\"", "\"start\": \"1\", \"entry\": \"add\""), "reworks[1].entry",
+     "unknown key"},
+    {"amount_given_twice",
+     replaced(GOOD, "\"amount\": \"4000.00\",",
+              "\"amount\": \"4000.00\", \"amount\": \"5000.00\","),
+     "amount", "given twice"},
+    {"amount_given_twice_in_a_rework",
+     replaced(GOOD, "\"amount\": \"1000.00\",", "\"amount\": \"1000.00\", \"amount\": \"9\","),
+     "reworks[2].amount", "given twice"},
+    {"count_given_twice", replaced(GOOD, "\"count\": 38,", "\"count\": 38, \"count\": 30,"),
+     "calculation.count", "given twice"},
     {"reworks_without_calculation",
      replaced(GOOD, "\"calculation\": {\"count\": 38, \"first_cost\": \"37.45\"},", ""), "reworks",
      "there is no calculation to rework"},
@@ -261,5 +283,59 @@ TEST(LoanFileDates, OpenAsTheTermsScreenKeptThem) {
     ASSERT_TRUE(read.loan) << c.typed << ": " << read.field << ": " << read.reason;
     EXPECT_EQ(read.loan->texts[LOAN_DATE], entry.text);
     EXPECT_EQ(read.loan->texts[FIRST_PAYMENT_DATE], entry.text);
+  }
+}
+
+// Terms that End refuses open as they were saved. With a schedule
+// calculated before them, every export gives it, to the installment that
+// repays the loan, as D shows it; the print job is refused as P refuses
+// it. Without one, an export is refused with the field and its reason.
+TEST(TermsThatCannotBeCalculated, ExportTheScheduleHeldOrNameTheField) {
+  const std::string with_terms = replaced(GOOD, "\"calculation\": {", R"("calculation": {"terms": {
+  "borrower": "Oskar Brendelmeyer", "amount": "4000.00", "term": "3,2", "rate": "11.50",
+  "compounding": "semi-annually", "payments": "monthly", "loan_date": "2027-01-23",
+  "first_payment_date": "2027-02-23", "lender": "Bramblewick Loans Inc."}, )");
+  const std::string negative =
+      replaced(replaced(with_terms, "\"3,2\"", "\"-5\""), "  ]\n}", "  ],\n  \"length\": -60\n}");
+  // Each export from the loan as read, as each command reads the file anew.
+  const auto exported = [](const std::string& file, ExportKind kind, std::string& text) {
+    const LoanFileRead ready = ready_loan(read_loan_file_text(file));
+    if (!ready.loan) return ready.field + ": " + ready.reason;
+    Output out;
+    const std::string why = export_loan(out, {kind, ExportFormat::csv, 80, {}}, *ready.loan, "");
+    text = out.written();
+    return why;
+  };
+  for (const ExportKind kind : {ExportKind::schedule, ExportKind::year_end, ExportKind::summary}) {
+    std::string as_calculated;
+    std::string text;
+    ASSERT_EQ(exported(with_terms, kind, as_calculated), "");
+    EXPECT_EQ(exported(negative, kind, text), "");
+    EXPECT_EQ(text, as_calculated);
+  }
+  std::string text;
+  EXPECT_EQ(exported(negative, ExportKind::print, text),
+            "term: The term must be above 0: years (4.5), years,months (3,2) or months (180*).");
+
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* field;
+    const char* reason;
+  };
+  const Case terms_only[] = {
+      {"\"4000.00\"", "\"0\"", "amount", "The mortgage amount must be above 0."},
+      {"\"11.50\"", "\"-5\"", "rate", "The rate must be 0% or more."},
+      {"\"3,2\"", "\"0\"", "term",
+       "The term must be above 0: years (4.5), years,months (3,2) or months (180*)."},
+  };
+  const std::string no_runs = GOOD.substr(0, GOOD.find(",\n  \"calculation\"")) + "\n}\n";
+  for (const Case& c : terms_only) {
+    const LoanFileRead read = read_loan_file_text(replaced(no_runs, c.from, c.to));
+    ASSERT_TRUE(read.loan) << c.field << ": " << read.reason;
+    const LoanFileRead ready = ready_loan(read);
+    EXPECT_FALSE(ready.loan);
+    EXPECT_EQ(ready.field, c.field);
+    EXPECT_EQ(ready.reason, c.reason);
   }
 }
