@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -21,6 +23,9 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/balloon_payments.h"
+#include "engine/calculation.h"
+#include "engine/recalculate_range.h"
 #include "engine/schedule.h"
 #include "engine/state.h"
 #include "files/read_back.h"
@@ -70,6 +75,46 @@ std::optional<double> figure_value(std::string_view text) {
     return std::nullopt;
   }
   return x;
+}
+
+// The shortest text that |prompt| takes typed and reads (text_value) as
+// exactly |x|: what the user could have typed for it. None when no such text
+// exists: no prompt's entry gives that figure.
+std::optional<std::string> prompt_text(double x, const LineRequest& prompt) {
+  std::optional<std::string> best;
+  const auto consider = [&](std::string s) {
+    if ((!best || s.size() < best->size()) && entry_typeable(prompt, s) &&
+        std::bit_cast<std::uint64_t>(text_value(s)) == std::bit_cast<std::uint64_t>(x)) {
+      best = std::move(s);
+    }
+  };
+  consider(figure_text(x));
+  // The longest prompt takes nine characters: no more decimals than that.
+  for (int decimals = 0; decimals <= 9; ++decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
+    const std::string s = buffer;
+    consider(s);
+    // Without the zero before the point: ".5", "-.5".
+    if (s.starts_with("0.")) consider(s.substr(1));
+    if (s.starts_with("-0.")) consider("-" + s.substr(2));
+  }
+  return best;
+}
+
+// A figure typed at a prompt as the file keeps it, read as the prompt reads
+// it: the shortest text of the figure (what this program writes, and wrote
+// before it wrote the prompt's own text: "1e-06"), where the prompt could
+// have typed that figure; or else a text the prompt takes typed, read as the
+// prompt reads it (text_value, which stops at an exponent). Nothing when it
+// is neither.
+std::optional<double> prompt_figure(const std::string& text, const LineRequest& prompt) {
+  if (const std::optional<double> x = figure_value(text);
+      x && figure_text(*x) == text && prompt_text(*x, prompt)) {
+    return x;
+  }
+  if (entry_typeable(prompt, text)) return text_value(text);
+  return std::nullopt;
 }
 
 std::string count_text(double count) {
@@ -160,16 +205,22 @@ long whole_of(const json& object, const std::string& path, const char* key) {
   return value.get<long>();
 }
 
-double figure_of(const json& object, const std::string& path, const char* key) {
+// The figure typed at |prompt| that |key| keeps.
+double figure_of(const json& object, const std::string& path, const char* key,
+                 const LineRequest& prompt) {
   const std::string text = text_of(object, path, key);
-  const std::optional<double> x = figure_value(text);
-  if (!x) throw Refused{path + key, "not a number"};
+  const std::optional<double> x = prompt_figure(text, prompt);
+  if (!x) {
+    throw Refused{path + key, "not what the prompt takes: at most " +
+                                  std::to_string(prompt.length) + " characters" +
+                                  (prompt.kind == InputKind::number ? " of a number" : "")};
+  }
   return *x;
 }
 
 std::optional<double> first_cost_of(const json& object, const std::string& path) {
   if (!object.contains("first_cost")) return std::nullopt;
-  return figure_of(object, path, "first_cost");
+  return figure_of(object, path, "first_cost", FIRST_COST_ENTRY);
 }
 
 // A whole number outside int reads as -1, which every check refuses.
@@ -323,6 +374,13 @@ std::span<const std::string_view> keys_of_option(const std::string& option,
                                      std::string(CALCULATION)};
 }
 
+// A figure typed at |prompt| as the file keeps it: a text the prompt takes
+// for it. Every figure the runs record was typed; one that was not (no
+// prompt gives it) is kept as its shortest text, which the reader refuses.
+std::string typed_text(double x, const LineRequest& prompt) {
+  return prompt_text(x, prompt).value_or(figure_text(x));
+}
+
 void write_terms(json& object, const TermsTexts& texts) {
   const auto text = [&](int n) { return texts[static_cast<std::size_t>(n)]; };
   object["borrower"] = text(BORROWER_NAMES);
@@ -379,16 +437,31 @@ LoanFile parse(const json& doc, bool batch_line) {
       run.terms = run_terms_of(r, path);
       if (option == "R") {
         run.kind = RecordedRun::Kind::alternate_amount;
-        run.alternate_amount = figure_of(r, path, "amount");
-        run.start_installment = figure_of(r, path, "start");
+        run.alternate_amount = figure_of(r, path, "amount", ALTERNATE_ENTRY);
+        if (!alternate_accepted(upper_case(text_of(r, path, "amount")))) {
+          throw Refused{path + "amount",
+                        "option R takes N or 0 for none, an amount from a digit 1 to 9 on, or "
+                        "a negative one"};
+        }
+        run.start_installment = figure_of(r, path, "start", START_ENTRY);
         run.first_cost = first_cost_of(r, path);
+        // Installment 1's cost is asked only when the range takes it in.
+        if (run.first_cost && run.start_installment > 1 &&
+            whole_number(run.start_installment) > 1) {
+          throw Refused{path + "first_cost", "option R asks for it only from installment 1"};
+        }
       } else if (option == "B") {
         run.kind = RecordedRun::Kind::balloon_entry;
         run.balloon.installment = int_of(r, path, "installment");
-        run.balloon.amount = round_cents(figure_of(r, path, "amount"));
+        run.balloon.amount = round_cents(figure_of(r, path, "amount", BALLOON_AMOUNT_ENTRY));
         const std::string entry = text_of(r, path, "entry");
         if (entry != "add" && entry != "total") throw Refused{path + "entry", "not add or total"};
         run.balloon.make_total = entry == "total";
+        // Typed as 0, the amount makes a zero payment at once; any other that
+        // comes to 0.00 leaves the entry unmade.
+        if (run.balloon.amount == 0 && !run.balloon.make_total) {
+          throw Refused{path + "entry", "an amount of 0 is a zero payment, made as the total"};
+        }
       }
       loan.runs.push_back(run);
     }
@@ -463,6 +536,27 @@ bool length_outside_table(long length, RunResult& result) {
   result.refusal = Refusal::installment;
   result.reason = "a schedule length outside 1 to " + std::to_string(MAX_INSTALLMENTS);
   return true;
+}
+
+// Why |length| is not the schedule's: it has |now| installments, or the
+// terms' count |terms_count| once the terms screen gives it back.
+std::string length_refusal(long length, long now, long terms_count) {
+  std::string why = "the schedule has " + std::to_string(now) + " installments";
+  if (terms_count != now) why += ", or the terms' " + std::to_string(terms_count);
+  return why + ", not " + std::to_string(length);
+}
+
+// Why the length |run| began with is none the schedule had before it: the
+// one the runs before it left (a calculation's given back is always the
+// terms'), or the terms' count, both held to the table as the options hold
+// them.
+std::string run_length_refusal(const RecordedRun& run) {
+  const long terms_count = std::min<long>(whole_number(loan_terms.payment_count), MAX_INSTALLMENTS);
+  const long now = run.kind == RecordedRun::Kind::calculation
+                       ? terms_count
+                       : std::min<long>(schedule_length(), MAX_INSTALLMENTS);
+  if (run.length == now || run.length == terms_count) return {};
+  return length_refusal(run.length, now, terms_count);
 }
 
 void load_terms(const TermsTexts& texts) {
@@ -541,7 +635,7 @@ nlohmann::ordered_json loan_file_json(const LoanFile& loan) {
       case RecordedRun::Kind::calculation:
         if (i != 0) r["option"] = CALCULATION;
         r["count"] = run.count;
-        if (run.first_cost) r["first_cost"] = figure_text(*run.first_cost);
+        if (run.first_cost) r["first_cost"] = typed_text(*run.first_cost, FIRST_COST_ENTRY);
         if (run.length != 0) r["length"] = run.length;
         if (i == 0) {
           doc["calculation"] = r;
@@ -551,14 +645,14 @@ nlohmann::ordered_json loan_file_json(const LoanFile& loan) {
         continue;
       case RecordedRun::Kind::alternate_amount:
         r["option"] = "R";
-        r["amount"] = figure_text(run.alternate_amount);
-        r["start"] = figure_text(run.start_installment);
-        if (run.first_cost) r["first_cost"] = figure_text(*run.first_cost);
+        r["amount"] = typed_text(run.alternate_amount, ALTERNATE_ENTRY);
+        r["start"] = typed_text(run.start_installment, START_ENTRY);
+        if (run.first_cost) r["first_cost"] = typed_text(*run.first_cost, FIRST_COST_ENTRY);
         break;
       case RecordedRun::Kind::balloon_entry:
         r["option"] = "B";
         r["installment"] = run.balloon.installment;
-        r["amount"] = figure_text(run.balloon.amount);
+        r["amount"] = typed_text(run.balloon.amount, BALLOON_AMOUNT_ENTRY);
         r["entry"] = run.balloon.make_total ? "total" : "add";
         break;
     }
@@ -594,6 +688,10 @@ LoanFileRead load_loan(const LoanFile& loan) {
     const bool length_given = run.kind != RecordedRun::Kind::calculation || run.length != 0;
     if (length_given && length_outside_table(run.length, result)) {
       // Refused: the result says why.
+    } else if (std::string why = run_length_refusal(run); length_given && !why.empty()) {
+      read.field = run_path(i) + ".length";
+      read.reason = std::move(why);
+      break;
     } else if (run.kind == RecordedRun::Kind::calculation) {
       result = calculate_installments({run.count, {run.first_cost, nullptr}});
       if (result.done() && length_given) {
@@ -615,16 +713,17 @@ LoanFileRead load_loan(const LoanFile& loan) {
   }
   // The terms as last changed are the ones the terms screen shows. The
   // schedule's length is given after them, as a length given before them
-  // would give way to their count.
+  // would give way to their count. It is the one the runs left, or the
+  // terms' own count (the terms screen was shown after the runs), which may
+  // lie beyond the table as they ask.
+  const long after_runs = schedule_length();
   load_terms(loan.texts);
-  // A length that is the terms' own count (the terms screen was shown after
-  // the runs) is theirs, and may lie beyond the table as they ask.
-  if (RunResult last; read.reason.empty() && loan.length != 0 && loan.length != schedule_length()) {
-    if (length_outside_table(loan.length, last)) {
-      read.field = "length";
-      read.reason = last.reason;
+  if (read.reason.empty() && loan.length != 0 && loan.length != schedule_length()) {
+    if (loan.length == after_runs) {
+      set_schedule_length(after_runs);
     } else {
-      set_schedule_length(loan.length);
+      read.field = "length";
+      read.reason = length_refusal(loan.length, after_runs, schedule_length());
     }
   }
   keep_run_record = keep;

@@ -95,6 +95,15 @@ const std::vector<RoundTrip> ROUND_TRIPS = {
      {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "i", key::END, "12",
       key::ENTER, key::ENTER, key::ENTER, "i", key::ESC},
      "\"option\": \"calculation\",\n      \"count\": 12"},
+    // Figures as typed: a millionth is kept as the prompt takes it, not as
+    // 1e-06, which it could not have typed.
+    {"first_cost_of_a_millionth",
+     {key::ENTER, "i", key::END, key::ENTER, ".000001", key::ENTER, key::ENTER, key::ENTER},
+     "\"first_cost\": \".000001\""},
+    {"alternate_amount_of_nine_characters",
+     {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "r", "-.0000001", key::ENTER,
+      key::ENTER, key::ENTER, key::ENTER},
+     "\"amount\": \"-.0000001\""},
     // A loan date typed without its leading zero: the terms screen keeps
     // 1--31-2027, which the file keeps as it stands.
     {"loan_date_typed_without_its_zero",

@@ -73,8 +73,27 @@ const std::vector<BadFile> BAD_FILES = {
     {"balloon_at_700", replaced(GOOD, "\"installment\": 12", "\"installment\": 700"), "reworks[2]",
      "Type an installment from 1 to 38."},
     {"length_of_700", replaced(GOOD, "  ]\n}", "  ],\n  \"length\": 700\n}"), "length",
-     "a schedule length outside 1 to 600"},
+     "the schedule has 38 installments, not 700"},
     {"add_or_total", replaced(GOOD, "\"add\"", "\"more\""), "reworks[2].entry", "not add or total"},
+    // What the screens could not have made.
+    {"first_cost_with_an_exponent", replaced(GOOD, "\"37.45\"", "\"1e3\""),
+     "calculation.first_cost", "not what the prompt takes: at most 7 characters of a number"},
+    {"first_cost_of_eight_characters", replaced(GOOD, "\"37.45\"", "\"12345678\""),
+     "calculation.first_cost", "not what the prompt takes: at most 7 characters of a number"},
+    {"start_with_an_exponent", replaced(GOOD, "\"start\": \"1\"", "\"start\": \"1e1\""),
+     "reworks[1].start", "not what the prompt takes: at most 3 characters of a number"},
+    {"alternate_amount_below_one", replaced(GOOD, "\"150\"", "\"0.5\""), "reworks[1].amount",
+     "option R takes N or 0 for none, an amount from a digit 1 to 9 on, or a negative one"},
+    {"first_cost_of_a_range_after_installment_1",
+     replaced(GOOD, "\"start\": \"1\"", "\"start\": \"6\", \"first_cost\": \"30\""),
+     "reworks[1].first_cost", "option R asks for it only from installment 1"},
+    {"zero_payment_added", replaced(GOOD, "\"1000.00\"", "\"0\""), "reworks[2].entry",
+     "an amount of 0 is a zero payment, made as the total"},
+    {"rework_on_a_longer_schedule", replaced(GOOD, "\"length\": 38}", "\"length\": 99}"),
+     "reworks[1].length", "the schedule has 38 installments, not 99"},
+    {"calculation_given_back_another_length",
+     replaced(GOOD, "\"first_cost\": \"37.45\"}", "\"first_cost\": \"37.45\", \"length\": 30}"),
+     "calculation.length", "the schedule has 38 installments, not 30"},
     {"unknown_option", replaced(GOOD, "\"R\"", "\"Z\""), "reworks[1].option",
      "unknown option \"Z\": not R, B or calculation"},
     // Nothing in a file is dropped unread, nor read twice.
@@ -144,13 +163,21 @@ TEST(LoanFileLength, IsHeldAfterOpening) {
     std::string text;
     long length;
   };
-  const std::string weekly_over_31_years =
+  // The reworks made on a schedule of |length| installments.
+  const auto reworked_at = [](std::string text, const std::string& length) {
+    for (int rework = 0; rework < 2; ++rework) {
+      text = replaced(text, "\"length\": 38}", "\"length\": " + length + " }");
+    }
+    return text;
+  };
+  const std::string weekly_over_31_years = reworked_at(
       replaced(replaced(replaced(GOOD, "\"3,2\"", "\"31,2\""), "\"monthly\"", "\"weekly\""),
-               "\"count\": 38, \"first_cost\": \"37.45\"", "\"count\": 31");
+               "\"count\": 38, \"first_cost\": \"37.45\"", "\"count\": 31"),
+      "31");
   const Case cases[] = {
       {"the terms' count", GOOD, 38},
       {"a count cut short",
-       replaced(replaced(GOOD, "\"count\": 38", "\"count\": 20"), "  ]\n}",
+       replaced(reworked_at(replaced(GOOD, "\"count\": 38", "\"count\": 20"), "20"), "  ]\n}",
                 "  ],\n  \"length\": 20\n}"),
        20},
       {"the terms' count beyond the table",
@@ -337,5 +364,29 @@ TEST(TermsThatCannotBeCalculated, ExportTheScheduleHeldOrNameTheField) {
     EXPECT_FALSE(ready.loan);
     EXPECT_EQ(ready.field, c.field);
     EXPECT_EQ(ready.reason, c.reason);
+  }
+}
+
+// A figure in the file reads as its prompt reads it. The shortest text of
+// the figure, which files saved before held ("1e-06"), still reads where the
+// prompt could have typed the figure; otherwise the prompt's own reading
+// stands (at R's prompt of any characters, 1e3 reads as 1).
+TEST(LoanFileFigures, ReadAsTheirPromptsReadThem) {
+  struct Case {
+    const char* from;
+    const char* to;
+    double first_cost;
+    double alternate;
+  };
+  const Case cases[] = {
+      {"\"37.45\"", "\"1e-06\"", 1e-06, 150}, {"\"37.45\"", "\"37.450\"", 37.45, 150},
+      {"\"37.45\"", "\"-.5\"", -0.5, 150},    {"\"150\"", "\"N\"", 37.45, 0},
+      {"\"150\"", "\"1e3\"", 37.45, 1},       {"\"150\"", "\"-1e-07\"", 37.45, -1e-07},
+  };
+  for (const Case& c : cases) {
+    const LoanFileRead read = read_loan_file_text(replaced(GOOD, c.from, c.to));
+    ASSERT_TRUE(read.loan) << c.to << ": " << read.field << ": " << read.reason;
+    EXPECT_EQ(read.loan->runs[0].first_cost, c.first_cost) << c.to;
+    EXPECT_EQ(read.loan->runs[1].alternate_amount, c.alternate) << c.to;
   }
 }
