@@ -710,12 +710,14 @@ LoanFileRead load_loan(const LoanFile& loan) {
   // schedule's length is given after them, as a length given before them
   // would give way to their count. It is the one the runs left, or the
   // terms' own count (the terms screen was shown after the runs), which may
-  // lie beyond the table as they ask.
+  // lie beyond the table as they ask, or that count cut to the table, as End
+  // cuts it before it asks for the count to calculate (and ESC there keeps).
   const long after_runs = schedule_length();
   load_terms(loan.texts);
+  const long cut_to_table = std::min<long>(schedule_length(), MAX_INSTALLMENTS);
   if (read.reason.empty() && loan.length != 0 && loan.length != schedule_length()) {
-    if (loan.length == after_runs) {
-      set_schedule_length(after_runs);
+    if (loan.length == after_runs || loan.length == cut_to_table) {
+      set_schedule_length(loan.length);
     } else {
       read.field = "length";
       read.reason = length_refusal(loan.length, after_runs, schedule_length());

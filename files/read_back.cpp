@@ -30,7 +30,9 @@ HeldSchedule held_schedule() {
 }
 
 std::string schedule_difference(const HeldSchedule& held, const HeldSchedule& read) {
-  if (held.length != read.length) {
+  // Without a schedule the length is only what the next End works from,
+  // which End derives afresh.
+  if ((held.ready || read.ready) && held.length != read.length) {
     return "it would open with " + std::to_string(read.length) + " installments, not " +
            std::to_string(held.length);
   }

@@ -119,6 +119,12 @@ const std::vector<RoundTrip> ROUND_TRIPS = {
      {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "i", key::DOWN, key::DOWN,
       "-5", key::ENTER, "-200", key::ENTER, key::ESC},
      "\"length\": -60\n}"},
+    // A term of 900 months entered after the calculation, End, and ESC at
+    // the count: End has cut the schedule's length to the table's 600.
+    {"terms_beyond_the_table_left_at_the_count",
+     {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "i", key::DOWN, key::DOWN,
+      "900*", key::ENTER, key::END, key::ESC},
+     "\"length\": 600\n}"},
     // Calculations of 36, then 2, then 5: each worked from the terms' 36
     // (the terms screen derives them before every calculation), not from
     // the 2 the one before it left.
