@@ -179,6 +179,12 @@ RunResult check_balloon_installment(const Loan& loan, long installment) {
                  "Type an installment from 1 to " + std::to_string(last) + ".");
 }
 
+bool alternate_accepted(const std::string& entry) {
+  if (entry == "N" || entry == "0") return true;
+  if (!entry.empty() && entry[0] >= '1' && entry[0] <= '9') return true;
+  return text_value(entry) < 0;
+}
+
 std::string first_cost_refusal(int count, double opening, double payment, double cost) {
   if (count > 1 && opening - (payment - cost) <= 0) {
     return "Type an interest cost above " + two_decimals(payment - opening) +

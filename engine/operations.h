@@ -91,6 +91,11 @@ RunResult apply_balloon_entry(Loan& loan, const BalloonEntry& entry);
 RunResult check_count(const Loan& loan, long count);
 RunResult check_range_start(const Loan& loan, double start);
 RunResult check_balloon_installment(const Loan& loan, long installment);
+// The alternate amount option R takes: N or 0 for none, an amount that
+// starts with a digit 1 to 9, or any negative amount, in the upper-cased
+// |entry|. A leading point, a leading 0 followed by more, a plus sign or
+// another letter is refused.
+bool alternate_accepted(const std::string& entry);
 // Why installment 1 of a run of |count| installments, paying |payment| on
 // |opening| owed, cannot cost |cost|: it would repay the whole loan at once
 // and leave nothing owed to charge installment 2 on. Empty when it can; a

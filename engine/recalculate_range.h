@@ -4,6 +4,13 @@
 
 #include <string>
 
+#include "shell/line_input.h"
+
+// What the prompts take: nine characters of any kind for the alternate
+// amount, three of a number for the installment to start at.
+inline constexpr LineRequest ALTERNATE_ENTRY{InputKind::text, 9, Navigation::ignored};
+inline constexpr LineRequest START_ENTRY{InputKind::number, 3, Navigation::ignored};
+
 struct RangeState {
   // Stored as typed, not rounded to cents; 0 for none.
   double alternate_amount = 0;

@@ -1,6 +1,7 @@
 #include "engine/schedule.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +12,16 @@
 #include "shell/numbers.h"
 #include "shell/picture.h"
 #include "terms/loan_terms.h"
+
+bool same_bits(const Installment& a, const Installment& b) {
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  return bits(a.amount) == bits(b.amount) && bits(a.cost) == bits(b.cost) &&
+         bits(a.cost_to_date) == bits(b.cost_to_date) &&
+         bits(a.principal_paid) == bits(b.principal_paid) &&
+         bits(a.principal_to_date) == bits(b.principal_to_date) &&
+         bits(a.balance) == bits(b.balance) && a.due_month == b.due_month &&
+         a.due_day == b.due_day && a.due_year == b.due_year;
+}
 
 namespace {
 [[noreturn]] void outside_schedule(long k) {
@@ -94,6 +105,11 @@ int payment_rows(const Loan& loan) {
 
 int reported_final_installment(const Loan& loan) {
   return loan.schedule.final_installment(payment_rows(loan));
+}
+
+int exported_final_installment(const Loan& loan) {
+  const int rows = payment_rows(loan);
+  return loan.schedule.final_installment(rows >= 1 ? rows : MAX_INSTALLMENTS);
 }
 
 bool installment_within_limit(const Installment& r) {

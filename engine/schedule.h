@@ -27,6 +27,9 @@ struct Installment {
   bool operator==(const Installment&) const = default;
 };
 
+// Bit for bit: -0 and 0 differ, as they may print differently.
+bool same_bits(const Installment& a, const Installment& b);
+
 enum class InstallmentKind { balloon, regular, zero_paid, low_payment };
 
 struct Schedule {
@@ -94,9 +97,14 @@ void cap_schedule_length(Loan& loan);
 // The schedule's length, held to its 600 rows: a count re-derived from new
 // terms may lie past the last of them.
 int payment_rows(const Loan& loan);
-// The installment the printouts, the year-end summaries and the exports run
-// to: the one that repays the loan within payment_rows, or the last of them.
+// The installment the printouts and the year-end summaries run to: the one
+// that repays the loan within payment_rows, or the last of them.
 int reported_final_installment(const Loan& loan);
+// The installment the exports run to: the same, unless terms changed after
+// the calculation ask for no installment at all (End refuses them); the
+// schedule calculated then runs, as D shows it, to the installment that
+// repays the loan within the whole table.
+int exported_final_installment(const Loan& loan);
 // Every money field of the row can be held to the cent (MONEY_LIMIT).
 bool installment_within_limit(const Installment& r);
 // Nothing more is owed after an installment that leaves this balance: 0 or

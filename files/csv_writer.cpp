@@ -36,7 +36,7 @@ void write_schedule_csv(Output& out, const Loan& loan, const std::string* id) {
   Output lead;
   loan_column(lead, id);
   const std::string_view column = lead.written();
-  const int last = reported_final_installment(loan);
+  const int last = exported_final_installment(loan);
   for (int i = 1; i <= last; ++i) {
     const Installment& r = loan.schedule.row(i);
     // The installment, the date and six amounts of at most 26 characters.
@@ -61,7 +61,7 @@ void write_year_end_csv_header(Output& out, bool with_loan) {
 }
 
 void write_year_end_csv(Output& out, const Loan& loan, const std::string* id) {
-  for (const YearEndLine& y : year_end_lines(loan)) {
+  for (const YearEndLine& y : year_end_lines(loan, exported_final_installment(loan))) {
     loan_column(out, id);
     out.whole(y.year);
     for (double x : year_end_amounts(y)) {

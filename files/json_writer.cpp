@@ -52,7 +52,7 @@ void json_summary(Output& out, const ScheduleSummary& s) {
 
 void json_schedule_rows(Output& out, const Loan& loan) {
   out.text("\"rows\":[");
-  const int last = reported_final_installment(loan);
+  const int last = exported_final_installment(loan);
   for (int i = 1; i <= last; ++i) {
     const Installment& r = loan.schedule.row(i);
     if (i > 1) out.put(',');
@@ -70,7 +70,7 @@ void json_schedule_rows(Output& out, const Loan& loan) {
 void json_year_rows(Output& out, const Loan& loan) {
   out.text("\"years\":[");
   bool first = true;
-  for (const YearEndLine& y : year_end_lines(loan)) {
+  for (const YearEndLine& y : year_end_lines(loan, exported_final_installment(loan))) {
     if (!first) out.put(',');
     first = false;
     out.text("{\"year\":");
@@ -92,7 +92,7 @@ void json_figures(Output& out, const Loan& loan) {
   const auto written = std::to_chars(digits, digits + sizeof digits, terms.periodic_rate);
   out.text({digits, static_cast<std::size_t>(written.ptr - digits)});
   out.put(',');
-  json_whole(out, "installments", reported_final_installment(loan));
+  json_whole(out, "installments", exported_final_installment(loan));
   out.text("},");
 }
 }  // namespace

@@ -52,6 +52,13 @@ struct LoanFileRead {
   bool missing = false;
 };
 
+// The file's key of terms field n ("amount" for the loan amount).
+std::string_view loan_file_key(int n);
+// Why the figures of |terms| cannot drive a schedule, as the field's key
+// and the reason ("term: The term must be above 0: ..."); empty when they
+// can.
+std::string loan_figures_refusal_of_field(const LoanTerms& terms);
+
 // What |loan| holds, as its file keeps it: the terms' texts and the runs
 // recorded.
 LoanFile current_loan(const Loan& loan);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/state.h"
+#include "files/read_back.h"
 
 OpenLoanFile open_loan_file;
 
@@ -26,9 +27,6 @@ LoanFileRead reopen_loan() {
     // The loan as the program will hold it with the runs done again:
     // opening a file is no change to save, however the file was laid out.
     open.saved_text = loan_file_text(current_loan(loan));
-    const auto& texts = read.loan->texts;
-    open.opened_loan_date = texts[LOAN_DATE];
-    open.opened_first_payment_date = texts[FIRST_PAYMENT_DATE];
     return {};
   }
   if (read.reason.empty()) {
@@ -55,6 +53,8 @@ std::string save_loan_if_changed() {
   const LoanFile loan = current_loan(program_loan);
   std::string text = loan_file_text(loan);
   if (text == open_loan_file.saved_text) return {};
+  // A text that would not open as the loan held is never written.
+  if (std::string why = saved_text_reopens(text, program_loan); !why.empty()) return why;
   std::string why = write_guarded_file(open_loan_file.path, text, open_loan_file.file);
   if (!why.empty()) return why;
   open_loan_file.saved = loan;

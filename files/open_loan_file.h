@@ -9,8 +9,8 @@
 #include "files/file_guard.h"
 #include "files/loan_file.h"
 
-// The loan file the program keeps up to date: what it was opened with and
-// what was last saved in it.
+// The loan file the program keeps up to date: what it holds now, as opened
+// or as last saved (option I puts back its dates).
 struct OpenLoanFile {
   std::string path;
   // The loan as last saved (or as read when opened); empty while a missing
@@ -18,9 +18,6 @@ struct OpenLoanFile {
   std::optional<LoanFile> saved;
   // Its text: nothing is written while the loan's text stays the same.
   std::string saved_text;
-  // The dates the file was opened with, for option I.
-  std::string opened_loan_date;
-  std::string opened_first_payment_date;
   // The file itself, held while the program runs: its lock, what it held
   // when last read or written, and why it is only read, if it is.
   GuardedFile file;
@@ -42,6 +39,7 @@ LoanFileRead reopen_loan();
 // now is no change, and creates no file.
 void keep_loan_as_unchanged();
 // Saves the loan the program holds when it differs from the one last saved,
-// unless the file is read-only or was changed on disk since it was read.
+// unless the file is read-only or was changed on disk since it was read, or
+// the text would not open as that loan (saved_text_reopens).
 // The reason it was not saved, or empty (also when nothing was to save).
 std::string save_loan_if_changed();

@@ -91,7 +91,7 @@ std::string print_job_bytes(const Loan& loan, const ExportRequest& request,
   std::string refusal;
   // The figures are checked first, as P checks them.
   if (!loan_figures_valid(loan.terms)) {
-    refusal = loan_figures_refusal(loan.terms);
+    refusal = loan_figures_refusal_of_field(loan.terms);
   } else if (const std::optional<PrintChoice> choice =
                  print_choice(loan, request.range.empty() ? "\r" : prompt_entry(request.range))) {
     check_printer();

@@ -11,7 +11,7 @@ std::int64_t signed_cents(ShownAmount a) {
 ScheduleSummary summary_of_schedule(const Loan& loan) {
   const Schedule& rows = loan.schedule;
   ScheduleSummary s;
-  s.installments = reported_final_installment(loan);
+  s.installments = exported_final_installment(loan);
   double paid = 0;
   for (int i = 1; i <= s.installments; ++i) paid += rows.row(i).amount;
   const Installment& last = rows.row(s.installments);
@@ -40,12 +40,9 @@ std::string summarise_loan(const Loan& loan, const LoanFile& file, LoanSummary& 
     if (file.runs.front().terms) plain.texts = *file.runs.front().terms;
   }
   Loan plain_loan;
-  if (const LoanFileRead done = load_loan(plain_loan, plain); !done.reason.empty()) {
-    return done.reason;
-  }
-  if (const LoanFileRead ready = ready_loan(plain_loan, {plain, {}, {}}); !ready.loan) {
-    return ready.reason;
-  }
+  LoanFileRead done = load_loan(plain_loan, plain);
+  if (done.reason.empty()) done = ready_loan(plain_loan, {plain, {}, {}});
+  if (!done.reason.empty()) return done.field + ": " + done.reason;
   ScheduleSummary plain_summary = summary_of_schedule(plain_loan);
   plain_summary.regular_payment = shown_amount(plain_loan.terms.regular_payment);
   summary.schedule.regular_payment = plain_summary.regular_payment;

@@ -26,6 +26,10 @@ BackendInUse::~BackendInUse() {
   installed = previous_;
 }
 
+Backend* installed_backend() {
+  return installed;
+}
+
 Backend& backend() {
   if (installed == nullptr) throw std::logic_error("no back end installed");
   return *installed;

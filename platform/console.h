@@ -45,6 +45,8 @@ void use_backend(Backend& backend);
 // Takes it away again: every operation below then fails, as before the first
 // use_backend (for work that must run without a screen).
 void remove_backend();
+// The back end installed now; nullptr when none.
+Backend* installed_backend();
 // Installs |backend| as use_backend does, for as long as it lives; then the
 // one installed before it (or none) is back, with its screen and printer as
 // they stood: for work that borrows a back end of its own, however it ends.

@@ -36,5 +36,10 @@ struct YearEndLine {
 // one summing of option S, which the screen, the printer and the exports all
 // show.
 void for_each_year_end_line(const Loan& loan, const std::function<void(const YearEndLine&)>& take);
+// The same, installments 1 to |final_installment|.
+void for_each_year_end_line(const Loan& loan, int final_installment,
+                            const std::function<void(const YearEndLine&)>& take);
 // The same lines, all at once.
 std::vector<YearEndLine> year_end_lines(const Loan& loan);
+// The same, installments 1 to |final_installment|.
+std::vector<YearEndLine> year_end_lines(const Loan& loan, int final_installment);

@@ -16,6 +16,11 @@ bool ends_calendar_year(const Schedule& rows, int i) {
 }  // namespace
 
 void for_each_year_end_line(const Loan& loan, const std::function<void(const YearEndLine&)>& take) {
+  for_each_year_end_line(loan, reported_final_installment(loan), take);
+}
+
+void for_each_year_end_line(const Loan& loan, int final_installment,
+                            const std::function<void(const YearEndLine&)>& take) {
   const Schedule& rows = loan.schedule;
   YearEndLine y;
   // Installments summed since the last year line was closed.
@@ -32,7 +37,6 @@ void for_each_year_end_line(const Loan& loan, const std::function<void(const Yea
     y.sums = ReportSums{};
     year_open = false;
   };
-  const int final_installment = reported_final_installment(loan);
   for (int i = 1; i <= final_installment; ++i) {
     const Installment& r = rows.row(i);
     y.sums.add(r);
@@ -47,7 +51,12 @@ void for_each_year_end_line(const Loan& loan, const std::function<void(const Yea
 }
 
 std::vector<YearEndLine> year_end_lines(const Loan& loan) {
+  return year_end_lines(loan, reported_final_installment(loan));
+}
+
+std::vector<YearEndLine> year_end_lines(const Loan& loan, int final_installment) {
   std::vector<YearEndLine> lines;
-  for_each_year_end_line(loan, [&](const YearEndLine& y) { lines.push_back(y); });
+  for_each_year_end_line(loan, final_installment,
+                         [&](const YearEndLine& y) { lines.push_back(y); });
   return lines;
 }
