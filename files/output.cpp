@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "shell/picture.h"
+
 namespace {
 constexpr std::size_t BUFFER_BYTES = 512 * 1024;
 
@@ -20,25 +22,14 @@ double product_error(double m, double p) {
   return (high * 100 - p) + low * 100;
 }
 
-// The screen's own way: the magnitude written with 16 significant digits,
-// those digits rounded half up to the cent.
+// The screen's own way (shown_digits): the magnitude with 16 significant
+// digits, those rounded half up to the cent. An amount of more than 16
+// digits before the point is beyond every cent an int64 holds here.
 std::int64_t cents_from_digits(double m) {
-  char buffer[64];
-  const auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, m, std::chars_format::scientific, 15);
-  const char* e = static_cast<const char*>(std::memchr(buffer, 'e', written.ptr - buffer));
-  int exponent = 0;
-  std::from_chars(e + (e[1] == '+' ? 2 : 1), written.ptr, exponent);
-  char digits[16];
-  digits[0] = buffer[0];
-  std::memcpy(digits + 1, buffer + 2, 15);
-  // The digits that make whole cents: those before the point, and two more.
-  const int kept = exponent + 3;
-  if (kept < 0) return 0;
-  if (kept > 18) return std::numeric_limits<std::int64_t>::max();
+  const ShownDigits digits = shown_digits(m, 2);
+  if (digits.whole.size() > 16) return std::numeric_limits<std::int64_t>::max();
   std::int64_t cents = 0;
-  for (int i = 0; i < kept; ++i) cents = cents * 10 + (i < 16 ? digits[i] - '0' : 0);
-  if (kept < 16 && digits[kept] >= '5') ++cents;
+  for (char c : digits.whole + digits.fraction) cents = cents * 10 + (c - '0');
   return cents;
 }
 }  // namespace

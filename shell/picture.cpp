@@ -14,57 +14,12 @@ struct NumericField {
   std::size_t width() const { return before + after + (point ? 1 : 0); }
 };
 
-// The magnitude as decimal digits: 16 significant digits, then rounded half
-// up to the wanted decimals. Returns the integer part and the decimals.
-void decimal_digits(double magnitude, int decimals, std::string& whole, std::string& fraction) {
-  char buf[64];
-  const auto end =
-      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 15);
-  const std::string text(buf, end.ptr);
-  const auto e = text.find('e');
-  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);  // 16 digits
-  int exponent = std::stoi(text.substr(e + 1));
-  // Place the point: digits[0..exponent] is the integer part.
-  int point = exponent + 1;
-  if (point < 0) {
-    digits.insert(0, static_cast<std::size_t>(-point), '0');
-    point = 0;
-  }
-  const int needed = point + decimals;
-  if (static_cast<int>(digits.size()) < needed + 1) {
-    digits.append(static_cast<std::size_t>(needed + 1 - static_cast<int>(digits.size())), '0');
-  }
-  const bool round_up = digits[static_cast<std::size_t>(needed)] >= '5';
-  digits.resize(static_cast<std::size_t>(needed));
-  if (round_up) {
-    int i = needed - 1;
-    for (; i >= 0; --i) {
-      if (digits[static_cast<std::size_t>(i)] == '9') {
-        digits[static_cast<std::size_t>(i)] = '0';
-      } else {
-        ++digits[static_cast<std::size_t>(i)];
-        break;
-      }
-    }
-    if (i < 0) {
-      digits.insert(0, 1, '1');
-      ++point;
-    }
-  }
-  whole = digits.substr(0, static_cast<std::size_t>(point));
-  fraction = digits.substr(static_cast<std::size_t>(point));
-  // Leading zeros of the integer part are no digits (d is 0 below 1).
-  const auto first = whole.find_first_not_of('0');
-  whole = first == std::string::npos ? "" : whole.substr(first);
-}
-
 std::string format_number(double v, const NumericField& f) {
   // A value that is no number at all never fits a field: shown after "%" as
   // number_text writes it, never cut.
   if (!std::isfinite(v)) return "%" + number_text(v).substr(v < 0 ? 0 : 1);
   const bool negative = v < 0;
-  std::string whole, fraction;
-  decimal_digits(std::fabs(v), f.after, whole, fraction);
+  const auto [whole, fraction] = shown_digits(std::fabs(v), f.after);
   const int d = static_cast<int>(whole.size());
   const int needed = d + (negative ? 1 : 0);
   std::string out;
@@ -108,6 +63,49 @@ std::size_t text_field_at(std::string_view pic, std::size_t pos) {
   return 0;
 }
 }  // namespace
+
+ShownDigits shown_digits(double magnitude, int decimals) {
+  char buf[64];
+  const auto end =
+      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 15);
+  const std::string text(buf, end.ptr);
+  const auto e = text.find('e');
+  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);  // 16 digits
+  int exponent = std::stoi(text.substr(e + 1));
+  // Place the point: digits[0..exponent] is the integer part.
+  int point = exponent + 1;
+  if (point < 0) {
+    digits.insert(0, static_cast<std::size_t>(-point), '0');
+    point = 0;
+  }
+  const int needed = point + decimals;
+  if (static_cast<int>(digits.size()) < needed + 1) {
+    digits.append(static_cast<std::size_t>(needed + 1 - static_cast<int>(digits.size())), '0');
+  }
+  const bool round_up = digits[static_cast<std::size_t>(needed)] >= '5';
+  digits.resize(static_cast<std::size_t>(needed));
+  if (round_up) {
+    int i = needed - 1;
+    for (; i >= 0; --i) {
+      if (digits[static_cast<std::size_t>(i)] == '9') {
+        digits[static_cast<std::size_t>(i)] = '0';
+      } else {
+        ++digits[static_cast<std::size_t>(i)];
+        break;
+      }
+    }
+    if (i < 0) {
+      digits.insert(0, 1, '1');
+      ++point;
+    }
+  }
+  ShownDigits shown{digits.substr(0, static_cast<std::size_t>(point)),
+                    digits.substr(static_cast<std::size_t>(point))};
+  // Leading zeros of the integer part are no digits (d is 0 below 1).
+  const auto first = shown.whole.find_first_not_of('0');
+  shown.whole = first == std::string::npos ? "" : shown.whole.substr(first);
+  return shown;
+}
 
 std::string format_picture(std::string_view picture, std::initializer_list<PictureValue> values) {
   std::string out;

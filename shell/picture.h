@@ -26,6 +26,16 @@ class PictureValue {
   bool is_text_ = false;
 };
 
+// A finite magnitude (0 or more) as the screen shows it with |decimals|
+// decimals: written with 16 significant digits, those rounded half up to
+// the decimals. The one rounding of every figure shown, printed or
+// exported.
+struct ShownDigits {
+  std::string whole;     // the digits before the point; none below 1
+  std::string fraction;  // |decimals| digits
+};
+ShownDigits shown_digits(double magnitude, int decimals);
+
 // Lays the values into the picture's fields in order. Output stops before the
 // first field left without a value; a number too wide for its field is shown
 // whole after a "%".
