@@ -103,13 +103,17 @@ int payment_rows(const Loan& loan) {
   return std::min(static_cast<int>(schedule_length(loan)), MAX_INSTALLMENTS);
 }
 
+int displayed_final_installment(const Loan& loan) {
+  return loan.schedule.final_installment(MAX_INSTALLMENTS);
+}
+
 int reported_final_installment(const Loan& loan) {
   return loan.schedule.final_installment(payment_rows(loan));
 }
 
 int exported_final_installment(const Loan& loan) {
-  const int rows = payment_rows(loan);
-  return loan.schedule.final_installment(rows >= 1 ? rows : MAX_INSTALLMENTS);
+  return payment_rows(loan) >= 1 ? reported_final_installment(loan)
+                                 : displayed_final_installment(loan);
 }
 
 bool installment_within_limit(const Installment& r) {

@@ -97,13 +97,16 @@ void cap_schedule_length(Loan& loan);
 // The schedule's length, held to its 600 rows: a count re-derived from new
 // terms may lie past the last of them.
 int payment_rows(const Loan& loan);
-// The installment the printouts and the year-end summaries run to: the one
-// that repays the loan within payment_rows, or the last of them.
+// The final installment, as far as each reader of the schedule looks for it.
+// D shows the schedule to the one that repays the loan within the whole
+// table, whatever its length.
+int displayed_final_installment(const Loan& loan);
+// The printouts and the year-end summaries run to the one that repays the
+// loan within payment_rows, or the last of them.
 int reported_final_installment(const Loan& loan);
-// The installment the exports run to: the same, unless terms changed after
-// the calculation ask for no installment at all (End refuses them); the
-// schedule calculated then runs, as D shows it, to the installment that
-// repays the loan within the whole table.
+// The exports run to the same, unless terms changed after the calculation
+// ask for no installment at all (End refuses them): the schedule calculated
+// then runs to the installment D shows last.
 int exported_final_installment(const Loan& loan);
 // Every money field of the row can be held to the cent (MONEY_LIMIT).
 bool installment_within_limit(const Installment& r);

@@ -148,7 +148,7 @@ int navigate(int i) {
 void start_display() {
   display = Display{};
   display.december = december_summaries();
-  display.final_installment = schedule.final_installment(MAX_INSTALLMENTS);
+  display.final_installment = displayed_final_installment(program_loan);
   clear_viewport();
   set_colour(palette::normal);
   reports.page_sums = ReportSums{};
