@@ -35,7 +35,7 @@ struct LoanFile {
   // The terms fields' texts as the terms screen stores them; slot 0 unused.
   TermsTexts texts{};
   std::vector<RecordedRun> runs;
-  // The schedule's length as the program holds it after the runs (the terms
+  // The schedule's length as the loan holds it after the runs (the terms
   // screen shown since gives it back the terms' count); 0 without runs.
   long length = 0;
 
