@@ -37,19 +37,20 @@ double rough_logarithm(double x) {
 // six times what its terms add up to.
 constexpr double ESTIMATE_MARGIN = 1e-8;
 
-// The cost's hundredfold, estimated without the power where that tells its
-// cents for sure, or nothing. With y = ln r + ln balance as the program
-// forms it, the power is 2.7182819^y = e^(y (1 + d)), d = BASE_LOG_EXCESS,
-// which is r x balance x e^z, z = d ln(r x balance) + e (1 + d), where e,
-// the logarithms' rounding, is below 2.5e-14 for the rates and balances
-// taken here; |z| is below 1.5e-6. The estimate t (1 + d L), with t = r x
-// balance rounded and L the rough logarithm of t, lies within d x 0.0598 +
-// 2.5e-14 + z^2 + a few roundings, below 1.6e-9, of the power: far inside
-// the margin, which leaves room for pow and log to be off by thousands of
-// units in the last place. Where the estimate's hundredfold lies further
-// than the margin from a half cent, the power's lies on the same side, and
-// within a cent below 2^24 cents: round_cents of the power gives the same
-// k. Anything closer, or outside those ranges, is worked out in full.
+// The cost, told without the power where an estimate settles its cents,
+// or nothing. The power is 2.7182819^y = e^(y (1 + d)), d = BASE_LOG_EXCESS,
+// where y = ln(r x balance) + g as the program forms it, g the rounding of
+// the logarithms and their sum (below 2.5e-14 for the rates and balances
+// taken here): it is r x balance x e^z, z = d ln(r x balance) + g (1 + d),
+// |z| below 1.5e-6. The estimate t (1 + d L), with t = r x balance rounded
+// and L the rough logarithm of t, lies within d x 0.0598 + 2.5e-14 + z^2
+// and a few roundings, below 1.6e-9, of the power: far inside the margin,
+// which leaves room for pow and log to be off by thousands of units in the
+// last place. So where the estimate's hundredfold lies further than the
+// margin from a half cent, the power's hundredfold lies on the same side of
+// it, and nearer than the margin, which below 2^24 cents is under a fifth
+// of a cent: round_cents of the power gives the same k. Anything closer,
+// or outside those ranges, is worked out in full.
 std::optional<double> estimated_cost(double r, double balance) {
   if (!(r >= 0x1p-30 && r <= 0x1p10 && balance >= 0x1p-20 && balance <= 0x1p50)) return {};
   const double product = r * balance;

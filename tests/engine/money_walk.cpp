@@ -9,7 +9,7 @@
 // sparser.
 //
 // period_cost against the program's own expression, round_cents of
-// 2.7182819^(ln r + ln balance), to the bit: COSTS rates and balances drawn
+// 2.7182819^(ln r + ln balance), to the bit: COSTS rates and costs drawn
 // over all the sizes the estimate takes and beyond; then EDGES balances
 // whose estimated cost lies about the estimate's margin away from a half
 // cent, on either side, with their neighbours.
@@ -171,13 +171,15 @@ void check_cost(double r, double balance, Tally& t) {
   }
 }
 
-// Rates from 2^-32 to 2^11 and balances from 2^-22 to 2^52, a little beyond
-// what the estimate takes on each side, evenly over their logarithms.
+// Rates from 2^-32 to 2^11 and costs r x balance from 2^-40 to 2^30, evenly
+// over their logarithms: a little beyond what the estimate takes on each
+// side, and balances beyond it too.
 Tally walk_costs(std::int64_t costs) {
   return on_every_core([=](unsigned w, unsigned workers, Tally& t) {
     Draws d{0x2545f4914f6cdd1dULL * (w + 1)};
     for (std::int64_t i = w; i < costs && !failed; i += workers) {
-      check_cost(std::exp2(d.uniform(-32, 11)), std::exp2(d.uniform(-22, 52)), t);
+      const double r = std::exp2(d.uniform(-32, 11));
+      check_cost(r, std::exp2(d.uniform(-40, 30)) / r, t);
       if (t.failed) failed = true;
     }
   });
