@@ -97,6 +97,12 @@ inline char* write_digits(char* out, std::uint64_t n) {
   return write_digit_group(out, m % 1000);
 }
 
+// |s| at |out|; returns the end.
+inline char* write_text(char* out, std::string_view s) {
+  std::memcpy(out, s.data(), s.size());
+  return out + s.size();
+}
+
 // "-1234.50": two decimals, a point, no separators; at most 24 characters.
 inline char* write_amount(char* out, ShownAmount a) {
   // The minus is written always and kept only for a negative amount.
