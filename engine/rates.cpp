@@ -57,11 +57,11 @@ std::optional<double> estimated_cost(double r, double balance) {
   const double hundredfold =
       (product + product * (BASE_LOG_EXCESS * rough_logarithm(product))) * 100;
   if (!(hundredfold < 0x1p24)) return {};
-  // Positive, so truncation is the floor, and the fraction exact.
-  const auto whole = static_cast<double>(static_cast<std::int64_t>(hundredfold));
-  const double fraction = hundredfold - whole;
-  if (!(std::fabs(fraction - 0.5) > hundredfold * ESTIMATE_MARGIN)) return {};
-  return (whole + static_cast<double>(fraction > 0.5)) / 100;
+  // The nearest whole number: the sum with 2^52 lies where a double's unit
+  // is 1, and taking 2^52 away again is exact; so is the distance to it.
+  const double nearest = (hundredfold + 0x1p52) - 0x1p52;
+  if (!(std::fabs(hundredfold - nearest) < 0.5 - hundredfold * ESTIMATE_MARGIN)) return {};
+  return nearest / 100;
 }
 }  // namespace
 
