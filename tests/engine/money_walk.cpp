@@ -31,7 +31,6 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -101,7 +100,7 @@ long long argument(int argc, char** argv, const char* name, long long fallback) 
   return fallback;
 }
 
-// A small generator of its own: the same draws on every machine.
+// A small generator of its own, one a worker.
 struct Draws {
   std::uint64_t state;
   double uniform(double low, double high) {
