@@ -126,6 +126,11 @@ void print_page_end() {
 }  // namespace
 
 void for_each_year_end_line(const std::function<void(const YearEndLine&)>& take) {
+  for_each_year_end_line(schedule.final_installment(payment_rows()), take);
+}
+
+void for_each_year_end_line(int final_installment,
+                            const std::function<void(const YearEndLine&)>& take) {
   YearEndLine y;
   // Installments summed since the last year line was closed.
   bool year_open = false;
@@ -141,7 +146,6 @@ void for_each_year_end_line(const std::function<void(const YearEndLine&)>& take)
     y.sums = ReportSums{};
     year_open = false;
   };
-  const int final_installment = schedule.final_installment(payment_rows());
   for (int i = 1; i <= final_installment; ++i) {
     const Installment& r = schedule.row(i);
     y.sums.add(r);
@@ -156,8 +160,12 @@ void for_each_year_end_line(const std::function<void(const YearEndLine&)>& take)
 }
 
 std::vector<YearEndLine> year_end_lines() {
+  return year_end_lines(schedule.final_installment(payment_rows()));
+}
+
+std::vector<YearEndLine> year_end_lines(int final_installment) {
   std::vector<YearEndLine> lines;
-  for_each_year_end_line([&](const YearEndLine& y) { lines.push_back(y); });
+  for_each_year_end_line(final_installment, [&](const YearEndLine& y) { lines.push_back(y); });
   return lines;
 }
 

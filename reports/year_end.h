@@ -33,5 +33,10 @@ struct YearEndLine {
 // each handed to |take| as it is closed: the one summing of option S, which
 // the screen, the printer and the exports all show.
 void for_each_year_end_line(const std::function<void(const YearEndLine&)>& take);
+// The same, installments 1 to |final_installment|.
+void for_each_year_end_line(int final_installment,
+                            const std::function<void(const YearEndLine&)>& take);
 // The same lines, all at once.
 std::vector<YearEndLine> year_end_lines();
+// The same, installments 1 to |final_installment|.
+std::vector<YearEndLine> year_end_lines(int final_installment);
