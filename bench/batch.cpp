@@ -148,8 +148,8 @@ long filter_peak_kb(const std::string& binary, const std::vector<std::string>& a
   return peak;
 }
 
-// What the engine alone does with a book: each line read as the loan file
-// reader reads it (its runs replayed), a loan without a calculation then
+// What the engine alone does with a book: each line read as the batch
+// reads it (its runs replayed), a loan without a calculation then
 // calculated in full, as ENTER at both prompts would.
 struct EngineRun {
   double cpu = 0;
@@ -158,11 +158,18 @@ struct EngineRun {
   std::string first_refusal;
 };
 
+// A line read as the batch reads it: a loan file's text with its "id".
+LoanFileRead read_batch_line(const std::string& line) {
+  nlohmann::ordered_json doc;
+  const LoanFileRead parsed = parse_loan_json(line, doc);
+  return parsed.reason.empty() ? read_loan_json(doc) : parsed;
+}
+
 EngineRun run_engine(const std::vector<std::string>& lines) {
   EngineRun run;
   const double start = cpu_seconds();
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const LoanFileRead read = read_loan_file_text(lines[i]);
+    const LoanFileRead read = read_batch_line(lines[i]);
     RunResult result;
     if (read.loan && read.loan->runs.empty()) {
       cap_schedule_length();

@@ -54,7 +54,10 @@ void add_schedule(Digest& d) {
 
 // One line of the digests for one line of the book.
 std::string digest_line(const std::string& line, int number) {
-  const LoanFileRead ready = ready_loan(read_loan_file_text(line));
+  // Read as the batch reads a line: a loan file's text with its "id".
+  nlohmann::ordered_json doc;
+  const LoanFileRead parsed = parse_loan_json(line, doc);
+  const LoanFileRead ready = ready_loan(parsed.reason.empty() ? read_loan_json(doc) : parsed);
   std::ostringstream out;
   out << number << ' ';
   if (!ready.loan) {
@@ -80,8 +83,14 @@ TEST(BookBits, EveryFigureOfEveryLoanAsBefore) {
   std::istringstream book(expected_file("batch/book.jsonl"));
   std::string digests;
   int number = 0;
-  for (std::string line; std::getline(book, line);) digests += digest_line(line, ++number) + "\n";
-  ASSERT_GT(number, 200);
+  int read = 0;
+  for (std::string line; std::getline(book, line);) {
+    const std::string digest = digest_line(line, ++number);
+    if (digest.find(':') == std::string::npos) ++read;
+    digests += digest + "\n";
+  }
+  // The book is read, not refused: its loans' figures are what is compared.
+  ASSERT_GT(read, 200);
 
   const std::string path = std::string(KESTRAM8_SOURCE_DIR) + "/tests/expected/batch/bits.txt";
   const char* write = std::getenv("KESTRAM8_WRITE_EXPECTED");
