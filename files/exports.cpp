@@ -366,7 +366,7 @@ bool batch_line(Output& out, const ExportRequest& r, std::string_view line, long
   const std::string where = "line " + std::to_string(number);
   nlohmann::ordered_json doc;
   if (const LoanFileRead refused = parse_loan_json(line, doc); !refused.reason.empty()) {
-    say(where, "", refused.reason);
+    say(where, refused.field, refused.reason);
     return false;
   }
   std::string id = std::to_string(number);

@@ -122,9 +122,10 @@ fi
   echo 'not JSON'
   echo '{"version": 1e400}'
   loan 5000.00 'C, \"quoted\"'
+  loan 4000.00 D | sed 's/"term"/"amount": "1", "term"/'
 } >batch.jsonl
 input=batch.jsonl run --batch
-expect "--batch" 1 "kestram8: line 3: term: The term must be 50 years or less."$'\n'"kestram8: line 4: not JSON: byte 2"$'\n'"kestram8: line 5: a number too large to read"
+expect "--batch" 1 "kestram8: line 3: term: The term must be 50 years or less."$'\n'"kestram8: line 4: not JSON: byte 2"$'\n'"kestram8: line 5: a number too large to read"$'\n'"kestram8: line 7: amount: given twice"
 [[ $(head -1 out) == "loan,$header"$'\r' && $(grep -c '^A,' out) == 36 &&
   $(grep -c '^"C, ""quoted""",' out) == 36 && $(wc -l <out) == 73 ]] ||
   fail "--batch: not the header and 36 lines each of A and C"
