@@ -747,6 +747,9 @@ LoanFileRead load_loan(Loan& loan, const LoanFile& file) {
 
 LoanFileRead ready_loan(Loan& loan, LoanFileRead read) {
   if (!read.loan) return read;
+  // The loan is one to export now: its file is its record, and the
+  // calculation made for the export is recorded nowhere.
+  loan.keep_run_record = false;
   if (LoanFileRead refused = calculate_if_none(loan, *read.loan); !refused.reason.empty()) {
     return refused;
   }
