@@ -1,5 +1,6 @@
 #include "engine/schedule.h"
 
+#include <bit>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,16 @@
 #include "terms/loan_terms.h"
 
 Schedule schedule;
+
+bool same_bits(const Installment& a, const Installment& b) {
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  return bits(a.amount) == bits(b.amount) && bits(a.cost) == bits(b.cost) &&
+         bits(a.cost_to_date) == bits(b.cost_to_date) &&
+         bits(a.principal_paid) == bits(b.principal_paid) &&
+         bits(a.principal_to_date) == bits(b.principal_to_date) &&
+         bits(a.balance) == bits(b.balance) && a.due_month == b.due_month &&
+         a.due_day == b.due_day && a.due_year == b.due_year;
+}
 
 namespace {
 [[noreturn]] void outside_schedule(long k) {

@@ -25,6 +25,9 @@ struct Installment {
   bool operator==(const Installment&) const = default;
 };
 
+// Bit for bit: -0 and 0 differ, as they may print differently.
+bool same_bits(const Installment& a, const Installment& b);
+
 enum class InstallmentKind { balloon, regular, zero_paid, low_payment };
 
 struct Schedule {

@@ -385,6 +385,12 @@ void write_year_end_csv(Output& out, const std::string* id) {
 
 std::string print_job_bytes(const ExportRequest& request, const std::string& today,
                             std::string& bytes) {
+  // The job borrows a back end of its own; the one installed before it (the
+  // program's, while a save checks its text) is given back as it stands.
+  struct GiveBack {
+    Backend* backend = installed_backend();
+    ~GiveBack() { reinstall_backend(backend); }
+  } give_back;
   ExportBackend printer(today);
   use_backend(printer);
   reset_reports_state();
@@ -403,7 +409,6 @@ std::string print_job_bytes(const ExportRequest& request, const std::string& tod
               " names no installments to print: the schedule's are 1 to" +
               number_text(reports.final_installment);
   }
-  remove_backend();
   return refusal;
 }
 
@@ -576,6 +581,23 @@ void write_json(Output& out, const ExportRequest& request, const LoanFile& loan,
   out.text("}\n");
 }
 
+std::string export_loan(Output& out, const ExportRequest& request, const LoanFile& loan,
+                        const std::string& today) {
+  if (request.kind == ExportKind::print) {
+    std::string bytes;
+    if (std::string refused = print_job_bytes(request, today, bytes); !refused.empty()) {
+      return refused;
+    }
+    out.text(bytes);
+    return {};
+  }
+  if (request.format != ExportFormat::json &&
+      (is_table(request) || request.format == ExportFormat::csv)) {
+    write_header(out, request, false);
+  }
+  return write_loan(out, request, loan, nullptr, nullptr);
+}
+
 int run_export(const std::string& path, const ExportRequest& request) {
   const bool from_input = path == "-";
   const std::string where = from_input ? "standard input" : path;
@@ -587,20 +609,7 @@ int run_export(const std::string& path, const ExportRequest& request) {
     return EXPORT_REFUSED;
   }
   Output out(STDOUT_FILENO);
-  if (request.kind == ExportKind::print) {
-    std::string bytes;
-    if (std::string refused = print_job_bytes(request, system_date(), bytes); !refused.empty()) {
-      say(where, "", refused);
-      return EXPORT_REFUSED;
-    }
-    out.text(bytes);
-    return finish(out, EXPORT_OK);
-  }
-  if (request.format != ExportFormat::json &&
-      (is_table(request) || request.format == ExportFormat::csv)) {
-    write_header(out, request, false);
-  }
-  if (std::string why = write_loan(out, request, *read.loan, nullptr, nullptr); !why.empty()) {
+  if (std::string why = export_loan(out, request, *read.loan, system_date()); !why.empty()) {
     say(where, "", why);
     return EXPORT_REFUSED;
   }

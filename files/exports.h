@@ -84,6 +84,12 @@ void write_summary_csv(Output& out, const LoanSummary& s, const std::string* id)
 void write_json(Output& out, const ExportRequest& request, const LoanFile& loan,
                 const std::string* id, const LoanSummary* summary);
 
+// One export of the loan held, made ready from |loan| (ready_loan), into
+// |out| as the command line writes it, with |today| as the print job's date.
+// The reason it was refused, or empty.
+std::string export_loan(Output& out, const ExportRequest& request, const LoanFile& loan,
+                        const std::string& today);
+
 // The export of the loan file at |path| ("-": standard input) on standard
 // output; messages on standard error. Returns the exit status.
 int run_export(const std::string& path, const ExportRequest& request);

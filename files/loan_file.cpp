@@ -17,6 +17,7 @@
 
 #include "engine/schedule.h"
 #include "engine/state.h"
+#include "files/read_back.h"
 #include "shell/money.h"
 #include "shell/numbers.h"
 #include "terms/fields.h"
@@ -549,6 +550,8 @@ std::string save_loan_if_changed() {
   const LoanFile loan = current_loan();
   std::string text = loan_file_text(loan);
   if (text == open_loan_file.saved_text) return {};
+  // A text that would not open as the loan held is never written.
+  if (std::string why = saved_text_reopens(text); !why.empty()) return why;
   std::string why = write_file_atomically(open_loan_file.path, text);
   if (!why.empty()) return why;
   open_loan_file.saved = loan;

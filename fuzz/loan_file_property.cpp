@@ -37,17 +37,6 @@ Held held() {
           schedule.dated_rows};
 }
 
-// Bit for bit: -0 and 0 differ, as they may print differently.
-bool same_bits(const Installment& a, const Installment& b) {
-  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
-  return bits(a.amount) == bits(b.amount) && bits(a.cost) == bits(b.cost) &&
-         bits(a.cost_to_date) == bits(b.cost_to_date) &&
-         bits(a.principal_paid) == bits(b.principal_paid) &&
-         bits(a.principal_to_date) == bits(b.principal_to_date) &&
-         bits(a.balance) == bits(b.balance) && a.due_month == b.due_month &&
-         a.due_day == b.due_day && a.due_year == b.due_year;
-}
-
 std::string row_text(const Installment& r) {
   std::ostringstream out;
   out.precision(17);

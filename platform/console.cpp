@@ -18,6 +18,14 @@ void remove_backend() {
   installed = nullptr;
 }
 
+Backend* installed_backend() {
+  return installed;
+}
+
+void reinstall_backend(Backend* b) {
+  installed = b;
+}
+
 Backend& backend() {
   if (installed == nullptr) throw std::logic_error("no back end installed");
   return *installed;

@@ -45,6 +45,11 @@ void use_backend(Backend& backend);
 // Takes it away again: every operation below then fails, as before the first
 // use_backend (for work that must run without a screen).
 void remove_backend();
+// The back end installed now; nullptr when none.
+Backend* installed_backend();
+// Puts |backend| back (nullptr: none) with its screen and printer as they
+// stand, for work that borrows another back end for a while.
+void reinstall_backend(Backend* backend);
 Backend& backend();
 TextScreen& screen();
 LinePrinter& printer();

@@ -18,12 +18,6 @@
 namespace {
 // Each bad case replaces one piece of the good file.
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  if (at == std::string::npos) throw std::logic_error("no " + from + " in the good file");
-  return text.replace(at, from.size(), to);
-}
-
 struct BadFile {
   const char* name;
   std::string text;

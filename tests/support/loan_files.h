@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "engine/operations.h"
@@ -30,6 +31,13 @@ inline const std::string GOOD = R"({
   ]
 }
 )";
+
+// |text| with the first |from| replaced by |to|; |from| must be there.
+inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos) throw std::logic_error("no " + from + " in the text");
+  return text.replace(at, from.size(), to);
+}
 
 // A scratch directory, and no loan file left open for the tests after it.
 class LoanFileFixture : public testing::Test {
