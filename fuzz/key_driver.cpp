@@ -16,10 +16,10 @@
 #include "engine/operations.h"
 #include "engine/schedule.h"
 #include "files/loan_file.h"
-#include "fuzz/loan_file_property.h"
+#include "files/read_back.h"
 #include "platform/keys.h"
-#include "reports/state.h"
 #include "shell/money.h"
+#include "shell/refusal_note.h"
 
 std::vector<std::string> keys_from_bytes(std::string_view bytes) {
   std::vector<std::string> keys;
@@ -133,27 +133,6 @@ std::string file_text(const std::string& path, bool& found) {
   return out.str();
 }
 
-// What the exports and the print job replace while a saved text is read
-// back: the back end's screen and printer (the print job installs its own
-// back end) and the reports' state. Put back as they were.
-class ProgramKept {
- public:
-  explicit ProgramKept(Backend& b) : backend_(b), screen_(::screen()), printer_(::printer()) {}
-  ~ProgramKept() {
-    use_backend(backend_);
-    ::screen() = screen_;
-    ::printer() = printer_;
-    reports = reports_;
-  }
-  ProgramKept(const ProgramKept&) = delete;
-  ProgramKept& operator=(const ProgramKept&) = delete;
-
- private:
-  Backend& backend_;
-  TextScreen screen_;
-  LinePrinter printer_;
-  ReportsState reports_ = reports;
-};
 }  // namespace
 
 // Each run the program records saves the loan file; the text saved is
@@ -368,8 +347,12 @@ void KeyDriver::check_loan_file(bool at_menu) {
     // Nothing stops a save in this directory: the loan held is the one saved.
     const std::string held = loan_file_text(current_loan());
     if (held != open_loan_file.saved_text) {
-      violation("the loan held is not the one saved in the file; held:\n" + held + "saved:\n" +
-                open_loan_file.saved_text);
+      // The save refused it, or the write failed; the menu's note says why
+      // in a line cut to fit, the check in full.
+      std::string why = saved_text_reopens(held);
+      if (why.empty()) why = "the note says \"" + std::string(refusal_note_text()) + "\"";
+      violation("the loan held is not the one saved in the file: " + why + "\nheld:\n" + held +
+                "saved:\n" + open_loan_file.saved_text);
       return;
     }
   }
@@ -394,12 +377,9 @@ void KeyDriver::check_saved_text() {
               open_loan_file.saved_text);
     return;
   }
-  std::string broken;
-  {
-    const ProgramKept kept(*this);
-    broken = saved_text_broken(text, date_);
+  if (const std::string why = saved_text_reopens(text); !why.empty()) {
+    violation("the saved loan file, read back in this process: " + why + "\n" + text);
   }
-  if (!broken.empty()) violation("the saved loan file, read back, " + broken + "\n" + text);
 }
 
 bool KeyDriver::typed_by_user(std::string_view word) const {

@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <sstream>
 
-#include "engine/held_loan.h"
 #include "engine/schedule.h"
-#include "files/exports.h"
 #include "files/loan_file.h"
+#include "files/read_back.h"
 
 namespace {
 // The reasons that are the whole file's, and so name no field.
@@ -81,47 +80,6 @@ std::string held_broken(const LoanFile& read, const Held& now) {
   return {};
 }
 
-struct ExportCase {
-  const char* name;
-  ExportKind kind;
-  ExportFormat format;
-  int width;
-};
-constexpr ExportCase EXPORTS[] = {
-    {"schedule CSV", ExportKind::schedule, ExportFormat::csv, 80},
-    {"year-end CSV", ExportKind::year_end, ExportFormat::csv, 80},
-    {"summary", ExportKind::summary, ExportFormat::standard, 80},
-    {"summary CSV", ExportKind::summary, ExportFormat::csv, 80},
-    {"schedule JSON", ExportKind::schedule, ExportFormat::json, 80},
-    {"year-end JSON", ExportKind::year_end, ExportFormat::json, 80},
-    {"summary JSON", ExportKind::summary, ExportFormat::json, 80},
-    {"print job at 80 columns", ExportKind::print, ExportFormat::standard, 80},
-    {"print job at 132 columns", ExportKind::print, ExportFormat::standard, 132},
-};
-
-// One export of the loan held, as the command line writes it.
-void run_export_of(const ExportRequest& r, const LoanFile& loan, const std::string& today) {
-  Output out;
-  if (r.kind == ExportKind::print) {
-    std::string bytes;
-    print_job_bytes(r, today, bytes);
-    return;
-  }
-  LoanSummary summary;
-  if (r.kind == ExportKind::summary && !summarise_loan(loan, summary).empty()) return;
-  if (r.format == ExportFormat::json) {
-    write_json(out, r, loan, nullptr, r.kind == ExportKind::summary ? &summary : nullptr);
-  } else if (r.kind == ExportKind::schedule) {
-    write_schedule_csv(out, nullptr);
-  } else if (r.kind == ExportKind::year_end) {
-    write_year_end_csv(out, nullptr);
-  } else if (r.format == ExportFormat::csv) {
-    write_summary_csv(out, summary, nullptr);
-  } else {
-    write_summary_text(out, summary);
-  }
-}
-
 std::string refusal_broken(const LoanFileRead& read) {
   if (read.missing) return "a text read as missing";
   if (read.reason.empty()) return "refused without a reason (field \"" + read.field + "\")";
@@ -131,38 +89,6 @@ std::string refusal_broken(const LoanFileRead& read) {
   return {};
 }
 }  // namespace
-
-std::string exports_broken(std::string_view text, const std::string& today) {
-  for (const ExportCase& e : EXPORTS) {
-    try {
-      const LoanFileRead ready = ready_loan(read_loan_file_text(text));
-      ExportRequest request;
-      request.kind = e.kind;
-      request.format = e.format;
-      request.width = e.width;
-      if (ready.loan) run_export_of(request, *ready.loan, today);
-    } catch (const std::exception& x) {
-      return std::string("the ") + e.name + " export throws: " + x.what();
-    } catch (...) {
-      return std::string("the ") + e.name + " export throws something that is no exception";
-    }
-  }
-  return {};
-}
-
-std::string saved_text_broken(std::string_view text, const std::string& today) {
-  const Held before = held();
-  const HeldLoan kept;
-  const LoanFileRead read = read_loan_file_text(text);
-  if (!read.loan) return "is refused at \"" + read.field + "\": " + read.reason;
-  const Held after = held();
-  if (after.loan != before.loan) {
-    return "opens as another loan:\n" + loan_file_text(after.loan) + "the loan held:\n" +
-           loan_file_text(before.loan);
-  }
-  if (std::string why = schedule_broken(before, after); !why.empty()) return "gives " + why;
-  return exports_broken(text, today);
-}
 
 std::string loan_file_property_broken(std::string_view text) {
   const LoanFileRead read = read_loan_file_text(text);
@@ -190,5 +116,10 @@ std::string loan_file_property_broken(std::string_view text) {
   if (const std::string as_read = loan_file_text(*again.loan); as_read != saved) {
     return "the saved file, as read, saves other bytes:\n" + saved + "saves as\n" + as_read;
   }
-  return exports_broken(text, "03-07-1992");
+  // Every export runs on it, and it reopens as the loan held (as the
+  // program checks each text before it saves it).
+  if (std::string why = saved_text_reopens(saved); !why.empty()) {
+    return "the saved loan: " + why + "\n" + saved;
+  }
+  return {};
 }

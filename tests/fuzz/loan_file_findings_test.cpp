@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/loan_file.h"
+#include "fuzz/key_driver.h"
 #include "fuzz/loan_file_property.h"
 #include "tests/support/scratch.h"
 
@@ -18,6 +19,7 @@ namespace {
 const std::filesystem::path SOURCE_DIR = KESTRAM8_SOURCE_DIR;
 const std::filesystem::path FINDINGS = SOURCE_DIR / "tests/fuzz/loan_file_findings";
 const std::filesystem::path SEEDS = SOURCE_DIR / "fuzz/corpus_loan_file";
+const std::filesystem::path STARTS = SOURCE_DIR / "fuzz/loan_file_starts";
 
 std::vector<std::filesystem::path> inputs_in(const std::filesystem::path& dir) {
   std::vector<std::filesystem::path> paths;
@@ -43,6 +45,27 @@ TEST_P(LoanFileInput, KeepsTheProperty) {
 
 INSTANTIATE_TEST_SUITE_P(Found, LoanFileInput, testing::ValuesIn(inputs_in(FINDINGS)), name_of);
 INSTANTIATE_TEST_SUITE_P(Seeds, LoanFileInput, testing::ValuesIn(inputs_in(SEEDS)), name_of);
+INSTANTIATE_TEST_SUITE_P(Starts, LoanFileInput, testing::ValuesIn(inputs_in(STARTS)), name_of);
+
+// The key runs' loan files are these, in the order of their names after no
+// file and a missing one, and each of them opens.
+TEST(LoanFileStarts, AreTheFilesInOrderAndEachOpens) {
+  const std::vector<std::filesystem::path> files = inputs_in(STARTS);
+  ASSERT_EQ(loan_file_starts().size(), files.size() + 2);
+  int with_reworks = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const LoanFileStart& start = loan_file_starts()[i + 2];
+    EXPECT_EQ(start.name, files[i].stem().string());
+    ASSERT_TRUE(start.file && start.text != nullptr) << start.name;
+    EXPECT_EQ(start.text, file_bytes(files[i])) << start.name;
+    const LoanFileRead read = read_loan_file_text(start.text);
+    ASSERT_TRUE(read.loan) << start.name << ": " << read.field << ": " << read.reason;
+    // The program saved it: saved again, it is the same bytes.
+    EXPECT_EQ(loan_file_text(*read.loan), start.text) << start.name;
+    if (read.loan->runs.size() > 1) ++with_reworks;
+  }
+  EXPECT_GE(with_reworks, 5);
+}
 
 // The seeds reach both sides of the property: loans that open, and files
 // refused for many different reasons.
