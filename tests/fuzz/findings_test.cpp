@@ -16,6 +16,7 @@
 #include "shell/refusal_note.h"
 #include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
+#include "tests/fuzz/found_inputs.h"
 
 namespace {
 // Each argument is a key, or a text typed key by key.
@@ -178,6 +179,34 @@ TEST_P(FoundByTheFuzzer, ReplaysWithoutAViolation) {
 INSTANTIATE_TEST_SUITE_P(Inputs, FoundByTheFuzzer, ::testing::ValuesIn(FOUND_INPUTS),
                          [](const auto& info) { return std::string(info.param.name); });
 
+namespace {
+DriveResult replay_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  KeyDriver driver(fuzz_input(bytes));
+  return replay(driver, {});
+}
+}  // namespace
+
+// Inputs the fuzzer found, as it wrote them (see fuzz_input), one file each.
+class FoundInAFile : public ::testing::TestWithParam<std::filesystem::path> {};
+
+TEST_P(FoundInAFile, ReplaysWithoutAViolation) {
+  const DriveResult result = replay_file(GetParam());
+  EXPECT_FALSE(result.violated) << result.message;
+  EXPECT_GT(result.keys, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, FoundInAFile,
+                         ::testing::ValuesIn(inputs_in(SOURCE_DIR / "tests/fuzz/key_findings")),
+                         name_of);
+// Found and not yet mended: disabled until their owner mends them, then
+// moved to the folder above.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Open, FoundInAFile,
+                         ::testing::ValuesIn(inputs_in(SOURCE_DIR /
+                                                       "tests/fuzz/key_findings_open")),
+                         name_of);
+
 // Every input the fuzzer keeps, and the scenario tests' seeds, run clean. The
 // corpus is replayed in shards, so that the test runner spreads them out.
 constexpr int CORPUS_SHARDS = 8;
@@ -185,17 +214,12 @@ constexpr int CORPUS_SHARDS = 8;
 class FuzzCorpus : public ::testing::TestWithParam<int> {};
 
 TEST_P(FuzzCorpus, ReplaysWithoutAViolation) {
-  const std::filesystem::path corpus = std::filesystem::path(KESTRAM8_SOURCE_DIR) / "fuzz/corpus";
   int inputs = 0;
   int index = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-    if (index++ % CORPUS_SHARDS != GetParam()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) continue;
-    KeyDriver driver(fuzz_input(bytes));
-    const DriveResult result = replay(driver, {});
-    EXPECT_FALSE(result.violated) << entry.path().filename() << ": " << result.message;
+  for (const auto& path : inputs_in(SOURCE_DIR / "fuzz/corpus")) {
+    if (index++ % CORPUS_SHARDS != GetParam() || std::filesystem::file_size(path) == 0) continue;
+    const DriveResult result = replay_file(path);
+    EXPECT_FALSE(result.violated) << path.filename() << ": " << result.message;
     ++inputs;
   }
   EXPECT_GT(inputs, 10);

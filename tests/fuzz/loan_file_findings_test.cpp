@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,28 +12,16 @@
 #include "files/loan_file.h"
 #include "fuzz/key_driver.h"
 #include "fuzz/loan_file_property.h"
+#include "tests/fuzz/found_inputs.h"
 #include "tests/support/scratch.h"
 
 namespace {
-const std::filesystem::path SOURCE_DIR = KESTRAM8_SOURCE_DIR;
 const std::filesystem::path FINDINGS = SOURCE_DIR / "tests/fuzz/loan_file_findings";
+// Found and not yet mended: disabled until their owner mends them, then
+// moved to the folder above.
+const std::filesystem::path OPEN_FINDINGS = SOURCE_DIR / "tests/fuzz/loan_file_findings_open";
 const std::filesystem::path SEEDS = SOURCE_DIR / "fuzz/corpus_loan_file";
 const std::filesystem::path STARTS = SOURCE_DIR / "fuzz/loan_file_starts";
-
-std::vector<std::filesystem::path> inputs_in(const std::filesystem::path& dir) {
-  std::vector<std::filesystem::path> paths;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) paths.push_back(entry.path());
-  std::sort(paths.begin(), paths.end());
-  return paths;
-}
-
-// A test name from the file's: letters and digits, the rest as '_'.
-std::string name_of(const testing::TestParamInfo<std::filesystem::path>& info) {
-  std::string name = info.param.stem().string();
-  std::replace_if(
-      name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
-  return name;
-}
 
 class LoanFileInput : public testing::TestWithParam<std::filesystem::path> {};
 }  // namespace
@@ -44,6 +31,8 @@ TEST_P(LoanFileInput, KeepsTheProperty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Found, LoanFileInput, testing::ValuesIn(inputs_in(FINDINGS)), name_of);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Open, LoanFileInput, testing::ValuesIn(inputs_in(OPEN_FINDINGS)),
+                         name_of);
 INSTANTIATE_TEST_SUITE_P(Seeds, LoanFileInput, testing::ValuesIn(inputs_in(SEEDS)), name_of);
 INSTANTIATE_TEST_SUITE_P(Starts, LoanFileInput, testing::ValuesIn(inputs_in(STARTS)), name_of);
 
