@@ -1,9 +1,11 @@
 #include "fuzz/key_driver.h"
 
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -83,7 +85,9 @@ std::string fuzz_input_bytes(std::string_view date, std::size_t loan_file,
 namespace {
 // This process's own directory for the loan file, made at the first run
 // with one: in memory where the system offers it (every save is flushed to
-// disk), and removed with everything in it as the process ends.
+// disk), and removed with everything in it as the process ends. A process
+// that ended without its destructors (a crash, a fuzzer's hard exit) leaves
+// its directory, named with its process id, for the next one to remove.
 class ScratchDirectory {
  public:
   const std::string& path() {
@@ -99,6 +103,22 @@ class ScratchDirectory {
   ~ScratchDirectory() { remove(); }
 
  private:
+  static constexpr std::string_view PREFIX = "kestram8-fuzz-";
+
+  // Directories of processes that are gone.
+  static void remove_left_behind(const std::string& base) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (!name.starts_with(PREFIX)) continue;
+      const long pid = std::strtol(name.c_str() + PREFIX.size(), nullptr, 10);
+      if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+        std::error_code ignored;
+        std::filesystem::remove_all(entry.path(), ignored);
+      }
+    }
+  }
+
   void make() {
     std::vector<std::string> bases;
     if (::access("/dev/shm", W_OK) == 0) bases.emplace_back("/dev/shm");
@@ -106,7 +126,9 @@ class ScratchDirectory {
     const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
     bases.push_back(ec ? std::string("/tmp") : temp.string());
     for (const std::string& base : bases) {
-      std::string pattern = base + "/kestram8-fuzz-XXXXXX";
+      remove_left_behind(base);
+      std::string pattern =
+          base + "/" + std::string(PREFIX) + std::to_string(::getpid()) + "-XXXXXX";
       if (::mkdtemp(pattern.data()) != nullptr) {
         path_ = pattern;
         return;
