@@ -112,9 +112,13 @@ void refuse_option(char letter) {
   wait_continue();
 }
 
+// The dates worked out at start-up go back into the terms; with a loan file
+// saved, the dates it holds now.
 void input_new_terms() {
-  loan_terms.loan_date() = app.start_loan_date;
-  loan_terms.first_payment_date() = app.start_first_payment_date;
+  const TermsTexts* file = open_loan_file.saved ? &open_loan_file.saved->texts : nullptr;
+  loan_terms.loan_date() = file ? (*file)[LOAN_DATE] : app.start_loan_date;
+  loan_terms.first_payment_date() =
+      file ? (*file)[FIRST_PAYMENT_DATE] : app.start_first_payment_date;
   run_terms_screen();
 }
 

@@ -64,8 +64,6 @@ void load_loan_file_terms() {
   for (int n = 1; n <= FIELD_COUNT; ++n) {
     loan_terms.field(n).text = open_loan_file.saved->texts[static_cast<std::size_t>(n)];
   }
-  app.start_loan_date = open_loan_file.opened_loan_date;
-  app.start_first_payment_date = open_loan_file.opened_first_payment_date;
   app.loan_replay_pending = true;
 }
 

@@ -15,9 +15,8 @@ void load_start_values();
 std::string first_payment_date_after(const std::string& date);
 
 // With a loan file open: its loan as last saved in place of the sample loan
-// (the runs wait for the menu), and the dates it was opened with for option
-// I. A loan file still missing keeps the sample loan, and saves nothing
-// until the first change.
+// (the runs wait for the menu). A loan file still missing keeps the sample
+// loan, and saves nothing until the first change.
 void load_loan_file_terms();
 // Saves a change to the loan file; a failed save is said at the menu and
 // the loan stays in memory for the next change to try again.

@@ -110,7 +110,7 @@ void balloon_entry() {
   locate(at.row, at.amount_col + 2);
   prompt_mark();
   locate(at.row, at.amount_col + 3);
-  const LineInput input = line_input({InputKind::number, 9, Navigation::ignored});
+  const LineInput input = line_input(BALLOON_AMOUNT_ENTRY);
   balloon_state.amount = round_cents(text_value(input.entry_text));
   char choice = 'T';
   if (input.entry_text != "0") {

@@ -7,6 +7,10 @@
 #include <string_view>
 
 #include "engine/schedule.h"
+#include "shell/line_input.h"
+
+// What the amount's prompt takes: nine characters of a number.
+inline constexpr LineRequest BALLOON_AMOUNT_ENTRY{InputKind::number, 9, Navigation::ignored};
 
 // The list has room for four blocks of ten entries.
 inline constexpr int MAX_BALLOON_ENTRIES = 40;

@@ -114,7 +114,7 @@ void confirm_first_cost() {
     center_on_row(18, "type the [CORRECTED INTEREST] cost below.");
     prompt_mark_at_row_20();
     if (!refusal.empty()) show_refusal_note(NOTE_ROW, refusal);
-    const LineInput input = line_input({InputKind::number, 7, Navigation::ignored});
+    const LineInput input = line_input(FIRST_COST_ENTRY);
     clear_viewport();
     center_on_row(16, "Wait!");
     if (input.is_keep_signal()) return;

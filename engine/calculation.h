@@ -2,6 +2,11 @@
 // the first cost and ends in the quick-scan.
 #pragma once
 
+#include "shell/line_input.h"
+
+// What the first cost's prompt takes: seven characters of a number.
+inline constexpr LineRequest FIRST_COST_ENTRY{InputKind::number, 7, Navigation::ignored};
+
 // Run from END on the terms screen. It stops at the installment that repays
 // the loan, and stops with the schedule as it was when a balance would grow
 // beyond what can be held to the cent. Ends in the quick-scan (which enters

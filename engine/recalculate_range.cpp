@@ -23,6 +23,12 @@ void reset_range_state() {
   range_state = RangeState{};
 }
 
+bool alternate_accepted(const std::string& entry) {
+  if (entry == "N" || entry == "0") return true;
+  if (!entry.empty() && entry[0] >= '1' && entry[0] <= '9') return true;
+  return text_value(entry) < 0;
+}
+
 namespace {
 // The blinking mark at column 38 and the cursor two columns on.
 void prompt_at_column_40(int row) {
@@ -49,21 +55,12 @@ void show_option_screen() {
   center_on_row(18, "Depress [ESC/ENTER] to return to the menu.");
 }
 
-// N or 0 for none, an amount that starts with a digit 1 to 9, or any
-// negative amount. A leading point, a leading 0 followed by more, a plus
-// sign or another letter is refused.
-bool alternate_accepted(const std::string& entry) {
-  if (entry == "N" || entry == "0") return true;
-  if (!entry.empty() && entry[0] >= '1' && entry[0] <= '9') return true;
-  return text_value(entry) < 0;
-}
-
 // Asks until an alternate amount is accepted; ENTER alone leaves the option.
 void ask_alternate_amount() {
   for (;;) {
     show_option_screen();
     prompt_at_column_40(20);
-    const LineInput input = line_input({InputKind::text, 9, Navigation::ignored});
+    const LineInput input = line_input(ALTERNATE_ENTRY);
     if (input.is_keep_signal()) enter_main_menu();
     const std::string entry = upper_case(input.entry_text);
     if (alternate_accepted(entry)) {
@@ -88,7 +85,7 @@ void ask_start_installment() {
     print_text("   ");
     prompt_at_column_40(18);
     if (!refusal.empty()) show_refusal_note(20, refusal);
-    const LineInput input = line_input({InputKind::number, 3, Navigation::ignored});
+    const LineInput input = line_input(START_ENTRY);
     const double start = input.is_keep_signal() ? 1 : text_value(input.entry_text);
     range_state.start_installment = start;
     const RunResult check = check_range_start(start);

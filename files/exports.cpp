@@ -78,20 +78,28 @@ void json_amounts(Output& out, const std::array<const char*, 6>& names,
   out.put('}');
 }
 
-// The installments the exports run to: those option P and S print.
+// The installments the exports run to: those option P and S print. Terms
+// changed after the calculation to ones that ask for no installment at all
+// (End refuses them) leave the schedule calculated, which D shows to the
+// installment that repays the loan.
 int final_installment() {
-  return schedule.final_installment(payment_rows());
+  const int rows = payment_rows();
+  return schedule.final_installment(rows >= 1 ? rows : MAX_INSTALLMENTS);
 }
 
 // The loan the program holds as read (its runs done again), made ready: a
-// loan without a calculation is calculated in full. The reason it cannot be.
-std::string calculate_if_none(const LoanFile& loan) {
+// loan without a calculation is calculated in full. The field and the
+// reason it cannot be.
+LoanFileRead calculate_if_none(const LoanFile& loan) {
   if (!loan.runs.empty()) return {};
-  if (!loan_figures_valid()) return std::string(loan_figures_refusal());
+  if (!loan_figures_valid()) {
+    const int field = loan_figures_refused_field();
+    return {std::nullopt, std::string(loan_file_key(field)), std::string(loan_figures_refusal())};
+  }
   cap_schedule_length();
   const RunResult run =
       calculate_installments({static_cast<int>(schedule_length()), {std::nullopt, nullptr}});
-  return run.reason;
+  return {std::nullopt, run.done() ? "" : "calculation", run.reason};
 }
 
 void loan_column(Output& out, const std::string* id) {
@@ -179,7 +187,7 @@ void json_schedule_rows(Output& out) {
 void json_year_rows(Output& out) {
   out.text("\"years\":[");
   bool first = true;
-  for (const YearEndLine& y : year_end_lines()) {
+  for (const YearEndLine& y : year_end_lines(final_installment())) {
     if (!first) out.put(',');
     first = false;
     out.text("{\"year\":");
@@ -332,8 +340,8 @@ bool batch_line(Output& out, const ExportRequest& r, std::string_view line, long
 
 LoanFileRead ready_loan(LoanFileRead read) {
   if (!read.loan) return read;
-  if (std::string why = calculate_if_none(*read.loan); !why.empty()) {
-    return {std::nullopt, "", why};
+  if (LoanFileRead refused = calculate_if_none(*read.loan); !refused.reason.empty()) {
+    return refused;
   }
   return read;
 }
@@ -372,7 +380,7 @@ void write_year_end_csv_header(Output& out, bool with_loan) {
 }
 
 void write_year_end_csv(Output& out, const std::string* id) {
-  for (const YearEndLine& y : year_end_lines()) {
+  for (const YearEndLine& y : year_end_lines(final_installment())) {
     loan_column(out, id);
     out.whole(y.year);
     for (double x : year_end_amounts(y)) {
@@ -397,7 +405,7 @@ std::string print_job_bytes(const ExportRequest& request, const std::string& tod
   std::string refusal;
   // The figures are checked first, as P checks them.
   if (!loan_figures_valid()) {
-    refusal = loan_figures_refusal();
+    refusal = loan_figures_refusal_of_field();
   } else if (const std::optional<PrintChoice> choice =
                  print_choice(request.range.empty() ? "\r" : request.range)) {
     check_printer();
@@ -422,8 +430,9 @@ std::string summarise_loan(const LoanFile& loan, LoanSummary& summary) {
     plain.runs = {loan.runs.front()};
     if (loan.runs.front().terms) plain.texts = *loan.runs.front().terms;
   }
-  if (const LoanFileRead done = load_loan(plain); !done.reason.empty()) return done.reason;
-  if (std::string why = calculate_if_none(plain); !why.empty()) return why;
+  LoanFileRead done = load_loan(plain);
+  if (done.reason.empty()) done = calculate_if_none(plain);
+  if (!done.reason.empty()) return done.field + ": " + done.reason;
   ScheduleSummary plain_summary = summary_of_schedule();
   plain_summary.regular_payment = shown_amount(loan_terms.regular_payment);
   summary.schedule.regular_payment = plain_summary.regular_payment;

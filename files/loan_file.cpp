@@ -4,17 +4,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <span>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
+#include "engine/balloon_payments.h"
+#include "engine/calculation.h"
+#include "engine/recalculate_range.h"
 #include "engine/schedule.h"
 #include "engine/state.h"
 #include "files/read_back.h"
@@ -66,22 +77,84 @@ std::optional<double> figure_value(std::string_view text) {
   return x;
 }
 
+// The shortest text that |prompt| takes typed and reads (text_value) as
+// exactly |x|: what the user could have typed for it. None when no such text
+// exists: no prompt's entry gives that figure.
+std::optional<std::string> prompt_text(double x, const LineRequest& prompt) {
+  std::optional<std::string> best;
+  const auto consider = [&](std::string s) {
+    if ((!best || s.size() < best->size()) && entry_typeable(prompt, s) &&
+        std::bit_cast<std::uint64_t>(text_value(s)) == std::bit_cast<std::uint64_t>(x)) {
+      best = std::move(s);
+    }
+  };
+  consider(figure_text(x));
+  // The longest prompt takes nine characters: no more decimals than that.
+  for (int decimals = 0; decimals <= 9; ++decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
+    const std::string s = buffer;
+    consider(s);
+    // Without the zero before the point: ".5", "-.5".
+    if (s.starts_with("0.")) consider(s.substr(1));
+    if (s.starts_with("-0.")) consider("-" + s.substr(2));
+  }
+  return best;
+}
+
+// A figure typed at a prompt as the file keeps it, read as the prompt reads
+// it: the shortest text of the figure (what this program writes, and wrote
+// before it wrote the prompt's own text: "1e-06"), where the prompt could
+// have typed that figure; or else a text the prompt takes typed, read as the
+// prompt reads it (text_value, which stops at an exponent). Nothing when it
+// is neither.
+std::optional<double> prompt_figure(const std::string& text, const LineRequest& prompt) {
+  if (const std::optional<double> x = figure_value(text);
+      x && figure_text(*x) == text && prompt_text(*x, prompt)) {
+    return x;
+  }
+  if (entry_typeable(prompt, text)) return text_value(text);
+  return std::nullopt;
+}
+
 std::string count_text(double count) {
   return std::to_string(static_cast<long>(count));
 }
 
-// MM-DD-YYYY as ISO 8601 and back.
-std::string iso_date(const std::string& date) {
-  if (date.size() != 10) return date;
+// Whether the characters of |s| at |at| are all digits.
+bool digits_at(std::string_view s, std::initializer_list<std::size_t> at) {
+  for (std::size_t i : at) {
+    if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
+  }
+  return true;
+}
+
+bool iso_form(std::string_view s) {
+  return s.size() == 10 && s[4] == '-' && s[7] == '-' && digits_at(s, {0, 1, 2, 3, 5, 6, 8, 9});
+}
+
+// MM-DD-YYYY in digits, as the terms screen keeps most dates.
+bool screen_form_in_digits(std::string_view s) {
+  return s.size() == 10 && s[2] == '-' && s[5] == '-' && digits_at(s, {0, 1, 3, 4, 6, 7, 8, 9});
+}
+
+// A date as the file keeps it: ISO 8601 where the terms screen keeps it in
+// digits; any other text the screen keeps (a blank or a sign where a digit
+// would stand: " 1-31-2027", "01-31-+131") as the screen's own text, which it
+// would take typed again, so that the date opens as it was.
+std::string file_date(const std::string& date) {
+  if (!screen_form_in_digits(date)) return date;
   return date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2);
 }
 
-std::optional<std::string> stored_date(const std::string& iso) {
-  if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return std::nullopt;
-  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (iso[i] < '0' || iso[i] > '9') return std::nullopt;
+// The terms screen's text of a date in the file; nothing when it is neither
+// ISO 8601 nor a screen's text that ISO cannot write.
+std::optional<std::string> stored_date(const std::string& text) {
+  if (iso_form(text)) return text.substr(5, 2) + "-" + text.substr(8, 2) + "-" + text.substr(0, 4);
+  if (text.size() == 10 && text[2] == '-' && text[5] == '-' && !screen_form_in_digits(text)) {
+    return text;
   }
-  return iso.substr(5, 2) + "-" + iso.substr(8, 2) + "-" + iso.substr(0, 4);
+  return std::nullopt;
 }
 
 // Why a read stopped: the field's path in the file and the reason.
@@ -94,6 +167,26 @@ const json& member(const json& object, const std::string& path, const char* key)
   const auto it = object.find(key);
   if (it == object.end()) throw Refused{path + key, "missing"};
   return *it;
+}
+
+// Whether |key| names one of the terms fields.
+bool terms_key(std::string_view key) {
+  for (int n = 1; n <= FIELD_COUNT; ++n) {
+    if (loan_file_key(n) == key) return true;
+  }
+  return false;
+}
+
+// Every key of |object| is one the program reads there: |known|, or a terms
+// field's where |with_terms|. Nothing in a file is dropped unread.
+void only_known_keys(const json& object, const std::string& path, bool with_terms,
+                     std::span<const std::string_view> known = {}) {
+  for (const auto& [key, value] : object.items()) {
+    if (with_terms && terms_key(key)) continue;
+    if (std::find(known.begin(), known.end(), key) == known.end()) {
+      throw Refused{path + key, "unknown key"};
+    }
+  }
 }
 
 std::string text_of(const json& object, const std::string& path, const char* key) {
@@ -112,16 +205,22 @@ long whole_of(const json& object, const std::string& path, const char* key) {
   return value.get<long>();
 }
 
-double figure_of(const json& object, const std::string& path, const char* key) {
+// The figure typed at |prompt| that |key| keeps.
+double figure_of(const json& object, const std::string& path, const char* key,
+                 const LineRequest& prompt) {
   const std::string text = text_of(object, path, key);
-  const std::optional<double> x = figure_value(text);
-  if (!x) throw Refused{path + key, "not a number"};
+  const std::optional<double> x = prompt_figure(text, prompt);
+  if (!x) {
+    throw Refused{path + key, "not what the prompt takes: at most " +
+                                  std::to_string(prompt.length) + " characters" +
+                                  (prompt.kind == InputKind::number ? " of a number" : "")};
+  }
   return *x;
 }
 
 std::optional<double> first_cost_of(const json& object, const std::string& path) {
   if (!object.contains("first_cost")) return std::nullopt;
-  return figure_of(object, path, "first_cost");
+  return figure_of(object, path, "first_cost", FIRST_COST_ENTRY);
 }
 
 // A whole number outside int reads as -1, which every check refuses.
@@ -206,6 +305,7 @@ std::optional<TermsTexts> run_terms_of(const json& object, const std::string& pa
   const auto it = object.find("terms");
   if (it == object.end()) return std::nullopt;
   if (!it->is_object()) throw Refused{path + "terms", "not an object"};
+  only_known_keys(*it, path + "terms.", true);
   return terms_of(*it, path + "terms.");
 }
 
@@ -252,6 +352,35 @@ RecordedRun calculation_of(const json& object, const std::string& path) {
   return run;
 }
 
+// The keys each object of the file holds, beside the terms fields'. The
+// last of a loan's, its id, only a batch line holds.
+constexpr std::string_view LOAN_KEYS[] = {"format",  "version", "calculation",
+                                          "reworks", "length",  "id"};
+constexpr std::string_view CALCULATION_KEYS[] = {"count", "first_cost", "length", "terms"};
+constexpr std::string_view R_KEYS[] = {"option",     "amount", "start",
+                                       "first_cost", "length", "terms"};
+constexpr std::string_view B_KEYS[] = {"option", "installment", "amount",
+                                       "entry",  "length",      "terms"};
+constexpr std::string_view CALCULATION_AGAIN_KEYS[] = {"option", "count", "first_cost", "length",
+                                                       "terms"};
+
+// The keys a rework of |option| holds; an option no screen has is refused.
+std::span<const std::string_view> keys_of_option(const std::string& option,
+                                                 const std::string& path) {
+  if (option == "R") return R_KEYS;
+  if (option == "B") return B_KEYS;
+  if (option == CALCULATION) return CALCULATION_AGAIN_KEYS;
+  throw Refused{path + "option", "unknown option " + json(option).dump() + ": not R, B or " +
+                                     std::string(CALCULATION)};
+}
+
+// A figure typed at |prompt| as the file keeps it: a text the prompt takes
+// for it. Every figure the runs record was typed; one that was not (no
+// prompt gives it) is kept as its shortest text, which the reader refuses.
+std::string typed_text(double x, const LineRequest& prompt) {
+  return prompt_text(x, prompt).value_or(figure_text(x));
+}
+
 void write_terms(json& object, const TermsTexts& texts) {
   const auto text = [&](int n) { return texts[static_cast<std::size_t>(n)]; };
   object["borrower"] = text(BORROWER_NAMES);
@@ -261,11 +390,11 @@ void write_terms(json& object, const TermsTexts& texts) {
   for (const TextField& f : FREQUENCY_FIELDS) {
     object[f.key] = payment_frequency(text_value(text(f.n))).payment_word;
   }
-  for (const TextField& f : DATE_FIELDS) object[f.key] = iso_date(text(f.n));
+  for (const TextField& f : DATE_FIELDS) object[f.key] = file_date(text(f.n));
   object["lender"] = text(LENDER_NAME);
 }
 
-LoanFile parse(const json& doc) {
+LoanFile parse(const json& doc, bool batch_line) {
   if (!doc.is_object()) throw Refused{"", "not a JSON object"};
   if (text_of(doc, "", "format") != LOAN_FILE_FORMAT) {
     throw Refused{"format", "not \"" + std::string(LOAN_FILE_FORMAT) + "\""};
@@ -275,10 +404,14 @@ LoanFile parse(const json& doc) {
                                  " is unknown to this program, which reads version " +
                                  std::to_string(LOAN_FILE_VERSION)};
   }
+  // A batch line may lead with its id.
+  const std::span<const std::string_view> keys(LOAN_KEYS);
+  only_known_keys(doc, "", true, batch_line ? keys : keys.first(keys.size() - 1));
   LoanFile loan;
   loan.texts = terms_of(doc, "");
   if (const auto it = doc.find("calculation"); it != doc.end() && !it->is_null()) {
     if (!it->is_object()) throw Refused{"calculation", "not an object"};
+    only_known_keys(*it, "calculation.", false, CALCULATION_KEYS);
     RecordedRun run = calculation_of(*it, "calculation.");
     // The first calculation always keeps the terms it worked from.
     run.terms = run_terms_of(*it, "calculation.").value_or(loan.texts);
@@ -294,6 +427,7 @@ LoanFile parse(const json& doc) {
       const std::string path = "reworks[" + std::to_string(i + 1) + "].";
       if (!r.is_object()) throw Refused{path.substr(0, path.size() - 1), "not an object"};
       const std::string option = text_of(r, path, "option");
+      only_known_keys(r, path, false, keys_of_option(option, path));
       RecordedRun run;
       if (option == CALCULATION) {
         run = calculation_of(r, path);
@@ -303,18 +437,31 @@ LoanFile parse(const json& doc) {
       run.terms = run_terms_of(r, path);
       if (option == "R") {
         run.kind = RecordedRun::Kind::alternate_amount;
-        run.alternate_amount = figure_of(r, path, "amount");
-        run.start_installment = figure_of(r, path, "start");
+        run.alternate_amount = figure_of(r, path, "amount", ALTERNATE_ENTRY);
+        if (!alternate_accepted(upper_case(text_of(r, path, "amount")))) {
+          throw Refused{path + "amount",
+                        "option R takes N or 0 for none, an amount from a digit 1 to 9 on, or "
+                        "a negative one"};
+        }
+        run.start_installment = figure_of(r, path, "start", START_ENTRY);
         run.first_cost = first_cost_of(r, path);
+        // Installment 1's cost is asked only when the range takes it in.
+        if (run.first_cost && run.start_installment > 1 &&
+            whole_number(run.start_installment) > 1) {
+          throw Refused{path + "first_cost", "option R asks for it only from installment 1"};
+        }
       } else if (option == "B") {
         run.kind = RecordedRun::Kind::balloon_entry;
         run.balloon.installment = int_of(r, path, "installment");
-        run.balloon.amount = round_cents(figure_of(r, path, "amount"));
+        run.balloon.amount = round_cents(figure_of(r, path, "amount", BALLOON_AMOUNT_ENTRY));
         const std::string entry = text_of(r, path, "entry");
         if (entry != "add" && entry != "total") throw Refused{path + "entry", "not add or total"};
         run.balloon.make_total = entry == "total";
-      } else if (option != CALCULATION) {
-        throw Refused{path + "option", "not R, B or " + std::string(CALCULATION)};
+        // Typed as 0, the amount makes a zero payment at once; any other that
+        // comes to 0.00 leaves the entry unmade.
+        if (run.balloon.amount == 0 && !run.balloon.make_total) {
+          throw Refused{path + "entry", "an amount of 0 is a zero payment, made as the total"};
+        }
       }
       loan.runs.push_back(run);
     }
@@ -326,6 +473,59 @@ LoanFile parse(const json& doc) {
   return loan;
 }
 
+// The keys of every object as the parser reads them: a key given twice in
+// one object is refused (the parser would keep the last one silently), with
+// its path in the file ("reworks[2].amount").
+class KeysSeen {
+ public:
+  bool operator()(int, json::parse_event_t event, json& parsed) {
+    using Event = json::parse_event_t;
+    if (event == Event::object_start || event == Event::array_start || event == Event::value) {
+      if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+    }
+    switch (event) {
+      case Event::object_start:
+      case Event::array_start:
+        frames_.push_back({event == Event::object_start, {}, {}, 0});
+        break;
+      case Event::object_end:
+      case Event::array_end:
+        frames_.pop_back();
+        break;
+      case Event::key: {
+        Frame& f = frames_.back();
+        std::string key = parsed.get<std::string>();
+        if (!f.keys.insert(key).second) throw Refused{path() + key, "given twice"};
+        f.last_key = std::move(key);
+        break;
+      }
+      case Event::value:
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct Frame {
+    bool object = false;
+    std::set<std::string> keys;
+    std::string last_key;
+    long index = 0;
+  };
+
+  // Where the current object stands, ready for its key: "", "reworks[2]."
+  std::string path() const {
+    std::string p;
+    for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
+      const Frame& f = frames_[i];
+      p += f.object ? (p.empty() ? "" : ".") + f.last_key : "[" + std::to_string(f.index) + "]";
+    }
+    return p.empty() ? p : p + ".";
+  }
+
+  std::vector<Frame> frames_;
+};
+
 std::string run_path(std::size_t i) {
   if (i == 0) return "calculation";
   return "reworks[" + std::to_string(i) + "]";
@@ -336,6 +536,27 @@ bool length_outside_table(long length, RunResult& result) {
   result.refusal = Refusal::installment;
   result.reason = "a schedule length outside 1 to " + std::to_string(MAX_INSTALLMENTS);
   return true;
+}
+
+// Why |length| is not the schedule's: it has |now| installments, or the
+// terms' count |terms_count| once the terms screen gives it back.
+std::string length_refusal(long length, long now, long terms_count) {
+  std::string why = "the schedule has " + std::to_string(now) + " installments";
+  if (terms_count != now) why += ", or the terms' " + std::to_string(terms_count);
+  return why + ", not " + std::to_string(length);
+}
+
+// Why the length |run| began with is none the schedule had before it: the
+// one the runs before it left (a calculation's given back is always the
+// terms'), or the terms' count, both held to the table as the options hold
+// them.
+std::string run_length_refusal(const RecordedRun& run) {
+  const long terms_count = std::min<long>(whole_number(loan_terms.payment_count), MAX_INSTALLMENTS);
+  const long now = run.kind == RecordedRun::Kind::calculation
+                       ? terms_count
+                       : std::min<long>(schedule_length(), MAX_INSTALLMENTS);
+  if (run.length == now || run.length == terms_count) return {};
+  return length_refusal(run.length, now, terms_count);
 }
 
 void load_terms(const TermsTexts& texts) {
@@ -353,10 +574,10 @@ void load_fixed_tables() {
   load_frequency_table();
 }
 
-LoanFileRead read_parsed(const json& doc) {
+LoanFileRead read_parsed(const json& doc, bool batch_line) {
   LoanFileRead read;
   try {
-    LoanFile loan = parse(doc);
+    LoanFile loan = parse(doc, batch_line);
     LoanFileRead replay = load_loan(loan);
     if (!replay.reason.empty()) return replay;
     read.loan = std::move(loan);
@@ -366,6 +587,25 @@ LoanFileRead read_parsed(const json& doc) {
   return read;
 }
 }  // namespace
+
+std::string_view loan_file_key(int n) {
+  for (const TextField& f : TEXT_FIELDS) {
+    if (f.n == n) return f.key;
+  }
+  for (const TextField& f : FREQUENCY_FIELDS) {
+    if (f.n == n) return f.key;
+  }
+  for (const TextField& f : DATE_FIELDS) {
+    if (f.n == n) return f.key;
+  }
+  return {};
+}
+
+std::string loan_figures_refusal_of_field() {
+  const std::string_view reason = loan_figures_refusal();
+  if (reason.empty()) return {};
+  return std::string(loan_file_key(loan_figures_refused_field())) + ": " + std::string(reason);
+}
 
 LoanFile current_loan() {
   LoanFile loan;
@@ -395,7 +635,7 @@ nlohmann::ordered_json loan_file_json(const LoanFile& loan) {
       case RecordedRun::Kind::calculation:
         if (i != 0) r["option"] = CALCULATION;
         r["count"] = run.count;
-        if (run.first_cost) r["first_cost"] = figure_text(*run.first_cost);
+        if (run.first_cost) r["first_cost"] = typed_text(*run.first_cost, FIRST_COST_ENTRY);
         if (run.length != 0) r["length"] = run.length;
         if (i == 0) {
           doc["calculation"] = r;
@@ -405,14 +645,14 @@ nlohmann::ordered_json loan_file_json(const LoanFile& loan) {
         continue;
       case RecordedRun::Kind::alternate_amount:
         r["option"] = "R";
-        r["amount"] = figure_text(run.alternate_amount);
-        r["start"] = figure_text(run.start_installment);
-        if (run.first_cost) r["first_cost"] = figure_text(*run.first_cost);
+        r["amount"] = typed_text(run.alternate_amount, ALTERNATE_ENTRY);
+        r["start"] = typed_text(run.start_installment, START_ENTRY);
+        if (run.first_cost) r["first_cost"] = typed_text(*run.first_cost, FIRST_COST_ENTRY);
         break;
       case RecordedRun::Kind::balloon_entry:
         r["option"] = "B";
         r["installment"] = run.balloon.installment;
-        r["amount"] = figure_text(run.balloon.amount);
+        r["amount"] = typed_text(run.balloon.amount, BALLOON_AMOUNT_ENTRY);
         r["entry"] = run.balloon.make_total ? "total" : "add";
         break;
     }
@@ -436,12 +676,22 @@ LoanFileRead load_loan(const LoanFile& loan) {
   LoanFileRead read;
   for (std::size_t i = 0; i < loan.runs.size(); ++i) {
     const RecordedRun& run = loan.runs[i];
-    // Each run works from the terms in force when the user made it.
-    if (run.terms) load_terms(*run.terms);
+    // Each run works from the terms in force when the user made it, and a
+    // calculation from their figures derived afresh: End is pressed on the
+    // terms screen, which derives them, giving the schedule their count.
+    if (run.terms) {
+      load_terms(*run.terms);
+    } else if (run.kind == RecordedRun::Kind::calculation) {
+      derive_loan_figures();
+    }
     RunResult result;
     const bool length_given = run.kind != RecordedRun::Kind::calculation || run.length != 0;
     if (length_given && length_outside_table(run.length, result)) {
       // Refused: the result says why.
+    } else if (std::string why = run_length_refusal(run); length_given && !why.empty()) {
+      read.field = run_path(i) + ".length";
+      read.reason = std::move(why);
+      break;
     } else if (run.kind == RecordedRun::Kind::calculation) {
       result = calculate_installments({run.count, {run.first_cost, nullptr}});
       if (result.done() && length_given) {
@@ -463,16 +713,17 @@ LoanFileRead load_loan(const LoanFile& loan) {
   }
   // The terms as last changed are the ones the terms screen shows. The
   // schedule's length is given after them, as a length given before them
-  // would give way to their count.
+  // would give way to their count. It is the one the runs left, or the
+  // terms' own count (the terms screen was shown after the runs), which may
+  // lie beyond the table as they ask.
+  const long after_runs = schedule_length();
   load_terms(loan.texts);
-  // A length that is the terms' own count (the terms screen was shown after
-  // the runs) is theirs, and may lie beyond the table as they ask.
-  if (RunResult last; read.reason.empty() && loan.length != 0 && loan.length != schedule_length()) {
-    if (length_outside_table(loan.length, last)) {
-      read.field = "length";
-      read.reason = last.reason;
+  if (read.reason.empty() && loan.length != 0 && loan.length != schedule_length()) {
+    if (loan.length == after_runs) {
+      set_schedule_length(after_runs);
     } else {
-      set_schedule_length(loan.length);
+      read.field = "length";
+      read.reason = length_refusal(loan.length, after_runs, schedule_length());
     }
   }
   keep_run_record = keep;
@@ -490,12 +741,15 @@ LoanFileRead read_loan_file_text(std::string_view text) {
   }
   json doc;
   if (LoanFileRead refused = parse_loan_json(text, doc); !refused.reason.empty()) return refused;
-  return read_parsed(doc);
+  return read_parsed(doc, false);
 }
 
 LoanFileRead parse_loan_json(std::string_view text, nlohmann::ordered_json& doc) {
+  KeysSeen keys;
   try {
-    doc = json::parse(text.begin(), text.end());
+    doc = json::parse(text.begin(), text.end(), std::ref(keys));
+  } catch (const Refused& r) {
+    return {std::nullopt, r.field, r.reason};
   } catch (const json::parse_error& e) {
     return {std::nullopt, "", "not JSON: byte " + std::to_string(e.byte)};
   } catch (const json::out_of_range&) {
@@ -507,7 +761,7 @@ LoanFileRead parse_loan_json(std::string_view text, nlohmann::ordered_json& doc)
 
 LoanFileRead read_loan_json(const nlohmann::ordered_json& doc) {
   load_fixed_tables();
-  return read_parsed(doc);
+  return read_parsed(doc, true);
 }
 
 LoanFileRead read_loan_file(const std::string& path) {
@@ -530,9 +784,6 @@ LoanFileRead open_loan(const std::string& path) {
   if (read.loan) {
     open_loan_file.saved = read.loan;
     open_loan_file.saved_text = loan_file_text(*read.loan);
-    const auto& texts = read.loan->texts;
-    open_loan_file.opened_loan_date = texts[LOAN_DATE];
-    open_loan_file.opened_first_payment_date = texts[FIRST_PAYMENT_DATE];
     return {};
   }
   if (read.missing) return {};

@@ -52,6 +52,13 @@ struct LoanFileRead {
   bool missing = false;
 };
 
+// The file's key of terms field n ("amount" for the loan amount).
+std::string_view loan_file_key(int n);
+// Why the figures of the terms held cannot drive a schedule, as the field's
+// key and the reason ("term: The term must be above 0: ..."); empty when they
+// can.
+std::string loan_figures_refusal_of_field();
+
 // The loan the program holds now: the terms' texts and the runs recorded.
 LoanFile current_loan();
 // The loan's JSON text, always the same bytes for the same loan.
@@ -76,8 +83,8 @@ LoanFileRead read_loan_file(const std::string& path);
 // refused, with its field, or empty field and reason when all were done.
 LoanFileRead load_loan(const LoanFile& loan);
 
-// The loan file the program keeps up to date: what it was opened with and
-// what was last saved in it.
+// The loan file the program keeps up to date: what it holds now, as opened
+// or as last saved (option I puts back its dates).
 struct OpenLoanFile {
   std::string path;
   // The loan as last saved (or as read when opened); empty while a missing
@@ -85,9 +92,6 @@ struct OpenLoanFile {
   std::optional<LoanFile> saved;
   // Its text: nothing is written while the loan's text stays the same.
   std::string saved_text;
-  // The dates the file was opened with, for option I.
-  std::string opened_loan_date;
-  std::string opened_first_payment_date;
 };
 
 // The file given on the command line; empty path when none.

@@ -123,6 +123,10 @@ void print_page_end() {
 }  // namespace
 
 std::vector<YearEndLine> year_end_lines() {
+  return year_end_lines(schedule.final_installment(payment_rows()));
+}
+
+std::vector<YearEndLine> year_end_lines(int final_installment) {
   std::vector<YearEndLine> lines;
   YearEndLine y;
   // Installments summed since the last year line was closed.
@@ -139,7 +143,6 @@ std::vector<YearEndLine> year_end_lines() {
     y.sums = ReportSums{};
     year_open = false;
   };
-  const int final_installment = schedule.final_installment(payment_rows());
   for (int i = 1; i <= final_installment; ++i) {
     const Installment& r = schedule.row(i);
     y.sums.add(r);

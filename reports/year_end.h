@@ -32,3 +32,5 @@ struct YearEndLine {
 // the one summing of option S, which the screen, the printer and the exports
 // all show.
 std::vector<YearEndLine> year_end_lines();
+// The same, installments 1 to |final_installment|.
+std::vector<YearEndLine> year_end_lines(int final_installment);

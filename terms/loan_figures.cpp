@@ -70,18 +70,37 @@ bool loan_figures_valid() {
          within_money_limit(level_payment(t.principal, t.periodic_rate, t.payment_count));
 }
 
-std::string_view loan_figures_refusal() {
+namespace {
+struct FiguresRefusal {
+  int field = 0;
+  std::string_view reason;
+};
+
+FiguresRefusal figures_refusal() {
   const LoanTerms& t = loan_terms;
   if (loan_figures_valid()) return {};
-  if (!(t.principal > 0)) return "The mortgage amount must be above 0.";
-  if (t.payment_word.empty() || t.compounding_word.empty())
-    return "Choose the compounding and payment frequencies from their lists.";
+  if (!(t.principal > 0)) return {LOAN_AMOUNT, "The mortgage amount must be above 0."};
+  constexpr std::string_view lists =
+      "Choose the compounding and payment frequencies from their lists.";
+  if (t.compounding_word.empty()) return {COMPOUNDS_PER_YEAR, lists};
+  if (t.payment_word.empty()) return {PAYMENTS_PER_YEAR, lists};
   // A term of letters reads as 0 years.
   if (!(t.years > 0)) {
-    return "The term must be above 0: years (4.5), years,months (3,2) or months (180*).";
+    return {TERM_YEARS,
+            "The term must be above 0: years (4.5), years,months (3,2) or months (180*)."};
   }
-  if (!(t.payment_count >= 1))
-    return "The term is too short: it must be long enough for one payment.";
-  if (!(t.periodic_rate >= 0)) return "The rate must be 0% or more.";
-  return "These terms give figures too large to hold: lower the amount or the rate.";
+  if (!(t.payment_count >= 1)) {
+    return {TERM_YEARS, "The term is too short: it must be long enough for one payment."};
+  }
+  if (!(t.periodic_rate >= 0)) return {NOMINAL_RATE, "The rate must be 0% or more."};
+  return {LOAN_AMOUNT, "These terms give figures too large to hold: lower the amount or the rate."};
+}
+}  // namespace
+
+std::string_view loan_figures_refusal() {
+  return figures_refusal().reason;
+}
+
+int loan_figures_refused_field() {
+  return figures_refusal().field;
 }

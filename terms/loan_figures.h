@@ -19,3 +19,6 @@ bool loan_figures_valid();
 // or empty when they can (loan_figures_valid). Every option that needs the
 // figures refuses with this line.
 std::string_view loan_figures_refusal();
+// The field that refusal is about (LOAN_AMOUNT, TERM_YEARS, ...); 0 when
+// the figures can drive a schedule.
+int loan_figures_refused_field();

@@ -95,6 +95,35 @@ const std::vector<RoundTrip> ROUND_TRIPS = {
      {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "i", key::END, "12",
       key::ENTER, key::ENTER, key::ENTER, "i", key::ESC},
      "\"option\": \"calculation\",\n      \"count\": 12"},
+    // Figures as typed: a millionth is kept as the prompt takes it, not as
+    // 1e-06, which it could not have typed.
+    {"first_cost_of_a_millionth",
+     {key::ENTER, "i", key::END, key::ENTER, ".000001", key::ENTER, key::ENTER, key::ENTER},
+     "\"first_cost\": \".000001\""},
+    {"alternate_amount_of_nine_characters",
+     {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "r", "-.0000001", key::ENTER,
+      key::ENTER, key::ENTER, key::ENTER},
+     "\"amount\": \"-.0000001\""},
+    // A loan date typed without its leading zero: the terms screen keeps
+    // 1--31-2027, which the file keeps as it stands.
+    {"loan_date_typed_without_its_zero",
+     {key::ENTER, "i", key::DOWN, key::DOWN, key::DOWN, key::DOWN, key::DOWN, key::DOWN,
+      "1-31-2027", key::ENTER, key::END, key::ENTER, key::ENTER, key::ENTER},
+     "\"loan_date\": \"1--31-2027\""},
+    // Terms that End refuses (-5 years at -200%), entered after the
+    // calculation and left by ESC: the schedule calculated stays, its
+    // length the terms' count, below the table.
+    {"terms_without_value_after_the_calculation",
+     {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "i", key::DOWN, key::DOWN,
+      "-5", key::ENTER, "-200", key::ENTER, key::ESC},
+     "\"length\": -60\n}"},
+    // Calculations of 36, then 2, then 5: each worked from the terms' 36
+    // (the terms screen derives them before every calculation), not from
+    // the 2 the one before it left.
+    {"calculations_of_36_then_2_then_5",
+     {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "i", key::END, "2", key::ENTER,
+      key::ENTER, key::ENTER, "i", key::END, "5", key::ENTER, key::ENTER, key::ENTER},
+     "\"option\": \"calculation\",\n      \"count\": 5"},
     // The rate changed after the calculation, left by ESC with no new one,
     // then a B entry: the calculation keeps the terms it worked from, and
     // the B entry the rate it was made with.
@@ -175,7 +204,7 @@ TEST_F(LoanFileSession, AFailedSaveIsToldAndTriedAgain) {
 }
 
 // X starts again from the file as last saved; I puts back the dates the
-// file was opened with.
+// file holds now: the ones last saved, not the ones it was opened with.
 TEST_F(LoanFileSession, RestartAndOptionIComeBackToTheFile) {
   const auto path = dir / "house.json";
   std::ofstream(path) << GOOD;
@@ -184,17 +213,37 @@ TEST_F(LoanFileSession, RestartAndOptionIComeBackToTheFile) {
   s.keys({key::ENTER}).run();
   EXPECT_EQ(schedule.row(12).amount, 1150.0);
   EXPECT_EQ(loan_terms.loan_date(), "01-23-2027");
-  // A new loan date, kept; then I again shows the opened one.
+  // New dates, saved; I again and ESC keeps them, and saves nothing.
   s.keys({"i", key::DOWN, key::DOWN, key::DOWN, key::DOWN, key::DOWN, key::DOWN, "03-01-1999",
-          key::ENTER, key::ESC})
+          key::ENTER, "04-01-1999", key::ENTER, key::ESC})
       .run_routine([] { main_menu(); });
-  EXPECT_EQ(loan_terms.loan_date(), "03-01-1999") << s.dump();
-  EXPECT_NE(file_bytes(path).find("1999-03-01"), std::string::npos);
+  const std::string saved = file_bytes(path);
+  EXPECT_NE(saved.find("\"loan_date\": \"1999-03-01\""), std::string::npos) << s.dump();
+  EXPECT_NE(saved.find("\"first_payment_date\": \"1999-04-01\""), std::string::npos);
   s.keys({"i", key::ESC}).run_routine([] { main_menu(); });
-  EXPECT_EQ(loan_terms.loan_date(), "01-23-2027");
-  s.keys({"x", key::ENTER}).run_routine([] { main_menu(); });
-  EXPECT_EQ(loan_terms.loan_date(), "01-23-2027");
+  EXPECT_EQ(loan_terms.loan_date(), "03-01-1999");
+  EXPECT_EQ(loan_terms.first_payment_date(), "04-01-1999");
+  EXPECT_EQ(file_bytes(path), saved);
+  s.keys({"x", key::ENTER, "i", key::ESC}).run_routine([] { main_menu(); });
+  EXPECT_EQ(loan_terms.loan_date(), "03-01-1999");
+  EXPECT_EQ(file_bytes(path), saved);
   EXPECT_EQ(recorded_runs.size(), open_loan_file.saved->runs.size());
+}
+
+// A file created by the program (missing when it started): after X, I
+// shows the dates it was created with, and ESC saves what opens again.
+TEST_F(LoanFileSession, AfterRestartOptionIShowsTheDatesOfAFileCreatedHere) {
+  const auto path = dir / "n.json";
+  ASSERT_EQ(open_loan(path.string()).reason, "");
+  Session s;
+  s.keys({key::ENTER, "i", "Ann", key::ENTER, key::ESC}).run();
+  const std::string created = file_bytes(path);
+  ASSERT_NE(created.find("\"borrower\": \"Ann\""), std::string::npos) << s.dump();
+  s.keys({"x", key::ENTER, "i", key::ESC}).run_routine([] { main_menu(); });
+  EXPECT_EQ(loan_terms.loan_date(), "03-07-1992") << s.dump();
+  EXPECT_EQ(loan_terms.first_payment_date(), "04-07-1992");
+  EXPECT_EQ(file_bytes(path), created);
+  EXPECT_TRUE(read_loan_file(path.string()).loan);
 }
 
 // Without a loan file the program keeps no history of its runs: R and B

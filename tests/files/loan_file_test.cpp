@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/schedule.h"
+#include "files/exports.h"
+#include "terms/fields.h"
 #include "tests/support/loan_files.h"
 #include "tests/support/scratch.h"
 
@@ -70,10 +73,49 @@ const std::vector<BadFile> BAD_FILES = {
     {"balloon_at_700", replaced(GOOD, "\"installment\": 12", "\"installment\": 700"), "reworks[2]",
      "Type an installment from 1 to 38."},
     {"length_of_700", replaced(GOOD, "  ]\n}", "  ],\n  \"length\": 700\n}"), "length",
-     "a schedule length outside 1 to 600"},
+     "the schedule has 38 installments, not 700"},
     {"add_or_total", replaced(GOOD, "\"add\"", "\"more\""), "reworks[2].entry", "not add or total"},
+    // What the screens could not have made.
+    {"first_cost_with_an_exponent", replaced(GOOD, "\"37.45\"", "\"1e3\""),
+     "calculation.first_cost", "not what the prompt takes: at most 7 characters of a number"},
+    {"first_cost_of_eight_characters", replaced(GOOD, "\"37.45\"", "\"12345678\""),
+     "calculation.first_cost", "not what the prompt takes: at most 7 characters of a number"},
+    {"start_with_an_exponent", replaced(GOOD, "\"start\": \"1\"", "\"start\": \"1e1\""),
+     "reworks[1].start", "not what the prompt takes: at most 3 characters of a number"},
+    {"alternate_amount_below_one", replaced(GOOD, "\"150\"", "\"0.5\""), "reworks[1].amount",
+     "option R takes N or 0 for none, an amount from a digit 1 to 9 on, or a negative one"},
+    {"first_cost_of_a_range_after_installment_1",
+     replaced(GOOD, "\"start\": \"1\"", "\"start\": \"6\", \"first_cost\": \"30\""),
+     "reworks[1].first_cost", "option R asks for it only from installment 1"},
+    {"zero_payment_added", replaced(GOOD, "\"1000.00\"", "\"0\""), "reworks[2].entry",
+     "an amount of 0 is a zero payment, made as the total"},
+    {"rework_on_a_longer_schedule", replaced(GOOD, "\"length\": 38}", "\"length\": 99}"),
+     "reworks[1].length", "the schedule has 38 installments, not 99"},
+    {"calculation_given_back_another_length",
+     replaced(GOOD, "\"first_cost\": \"37.45\"}", "\"first_cost\": \"37.45\", \"length\": 30}"),
+     "calculation.length", "the schedule has 38 installments, not 30"},
     {"unknown_option", replaced(GOOD, "\"R\"", "\"Z\""), "reworks[1].option",
-     "not R, B or calculation"},
+     "unknown option \"Z\": not R, B or calculation"},
+    // Nothing in a file is dropped unread, nor read twice.
+    {"unknown_key", replaced(GOOD, "\"version\": 1,", "\"version\": 1, \"colour\": \"red\","),
+     "colour", "unknown key"},
+    {"id_outside_a_batch", replaced(GOOD, "\"version\": 1,", "\"version\": 1, \"id\": 7,"), "id",
+     "unknown key"},
+    {"unknown_key_in_a_rework",
+     replaced(GOOD, "\"entry\": \"add\"", "\"entry\": \"add\", \"note\": 1"), "reworks[2].note",
+     "unknown key"},
+    {"key_of_another_option",
+     replaced(GOOD, "\"start\": \"1\"", "\"start\": \"1\", \"entry\": \"add\""), "reworks[1].entry",
+     "unknown key"},
+    {"amount_given_twice",
+     replaced(GOOD, "\"amount\": \"4000.00\",",
+              "\"amount\": \"4000.00\", \"amount\": \"5000.00\","),
+     "amount", "given twice"},
+    {"amount_given_twice_in_a_rework",
+     replaced(GOOD, "\"amount\": \"1000.00\",", "\"amount\": \"1000.00\", \"amount\": \"9\","),
+     "reworks[2].amount", "given twice"},
+    {"count_given_twice", replaced(GOOD, "\"count\": 38,", "\"count\": 38, \"count\": 30,"),
+     "calculation.count", "given twice"},
     {"reworks_without_calculation",
      replaced(GOOD, "\"calculation\": {\"count\": 38, \"first_cost\": \"37.45\"},", ""), "reworks",
      "there is no calculation to rework"},
@@ -121,13 +163,21 @@ TEST(LoanFileLength, IsHeldAfterOpening) {
     std::string text;
     long length;
   };
-  const std::string weekly_over_31_years =
+  // The reworks made on a schedule of |length| installments.
+  const auto reworked_at = [](std::string text, const std::string& length) {
+    for (int rework = 0; rework < 2; ++rework) {
+      text = replaced(text, "\"length\": 38}", "\"length\": " + length + " }");
+    }
+    return text;
+  };
+  const std::string weekly_over_31_years = reworked_at(
       replaced(replaced(replaced(GOOD, "\"3,2\"", "\"31,2\""), "\"monthly\"", "\"weekly\""),
-               "\"count\": 38, \"first_cost\": \"37.45\"", "\"count\": 31");
+               "\"count\": 38, \"first_cost\": \"37.45\"", "\"count\": 31"),
+      "31");
   const Case cases[] = {
       {"the terms' count", GOOD, 38},
       {"a count cut short",
-       replaced(replaced(GOOD, "\"count\": 38", "\"count\": 20"), "  ]\n}",
+       replaced(reworked_at(replaced(GOOD, "\"count\": 38", "\"count\": 20"), "20"), "  ]\n}",
                 "  ],\n  \"length\": 20\n}"),
        20},
       {"the terms' count beyond the table",
@@ -231,4 +281,112 @@ TEST_F(LoanFileTest, ASymlinkStaysASymlink) {
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(std::filesystem::read_symlink(link), "real/house.json");
   EXPECT_EQ(file_bytes(target), "new\n");
+}
+
+// Every date the terms screen keeps opens as it was kept: one in digits is
+// saved as ISO 8601, any other text the screen keeps (typed 1-31-2027, it
+// keeps 1--31-2027) as that text.
+TEST(LoanFileDates, OpenAsTheTermsScreenKeptThem) {
+  struct Case {
+    const char* typed;
+    const char* in_file;
+  };
+  const Case cases[] = {
+      {"01-31-2027", "2027-01-31"}, {"0131x0131", "0131-01-31"},  {"1-31-2027", "1--31-2027"},
+      {" 1-31-2027", " 1-31-2027"}, {"01-31-+131", "01-31-+131"},
+  };
+  load_sample_loan();
+  loan_terms.lender_name() = "Bramblewick Loans Inc.";
+  for (const Case& c : cases) {
+    const FieldEntry entry = field_from_entry(LOAN_DATE, c.typed);
+    ASSERT_EQ(entry.reason, "") << c.typed;
+    LoanFile loan;
+    loan.texts = loan_terms.texts();
+    loan.texts[LOAN_DATE] = loan.texts[FIRST_PAYMENT_DATE] = entry.text;
+    const std::string text = loan_file_text(loan);
+    EXPECT_NE(text.find("\"loan_date\": \"" + std::string(c.in_file) + "\""), std::string::npos)
+        << text;
+    const LoanFileRead read = read_loan_file_text(text);
+    ASSERT_TRUE(read.loan) << c.typed << ": " << read.field << ": " << read.reason;
+    EXPECT_EQ(read.loan->texts[LOAN_DATE], entry.text);
+    EXPECT_EQ(read.loan->texts[FIRST_PAYMENT_DATE], entry.text);
+  }
+}
+
+// Terms that End refuses open as they were saved. With a schedule
+// calculated before them, every export gives it, to the installment that
+// repays the loan, as D shows it; the print job is refused as P refuses
+// it. Without one, an export is refused with the field and its reason.
+TEST(TermsThatCannotBeCalculated, ExportTheScheduleHeldOrNameTheField) {
+  const std::string with_terms = replaced(GOOD, "\"calculation\": {", R"("calculation": {"terms": {
+  "borrower": "Oskar Brendelmeyer", "amount": "4000.00", "term": "3,2", "rate": "11.50",
+  "compounding": "semi-annually", "payments": "monthly", "loan_date": "2027-01-23",
+  "first_payment_date": "2027-02-23", "lender": "Bramblewick Loans Inc."}, )");
+  const std::string negative =
+      replaced(replaced(with_terms, "\"3,2\"", "\"-5\""), "  ]\n}", "  ],\n  \"length\": -60\n}");
+  // Each export from the loan as read, as each command reads the file anew.
+  const auto exported = [](const std::string& file, ExportKind kind, std::string& text) {
+    const LoanFileRead ready = ready_loan(read_loan_file_text(file));
+    if (!ready.loan) return ready.field + ": " + ready.reason;
+    Output out;
+    const std::string why = export_loan(out, {kind, ExportFormat::csv, 80, {}}, *ready.loan, "");
+    text = out.written();
+    return why;
+  };
+  for (const ExportKind kind : {ExportKind::schedule, ExportKind::year_end, ExportKind::summary}) {
+    std::string as_calculated;
+    std::string text;
+    ASSERT_EQ(exported(with_terms, kind, as_calculated), "");
+    EXPECT_EQ(exported(negative, kind, text), "");
+    EXPECT_EQ(text, as_calculated);
+  }
+  std::string text;
+  EXPECT_EQ(exported(negative, ExportKind::print, text),
+            "term: The term must be above 0: years (4.5), years,months (3,2) or months (180*).");
+
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* field;
+    const char* reason;
+  };
+  const Case terms_only[] = {
+      {"\"4000.00\"", "\"0\"", "amount", "The mortgage amount must be above 0."},
+      {"\"11.50\"", "\"-5\"", "rate", "The rate must be 0% or more."},
+      {"\"3,2\"", "\"0\"", "term",
+       "The term must be above 0: years (4.5), years,months (3,2) or months (180*)."},
+  };
+  const std::string no_runs = GOOD.substr(0, GOOD.find(",\n  \"calculation\"")) + "\n}\n";
+  for (const Case& c : terms_only) {
+    const LoanFileRead read = read_loan_file_text(replaced(no_runs, c.from, c.to));
+    ASSERT_TRUE(read.loan) << c.field << ": " << read.reason;
+    const LoanFileRead ready = ready_loan(read);
+    EXPECT_FALSE(ready.loan);
+    EXPECT_EQ(ready.field, c.field);
+    EXPECT_EQ(ready.reason, c.reason);
+  }
+}
+
+// A figure in the file reads as its prompt reads it. The shortest text of
+// the figure, which files saved before held ("1e-06"), still reads where the
+// prompt could have typed the figure; otherwise the prompt's own reading
+// stands (at R's prompt of any characters, 1e3 reads as 1).
+TEST(LoanFileFigures, ReadAsTheirPromptsReadThem) {
+  struct Case {
+    const char* from;
+    const char* to;
+    double first_cost;
+    double alternate;
+  };
+  const Case cases[] = {
+      {"\"37.45\"", "\"1e-06\"", 1e-06, 150}, {"\"37.45\"", "\"37.450\"", 37.45, 150},
+      {"\"37.45\"", "\"-.5\"", -0.5, 150},    {"\"150\"", "\"N\"", 37.45, 0},
+      {"\"150\"", "\"1e3\"", 37.45, 1},       {"\"150\"", "\"-1e-07\"", 37.45, -1e-07},
+  };
+  for (const Case& c : cases) {
+    const LoanFileRead read = read_loan_file_text(replaced(GOOD, c.from, c.to));
+    ASSERT_TRUE(read.loan) << c.to << ": " << read.field << ": " << read.reason;
+    EXPECT_EQ(read.loan->runs[0].first_cost, c.first_cost) << c.to;
+    EXPECT_EQ(read.loan->runs[1].alternate_amount, c.alternate) << c.to;
+  }
 }

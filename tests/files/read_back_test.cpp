@@ -62,7 +62,7 @@ TEST_F(SavedTextReopens, SaysWhyATextWouldNotOpenAsTheLoanHeld) {
       {"another balloon", replaced(saved, "\"1000\"", "\"900\""),
        "it would open with installment 12 changed"},
       {"another length", replaced(saved, "\"length\": 38\n}", "\"length\": 20\n}"),
-       "it would open with 20 installments, not 38"},
+       "it would not open again (length: the schedule has 38 installments, not 20)"},
       // The same loan, not in the writer's own bytes.
       {"other bytes", GOOD, "it would open as another loan"},
   };

@@ -42,6 +42,11 @@ check() {
 }
 
 check empty.json "" "empty"
+check colour.json "${good/\"version\": 1,/\"version\": 1, \"colour\": \"red\",}" "colour: unknown key"
+check twice.json "${good/\"amount\": \"4000.00\",/\"amount\": \"4000.00\", \"amount\": \"1\",}" \
+  "amount: given twice"
+check option.json "${good/\"option\": \"B\"/\"option\": \"Z\"}" \
+  'reworks[1].option: unknown option "Z": not R, B or calculation'
 check text.json "a house" "not JSON: byte 1"
 check version.json "${good/\"version\": 1/\"version\": 9}" \
   "version: version 9 is unknown to this program, which reads version 1"
@@ -58,6 +63,46 @@ if [[ $status -ne 2 || $(<"$scratch/err") != "kestram8: big.json: larger than 1 
   echo "FAIL: big.json: exit status $status, standard error '$(<"$scratch/err")'"
   failures=$((failures + 1))
 fi
+
+# export NAME CONTENT STATUS MESSAGE FLAG...: the export FLAG... of a file
+# holding CONTENT ends with STATUS, and says "kestram8: NAME: MESSAGE" on
+# standard error (nothing when MESSAGE is empty).
+export_check() {
+  local name=$1 content=$2 want_status=$3 want=${4:+kestram8: $1: $4}
+  shift 4
+  printf '%s' "$content" >"$scratch/$name"
+  (cd "$scratch" && "$binary" "$@" "$name" >"$scratch/out" 2>"$scratch/err")
+  local status=$?
+  if [[ $status -ne $want_status || $(<"$scratch/err") != "$want" ]]; then
+    echo "FAIL: $* $name: exit status $status, standard error '$(<"$scratch/err")'"
+    failures=$((failures + 1))
+  fi
+}
+
+# Terms that End refuses, left by ESC after the calculation: the exports
+# give the schedule calculated, the print job is refused as P refuses it.
+calculated_terms='"terms": {"borrower": "Oskar Brendelmeyer", "amount": "4000.00",
+ "term": "3.0", "rate": "11.50", "compounding": "semi-annually", "payments": "monthly",
+ "loan_date": "2027-01-23", "first_payment_date": "2027-02-23",
+ "lender": "Bramblewick Loans Inc."}, "count": 36'
+negative=${good/\"count\": 36/$calculated_terms}
+negative=${negative/\"3.0\"/\"-5\"}
+negative=${negative/\"11.50\"/\"-200\"}
+negative="${negative%\}}, \"length\": -60}"
+for flags in --summary "--summary --format json" --schedule "--year-end --format csv"; do
+  # shellcheck disable=SC2086
+  export_check negative.json "$negative" 0 "" $flags
+done
+(cd "$scratch" && "$binary" --schedule negative.json | grep -c '^[0-9]') >"$scratch/rows"
+[[ $(<"$scratch/rows") == 27 ]] ||
+  { echo "FAIL: the schedule of negative.json has $(<"$scratch/rows") rows, not 27"; failures=$((failures + 1)); }
+export_check negative.json "$negative" 2 \
+  "term: The term must be above 0: years (4.5), years,months (3,2) or months (180*)." --print
+terms_only=${good%%, \"calculation\"*}}
+export_check amount.json "${terms_only/\"4000.00\"/\"0\"}" 2 \
+  "amount: The mortgage amount must be above 0." --summary
+export_check rate.json "${terms_only/\"11.50\"/\"-5\"}" 2 "rate: The rate must be 0% or more." \
+  --schedule
 
 # A good file passes the check and goes on to want a terminal; a missing
 # one too, and is not created by that.
