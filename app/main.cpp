@@ -59,11 +59,14 @@ int main(int argc, char** argv) {
     terminal.restore();
     switch (outcome.end) {
       case ProgramEnd::exit_screen:
-        return EXIT_SUCCESS;
+        if (outcome.unsaved_change.empty()) return EXIT_SUCCESS;
+        std::cerr << "kestram8: " << options.loan_path
+                  << ": the last change was not saved: " << outcome.unsaved_change << '\n';
+        return EXIT_FAILURE;
       case ProgramEnd::input_closed:
         return closed_status();
       case ProgramEnd::failure:
-        std::cerr << "KESTRAM8 ended after a failure: " << outcome.failure_text;
+        std::cerr << "kestram8: ended after a failure: " << outcome.failure_text;
         if (!outcome.failure_detail.empty()) std::cerr << " (" << outcome.failure_detail << ')';
         std::cerr << '\n';
         return EXIT_FAILURE;
@@ -72,9 +75,9 @@ int main(int argc, char** argv) {
   } catch (const InputClosed&) {
     return closed_status();
   } catch (const std::exception& e) {
-    std::cerr << "KESTRAM8: " << e.what() << '\n';
+    std::cerr << "kestram8: " << e.what() << '\n';
   } catch (...) {
-    std::cerr << "KESTRAM8: unknown failure\n";
+    std::cerr << "kestram8: unknown failure\n";
   }
   return EXIT_FAILURE;
 }

@@ -95,7 +95,9 @@ void draw_menu() {
   print_line("");
   center_message("Please select ");
   prompt_mark();
-  // Why the option just left refused, on the blank row below the list.
+  // What the option just left has to tell, and why it refused, on the blank
+  // row below the list.
+  show_held_menu_line(22);
   show_held_refusal_note(22);
 }
 

@@ -54,10 +54,10 @@ std::string option_named(int c) {
 }
 
 // A count or a range of installments, as P's choice takes them: N or A,B.
+// Whether the installments are in the schedule is the export's to say.
 bool range_text(std::string_view s) {
   const auto digits = [](std::string_view d) {
-    return !d.empty() && d.size() <= 3 &&
-           d.find_first_not_of("0123456789") == std::string_view::npos;
+    return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
   };
   const auto comma = s.find(',');
   if (comma == std::string_view::npos) return digits(s);
@@ -232,7 +232,7 @@ std::string usage_text() {
   return "Usage: kestram8 [--printer PATH] [LOANFILE]\n"
          "       kestram8 --schedule | --year-end | --summary [--format F] LOANFILE\n"
          "       kestram8 --print [--width 80|132] [--range N|A,B] LOANFILE\n"
-         "       kestram8 --batch [--year-end | --summary] [--format F] < LOANS.jsonl\n"
+         "       kestram8 --batch [--schedule | --year-end | --summary] [--format F]\n"
          "       kestram8 --help | --version\n"
          "Mortgage amortization calculator for an 80x25 colour text terminal.\n"
          "\n"

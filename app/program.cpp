@@ -5,6 +5,7 @@
 
 #include "app/menu.h"
 #include "app/start_up.h"
+#include "app/state.h"
 #include "platform/keys.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
@@ -28,19 +29,6 @@ Failure failure_of(std::exception_ptr failure) {
   }
 }
 
-// The detail as one screen row: control characters (a path may hold any)
-// shown as "?", and a text too long for the row cut at its front, so that
-// the reason at its end stays in view.
-std::string detail_row(std::string detail) {
-  for (char& c : detail) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127) c = '?';
-  }
-  constexpr std::size_t WIDTH = 80;
-  if (detail.size() > WIDTH) detail = "..." + detail.substr(detail.size() - (WIDTH - 3));
-  return detail;
-}
-
 // Shows what went wrong below the loan's rows and waits for a key. The loan
 // terms and the schedule stay as they were.
 void show_failure(const Failure& failure) {
@@ -49,7 +37,7 @@ void show_failure(const Failure& failure) {
   clear_viewport();
   title_bar(11, " --- The last operation failed --- ");
   center_on_row(14, failure.text);
-  if (!failure.detail.empty()) center_on_row(15, detail_row(failure.detail));
+  if (!failure.detail.empty()) center_on_row(15, fit_keeping_end(failure.detail, SCREEN_COLS));
   const std::string hint = "Press any key to return to the main menu.";
   center_on_row(16, hint);
   wait_key();
@@ -102,16 +90,16 @@ ProgramOutcome run_program_from(Backend& b, const std::function<void()>& first_s
     } catch (const RestartProgram&) {
       next = Step::start_up;
     } catch (const EndProgram&) {
-      return {ProgramEnd::exit_screen, "", ""};
+      return {ProgramEnd::exit_screen, "", "", app.unsaved_change};
     } catch (const InputClosed&) {
-      return {ProgramEnd::input_closed, "", ""};
+      return {ProgramEnd::input_closed, "", "", ""};
     } catch (...) {
       const Failure failure = failure_of(std::current_exception());
-      const ProgramOutcome ended{ProgramEnd::failure, failure.text, failure.detail};
+      const ProgramOutcome ended{ProgramEnd::failure, failure.text, failure.detail, ""};
       try {
         show_failure(failure);
       } catch (const InputClosed&) {
-        return {ProgramEnd::input_closed, "", ""};
+        return {ProgramEnd::input_closed, "", "", ""};
       } catch (...) {
         return ended;
       }

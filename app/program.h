@@ -18,6 +18,9 @@ struct ProgramOutcome {
   std::string failure_text;  // set for ProgramEnd::failure
   // Which printer failed and why, when a printer failure ended the program.
   std::string failure_detail;
+  // Why the last change was not saved in the loan file, when the program
+  // ended with it unsaved (the exit screen said so).
+  std::string unsaved_change;
 };
 
 ProgramOutcome run_program(Backend& backend);

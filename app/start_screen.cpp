@@ -5,6 +5,7 @@
 #include "app/state.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "shell/refusal_note.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
 #include "shell/state.h"
@@ -69,6 +70,11 @@ void start_exit_screen() {
   set_colour(palette::bar);
   print_line(prompt);
   set_colour(palette::normal);
+  // Leaving now loses the change the loan file could not take: said above
+  // the prompt, on the row the screen leaves blank.
+  if (app.start_screen_shown && !app.unsaved_change.empty()) {
+    show_refusal_note(22, "The last change was not saved: " + app.unsaved_change + ".");
+  }
 
   // Only ENTER leaves this screen; ESC and every other key do nothing.
   while (wait_key() != key::ENTER) {

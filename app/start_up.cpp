@@ -4,6 +4,7 @@
 #include "app/start_screen.h"
 #include "app/state.h"
 #include "engine/operations.h"
+#include "engine/state.h"
 #include "files/loan_file.h"
 #include "platform/console.h"
 #include "shell/dates.h"
@@ -12,6 +13,7 @@
 #include "shell/refusal_note.h"
 #include "shell/state.h"
 #include "terms/loan_terms.h"
+#include "terms/state.h"
 #include "terms/terms_screen.h"
 
 namespace {
@@ -53,10 +55,45 @@ void load_start_values() {
   app.start_first_payment_date = loan_terms.first_payment_date();
 }
 
+std::string loan_file_mark(const std::string& path) {
+  constexpr std::size_t WIDTH = 13;
+  // A blank either side of the name.
+  constexpr std::size_t ROOM = WIDTH - 2;
+  const std::size_t slash = path.rfind('/');
+  std::string name;
+  for (char c : path.substr(slash == std::string::npos ? 0 : slash + 1)) {
+    const auto u = static_cast<unsigned char>(c);
+    // One character of a name in UTF-8 is one cell, shown as "?" as any
+    // other character the screen's character set may not have.
+    if (u >= 0x80 && u < 0xC0) continue;
+    name += u < 32 || u >= 127 ? '?' : c;
+  }
+  if (name.size() > ROOM) name = name.substr(0, ROOM - 1) + "~";
+  const std::size_t left = 1 + (ROOM - name.size()) / 2;
+  return std::string(left, ' ') + name + std::string(WIDTH - left - name.size(), ' ');
+}
+
+void read_loan_file_again() {
+  if (open_loan_file.path.empty()) return;
+  const LoanFileRead refused = reopen_loan();
+  // The read did the file's runs on the program's state: start-up goes on
+  // from nothing all the same.
+  reset_engine_state();
+  reset_terms_state();
+  const std::string& read_only = open_loan_file.file.read_only;
+  if (!refused.reason.empty()) {
+    hold_refusal_note("The loan file was not read again: " +
+                      (refused.field.empty() ? "" : refused.field + ": ") + refused.reason);
+  } else if (!read_only.empty()) {
+    hold_refusal_note("The loan file is opened read-only: " + read_only + ".");
+  }
+}
+
 void load_loan_file_terms() {
   after_recorded_run = open_loan_file.path.empty() ? nullptr : save_loan_file;
   keep_run_record = !open_loan_file.path.empty();
   if (open_loan_file.path.empty()) return;
+  terms_state.sample_mark = loan_file_mark(open_loan_file.path);
   if (!open_loan_file.saved) {
     keep_loan_as_unchanged();
     return;
@@ -68,8 +105,10 @@ void load_loan_file_terms() {
 }
 
 void save_loan_file() {
-  const std::string why = save_loan_if_changed();
-  if (!why.empty()) hold_refusal_note("The loan file was not saved: " + why + ".");
+  app.unsaved_change = save_loan_if_changed();
+  if (!app.unsaved_change.empty()) {
+    hold_refusal_note("The loan file was not saved: " + app.unsaved_change + ".");
+  }
 }
 
 void start_up() {
@@ -77,9 +116,10 @@ void start_up() {
   set_viewport(1, SCREEN_ROWS);
   clear_viewport();
   reset_program_state();
-  terms_state.first_showing = true;
   build_title_lines();
   start_exit_screen();
+  read_loan_file_again();
+  terms_state.first_showing = true;
   load_start_values();
   load_loan_file_terms();
   run_terms_screen();

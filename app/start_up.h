@@ -14,6 +14,14 @@ void load_start_values();
 // One month after a MM-DD-YYYY date, the day cut to the new month's length.
 std::string first_payment_date_after(const std::string& date);
 
+// The mark beside the loan opened from the file at |path|, in place of
+// " Sample Data ": the file's name, cut to fit the mark's 13 columns with a
+// blank either side ("~" ends a name cut short), centred.
+std::string loan_file_mark(const std::string& path);
+// With a loan file open, after the start screen: the file read again (the
+// restart letter starts from the file, not from the copy in memory). A
+// file that is now refused, or opened read-only, is said at the menu.
+void read_loan_file_again();
 // With a loan file open: its loan as last saved in place of the sample loan
 // (the runs wait for the menu). A loan file still missing keeps the sample
 // loan, and saves nothing until the first change.

@@ -14,6 +14,9 @@ struct AppState {
   // The loan file's runs are still to be done again: after the terms
   // screen's first showing, which derives the figures afresh.
   bool loan_replay_pending = false;
+  // Why the last change was not saved in the loan file; empty when it was,
+  // or when there was none.
+  std::string unsaved_change;
 };
 
 extern AppState app;

@@ -22,6 +22,9 @@ void reset_balloon_state() {
 }
 
 namespace {
+// The bar below the list is the screen's only message row.
+constexpr int MESSAGE_BAR_ROW = 23;
+
 // The installment that repays the loan; the one after the schedule's last
 // when none does. Terms changed since the calculation may ask for no
 // payments at all (a negative term): then installment 1, never a row before
@@ -47,7 +50,7 @@ EntryPlace entry_place(int e) {
 void show_frame() {
   set_viewport(11, 25);
   title_bar(11, "--- Option \"B\".....Balloon, Reduced and Zero payments ---");
-  title_bar(23, "Press [ENTER] alone at \"Inst.\" to end input");
+  title_bar(MESSAGE_BAR_ROW, "Press [ENTER] alone at \"Inst.\" to end input");
   show_row_at_bottom(final_installment_or_after(), "Final Payment");
   locate(12, 1);
   const char* const heading = "    \\   \\  \\     \\";
@@ -69,7 +72,7 @@ void show_frame() {
 }
 
 // The installment of the entry; a number outside the schedule is refused
-// with the bell and asked again at the same place.
+// with the bell and asked again at the same place, the bar saying why.
 int ask_installment(const EntryPlace& at) {
   for (;;) {
     locate(at.row, at.installment_col);
@@ -78,8 +81,11 @@ int ask_installment(const EntryPlace& at) {
     const LineInput input = line_input({InputKind::number, 3, Navigation::ignored});
     const long n = whole_number(text_value(input.entry_text));
     if (n == 0) end_balloon_payments();
-    if (check_balloon_installment(n).done()) return static_cast<int>(n);
+    const RunResult check = check_balloon_installment(n);
+    if (check.done()) return static_cast<int>(n);
     beep();
+    show_refusal_bar(MESSAGE_BAR_ROW,
+                     "There is no installment " + std::to_string(n) + ". " + check.reason);
   }
 }
 
@@ -87,9 +93,9 @@ int ask_installment(const EntryPlace& at) {
 char ask_add_or_total() {
   balloon_state.amount_text = money_text_two_decimals(number_text(balloon_state.amount));
   const std::string& text = balloon_state.amount_text;
-  paint_bar(23, palette::bar);
-  center_on_row(
-      23, "Depress [A] to add $" + text + ", or [T] to make $" + text + " the total paid here.");
+  paint_bar(MESSAGE_BAR_ROW, palette::bar);
+  center_on_row(MESSAGE_BAR_ROW, "Depress [A] to add $" + text + ", or [T] to make $" + text +
+                                     " the total paid here.");
   set_colour(palette::normal);
   for (;;) {
     const std::string key = upper_case(line_input({InputKind::one_key}).last_key);
@@ -125,8 +131,8 @@ void balloon_entry() {
   locate(at.row, at.amount_col);
   print_text(format_picture("######.##", {balloon_state.amount}));
   ++balloon_state.entry_count;
-  paint_bar(23, palette::normal);
-  center_on_row(23, "Wait!");
+  paint_bar(MESSAGE_BAR_ROW, palette::normal);
+  center_on_row(MESSAGE_BAR_ROW, "Wait!");
 
   const RunResult run = apply_balloon_entry({n, balloon_state.amount, choice == 'T'});
   if (run.refusal == Refusal::money_limit) stop_beyond_money_limit();

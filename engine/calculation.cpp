@@ -32,6 +32,14 @@ void show_count_prompt() {
                         " paymentsto be repaid.");
   center_on_row(16, "Depress [ENTER] to calculate all" + count_text + " payments,");
   center_on_row(18, "or type the [NUMBER of PAYMENTS] required below.");
+  // Terms beyond the table: the count above is the table's, and its last
+  // installment pays the rest.
+  const long terms_count = whole_number(loan_terms.payment_count);
+  if (terms_count > MAX_INSTALLMENTS) {
+    center_on_row(12, "The terms call for " + std::to_string(terms_count) +
+                          " payments; a schedule holds " + std::to_string(MAX_INSTALLMENTS) +
+                          ", the last a balloon.");
+  }
   prompt_mark_at_row_20();
 }
 

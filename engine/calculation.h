@@ -15,6 +15,7 @@ inline constexpr LineRequest FIRST_COST_ENTRY{InputKind::number, 7, Navigation::
 void calculate_schedule();
 // Shows installment 1's cost as the run charged it and takes corrections
 // until ENTER alone: the confirmation of the calculation and of option R.
+// ESC there leaves the schedule as it was before the run.
 void confirm_first_cost();
 
 // A run refused for figures that would grow beyond what can be held to the

@@ -118,7 +118,7 @@ int compute_until_repaid(int first, int last, std::optional<double> amount,
     if (k == 1 && after_first_cost) after_first_cost();
     complete_installment(k);
     if (!installment_within_limit(r)) return 0;
-    if (r.balance <= 0) return k;
+    if (nothing_owed(r.balance)) return k;
   }
   return last + 1;
 }

@@ -35,7 +35,8 @@ void step_due_date(int k);
 void cursor_from_row(int f);
 
 // Installments first to last computed, each paying |amount| or, without
-// one, what its row already holds, until one leaves a balance of 0 or below:
+// one, what its row already holds, until one leaves nothing owed (a balance
+// of 0 or below, or a rest below half a cent, nothing_owed):
 // the number of that installment, or last + 1 when none did (or there was
 // none to compute). 0 when a row's figures would reach beyond what can be
 // held to the cent (MONEY_LIMIT); the rows computed until then stay as they

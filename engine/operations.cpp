@@ -37,6 +37,8 @@ bool nothing_after(int last) {
 }
 
 RunResult record(RecordedRun run, RunResult result) {
+  // Every run that wrote the rows made them from the terms as they stand.
+  schedule.made_from = loan_terms.texts();
   if (keep_run_record) {
     run.first_cost = first_cost_in_run;
     // A calculation makes every row up to its last one afresh; the rows after
@@ -97,9 +99,35 @@ std::function<void()> after_first_cost(const FirstCost& first) {
   return {};
 }
 
-// The schedule as it was before the run.
-RunResult beyond_money_limit(const Schedule& kept) {
-  schedule = kept;
+// What a run changes as it goes: the schedule (its rows, flags, length and
+// dated rows), the due-date cursor and the count calculated. Unless the run
+// is done, all of it is put back as it was when the run is left: a run
+// refused at the money limit, and one left part-way, by ESC at the
+// first-cost confirmation or a failure, whose unwinding passes through it.
+// The screen and the loan file then never show a schedule no run made.
+class RunInProgress {
+ public:
+  RunInProgress() = default;
+  RunInProgress(const RunInProgress&) = delete;
+  RunInProgress& operator=(const RunInProgress&) = delete;
+  ~RunInProgress() {
+    if (done_) return;
+    schedule = schedule_;
+    due_date_cursor = cursor_;
+    count_to_calculate = count_;
+  }
+  // The run is done: what it made stands.
+  void keep() { done_ = true; }
+
+ private:
+  const Schedule schedule_ = schedule;
+  const DueDateCursor cursor_ = due_date_cursor;
+  const std::int16_t count_ = count_to_calculate;
+  bool done_ = false;
+};
+
+// The run is refused; the schedule goes back as it was before it.
+RunResult beyond_money_limit() {
   return refused(Refusal::money_limit, "The balance would grow too large to be held to the cent.");
 }
 
@@ -177,15 +205,16 @@ RunResult calculate_installments(const CalculationRequest& request) {
       !r.done()) {
     return r;
   }
+  RunInProgress run_in_progress;
   count_to_calculate = static_cast<std::int16_t>(request.count);
-  const Schedule kept = schedule;
+  schedule.terms_count = whole_number(loan_terms.payment_count);
   schedule.row(0).balance = opening;
   read_date_cursor();
   // The installment that repays the loan is the last; nothing after it is
   // charged.
   const int repaid =
       compute_until_repaid(1, request.count, payment, after_first_cost(request.first_cost));
-  if (repaid == 0) return beyond_money_limit(kept);
+  if (repaid == 0) return beyond_money_limit();
   const int count = std::min(repaid, request.count);
   count_to_calculate = static_cast<std::int16_t>(count);
   // The rows after the last one calculated hold no date of this schedule.
@@ -193,6 +222,7 @@ RunResult calculate_installments(const CalculationRequest& request) {
   set_schedule_length(count);
   settle_final_payment();
   schedule.schedule_ready = true;
+  run_in_progress.keep();
   RecordedRun run;
   run.count = request.count;
   return record(run, done(count));
@@ -215,13 +245,14 @@ RunResult apply_alternate_amount(const RangeRequest& request) {
       return r;
     }
   }
-  const Schedule kept = schedule;
+  RunInProgress run_in_progress;
   if (reset_opening) schedule.row(0).balance = opening;
   cursor_from_row(f);
   const int k =
       compute_until_repaid(f, last, request.alternate_amount, after_first_cost(request.first_cost));
-  if (k == 0) return beyond_money_limit(kept);
+  if (k == 0) return beyond_money_limit();
   settle_schedule(k);
+  run_in_progress.keep();
   RecordedRun run;
   run.kind = RecordedRun::Kind::alternate_amount;
   run.alternate_amount = request.alternate_amount;
@@ -235,9 +266,9 @@ RunResult apply_balloon_entry(const BalloonEntry& entry) {
   if (RunResult r = check_balloon_installment(entry.installment); !r.done()) return r;
   const int n = entry.installment;
   const int last = static_cast<int>(schedule_length());
-  const Schedule kept = schedule;
+  RunInProgress run_in_progress;
   change_installment(entry);
-  if (!installment_within_limit(schedule.row(n))) return beyond_money_limit(kept);
+  if (!installment_within_limit(schedule.row(n))) return beyond_money_limit();
   if (schedule.row(n).balance <= 0) {
     // Paid off here: the overshoot comes off, the later rows are emptied.
     settle_schedule(n);
@@ -246,9 +277,10 @@ RunResult apply_balloon_entry(const BalloonEntry& entry) {
     schedule.row(0).balance = text_value(loan_terms.loan_amount());
     cursor_from_row(n + 1);
     const int k = compute_until_repaid(n + 1, last, std::nullopt);
-    if (k == 0) return beyond_money_limit(kept);
+    if (k == 0) return beyond_money_limit();
     settle_schedule(k);
   }
+  run_in_progress.keep();
   RecordedRun run;
   run.kind = RecordedRun::Kind::balloon_entry;
   run.balloon = entry;

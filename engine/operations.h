@@ -1,7 +1,8 @@
 // The runs that build and rework the schedule, with nothing on the screen:
 // the calculation, option R's alternate amount and one entry of option B.
 // Each takes its inputs as arguments and returns what it did, or why it
-// refused; a refused run leaves the schedule as it was. The screens ask,
+// refused; a refused run leaves the schedule as it was, and so does one left
+// before it is done (ESC at the first-cost confirmation). The screens ask,
 // call them and draw; what the user sees after a refusal (the money-limit
 // stop, the same prompt asked again) and whether the quick-scan follows are
 // theirs.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/schedule.h"
+#include "engine/schedule_terms.h"
 #include "platform/console.h"
 #include "shell/line_input.h"
 #include "shell/numbers.h"
@@ -88,6 +89,30 @@ void show_final_payment(int count) {
   }
   set_colour(palette::normal);
 }
+
+// Terms cut at the table's 600 installments leave the last to pay the rest
+// of the loan: the line that says so, or nothing for a schedule of the
+// terms' own count, or one repaid before its last installment.
+std::string cut_line(int count) {
+  if (schedule.terms_count <= MAX_INSTALLMENTS || count < 1) return {};
+  if (schedule.final_installment(count) != count) return {};
+  std::string paid = format_picture("#######.##", {schedule.row(count).amount});
+  paid.erase(0, paid.find_first_not_of(' '));
+  return "Installment " + std::to_string(count) + " pays " + paid +
+         " and ends the loan: the terms call for " + std::to_string(schedule.terms_count) + ".";
+}
+
+// Rows from earlier terms are said to be so below the grid, leaving the row
+// right under it free for what the run has to say; a grid of more than eight
+// lines leaves no row, and the main menu says it.
+void note_earlier_terms(int count) {
+  const int grid_lines = (count + 59) / 60;
+  if (13 + grid_lines < EARLIER_TERMS_ROW) {
+    show_earlier_terms_note(EARLIER_TERMS_ROW);
+  } else {
+    hold_earlier_terms_note();
+  }
+}
 }  // namespace
 
 void quick_scan() {
@@ -106,9 +131,18 @@ void quick_scan(std::string_view note) {
   show_final_payment(count);
   schedule.schedule_ready = true;
 
+  // One grid line of 60 installments a row, from row 13 to row 22.
+  int below_grid = 13 + (count + 59) / 60;
+  if (const std::string cut = cut_line(count); !cut.empty()) {
+    // A full grid leaves no row for it: the main menu shows it.
+    if (below_grid <= 22) {
+      center_on_row(below_grid++, cut);
+    } else {
+      hold_refusal_note(cut);
+    }
+  }
+  note_earlier_terms(count);
   if (!note.empty()) {
-    // One grid line of 60 installments a row, from row 13 to row 22.
-    const int below_grid = 13 + (count + 59) / 60;
     if (below_grid <= 22) {
       show_refusal_note(below_grid, note);
     } else {

@@ -123,10 +123,18 @@ void require_loan_figures() {
   if (!loan_figures_valid()) refuse_to_main_menu(loan_figures_refusal());
 }
 
+bool nothing_owed(double balance) {
+  return balance <= 0 || round_cents(balance) == 0;
+}
+
 void settle_schedule(int k) {
   const int n = closing_row();
   Installment& stopped = schedule.row(k);
-  if (stopped.balance < 0) absorb_balance(stopped);
+  // An overshoot comes off the payment; a rest below half a cent goes into
+  // it. The row after the schedule's length takes back only an overshoot.
+  if (stopped.balance < 0 || (k <= n && stopped.balance != 0 && nothing_owed(stopped.balance))) {
+    absorb_balance(stopped);
+  }
   for (int i = k + 1; i <= n; ++i) {
     Installment& emptied = schedule.row(i);
     emptied.amount = 0;

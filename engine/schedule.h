@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "terms/loan_terms.h"
+
 inline constexpr int MAX_INSTALLMENTS = 600;
 inline constexpr int SCHEDULE_ROWS = MAX_INSTALLMENTS + 2;
 
@@ -46,6 +48,14 @@ struct Schedule {
     std::uint64_t derivation = 0;
   };
   std::optional<Length> given_length;
+  // The installments the terms called for when the schedule was calculated:
+  // above MAX_INSTALLMENTS when the table cut them, and its last installment
+  // then pays the rest of the loan.
+  long terms_count = 0;
+  // The terms' texts (fields 1 to 9) the rows were made from: set by every
+  // run that writes them (a calculation, R, B) and kept by a refused one.
+  // Terms changed since leave the rows as they are until the next run.
+  std::optional<TermsTexts> made_from;
 
   // Row k, 0 to 601; any other k is a failure, never a read outside the table.
   Installment& row(int k);
@@ -88,7 +98,14 @@ bool installment_within_limit(const Installment& r);
 // main menu drawn afresh, with the schedule as it was. Returns when they can
 // be held.
 void require_loan_figures();
-// Close the schedule after a recalculation that stopped at row k.
+// Nothing more is owed after an installment that leaves this balance: 0 or
+// below, or a rest below half a cent, which every report shows as 0.00.
+// That installment is the final one; the settle step takes the rest into
+// its payment, so a final installment never pays 0.00 after the balance
+// showed the loan repaid.
+bool nothing_owed(double balance);
+// Close the schedule after a recalculation that stopped at row k: the
+// first row with nothing owed, or the row after the schedule's length.
 void settle_schedule(int k);
 // Close the schedule at row schedule_length(). A length outside 1 to 600
 // has no row to close: std::out_of_range, with the schedule untouched. Shows

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -36,14 +37,27 @@ std::string link_target(const std::string& path, int& error) {
   return target;
 }
 
-// The new file keeps the old one's permissions; a new one gets what the
-// umask allows, as any file the user creates.
-bool set_mode(int fd, const std::string& target) {
+// The new file takes the old one's place as it stood: its owner (only root
+// may give a file away), its group (where the user is in it) and its mode.
+// A group that cannot be kept gets what others had, so that nobody gains
+// access by the write. A new file gets what the umask allows, as any file
+// the user creates.
+bool set_owner_and_mode(int fd, const std::string& target) {
   struct stat old {};
-  if (stat(target.c_str(), &old) == 0) return fchmod(fd, old.st_mode & 07777) == 0;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return fchmod(fd, 0666 & ~mask) == 0;
+  if (stat(target.c_str(), &old) != 0) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return fchmod(fd, 0666 & ~mask) == 0;
+  }
+  mode_t mode = old.st_mode & 07777;
+  struct stat now {};
+  if (fstat(fd, &now) != 0) return false;
+  if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+      fchown(fd, old.st_uid, old.st_gid) != 0 &&
+      fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    mode = (mode & ~mode_t{070}) | ((mode & 07) << 3);
+  }
+  return fchmod(fd, mode) == 0;
 }
 
 bool write_all(int fd, std::string_view text) {
@@ -80,16 +94,27 @@ std::string name_unnamed_file(int fd, const std::string& target) {
 
 enum class Temporary { unnamed, named };
 
+// The whole file renamed over |target|; with |only_if_missing|, only where
+// no file has that name (a system without that rename links it instead).
+int take_name(const std::string& temp, const std::string& target, bool only_if_missing) {
+  if (!only_if_missing) return rename(temp.c_str(), target.c_str());
+  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (link(temp.c_str(), target.c_str()) != 0) return -1;
+  unlink(temp.c_str());
+  return 0;
+}
+
 // One try at the whole write; |retry| is set when an unnamed file could not
 // be named, and the named way should be taken instead.
-std::string write_through(const std::string& target, std::string_view text, Temporary kind,
-                          bool& retry) {
+std::string write_through(const std::string& target, std::string_view text, const AtomicWrite& how,
+                          Temporary kind, bool& retry) {
   const std::size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
   std::string temp;
   int fd = -1;
   if (kind == Temporary::unnamed) {
-    fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) {
       // Not every file system has unnamed files.
       retry = true;
@@ -97,7 +122,7 @@ std::string write_through(const std::string& target, std::string_view text, Temp
     }
   } else {
     temp = target + ".XXXXXX";
-    fd = mkstemp(temp.data());
+    fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return error_text(errno);
   }
   const auto fail = [&](int error) {
@@ -105,7 +130,9 @@ std::string write_through(const std::string& target, std::string_view text, Temp
     if (!temp.empty()) unlink(temp.c_str());
     return error_text(error);
   };
-  if (!set_mode(fd, target) || !write_all(fd, text) || fsync(fd) != 0) return fail(errno);
+  if (!set_owner_and_mode(fd, target) || !write_all(fd, text) || fsync(fd) != 0) {
+    return fail(errno);
+  }
   if (kind == Temporary::unnamed) {
     temp = name_unnamed_file(fd, target);
     if (temp.empty()) {
@@ -113,10 +140,14 @@ std::string write_through(const std::string& target, std::string_view text, Temp
       return fail(errno);
     }
   }
-  const int closed = close(fd);
-  fd = -1;
-  if (closed != 0) return fail(errno);
-  if (rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
+  if (how.before_rename && !how.before_rename(fd)) return fail(errno);
+  if (how.kept == nullptr) {
+    const int closed = close(fd);
+    fd = -1;
+    if (closed != 0) return fail(errno);
+  }
+  if (take_name(temp, target, how.only_if_missing) != 0) return fail(errno);
+  if (how.kept != nullptr) *how.kept = fd;
   // The rename itself is made lasting by flushing the directory.
   const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
@@ -127,12 +158,13 @@ std::string write_through(const std::string& target, std::string_view text, Temp
 }
 }  // namespace
 
-std::string write_file_atomically(const std::string& path, std::string_view text) {
+std::string write_file_atomically(const std::string& path, std::string_view text,
+                                  const AtomicWrite& how) {
   int error = 0;
   const std::string target = link_target(path, error);
   if (error != 0) return error_text(error);
   bool retry = false;
-  std::string why = write_through(target, text, Temporary::unnamed, retry);
-  if (retry) why = write_through(target, text, Temporary::named, retry);
+  std::string why = write_through(target, text, how, Temporary::unnamed, retry);
+  if (retry) why = write_through(target, text, how, Temporary::named, retry);
   return why;
 }

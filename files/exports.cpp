@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -237,6 +239,43 @@ void say(const std::string& where, const std::string& field, const std::string& 
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+// A whole number of digits only; one beyond what fits is the largest.
+unsigned long long digits_value(std::string_view digits) {
+  unsigned long long n = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  return ec == std::errc::result_out_of_range ? ULLONG_MAX : n;
+}
+
+// The numbers of |range| (N or A,B, in digits) as P's prompt of seven
+// characters holds them: a number beyond that is beyond every schedule, and
+// is cut to the prompt's largest, which is refused as it is.
+std::string prompt_entry(const std::string& range) {
+  static constexpr unsigned long long LARGEST = 9999999;
+  const auto held = [](std::string_view digits) {
+    return std::to_string(std::min(digits_value(digits), LARGEST));
+  };
+  const std::size_t comma = range.find(',');
+  if (comma == std::string::npos) return held(range);
+  return held(range.substr(0, comma)) + "," + held(range.substr(comma + 1));
+}
+
+// Why P's choice refuses |range| (N or A,B, in digits), which it has just
+// refused: the range it takes is a last installment from 1 to the payment
+// count, from a first no later than the final installment.
+std::string range_refusal(const std::string& range) {
+  const std::size_t comma = range.find(',');
+  const bool pair = comma != std::string::npos;
+  const unsigned long long first = pair ? digits_value(range.substr(0, comma)) : 1;
+  const unsigned long long last = digits_value(pair ? range.substr(comma + 1) : range);
+  const auto count =
+      static_cast<unsigned long long>(std::clamp<long>(schedule_length(), 0, MAX_INSTALLMENTS));
+  const std::string taken = ": the range taken is 1 to " + std::to_string(count);
+  std::string why = "range: " + range;
+  if (first < 1 || last < first) return why + " names no installments to print" + taken;
+  if (last > count) return why + " is above the payment count" + taken;
+  return why + " starts after the final installment, " + std::to_string(reports.final_installment);
+}
+
 // The loan on standard input, read as a file is.
 LoanFileRead read_standard_input() {
   std::string text;
@@ -407,15 +446,13 @@ std::string print_job_bytes(const ExportRequest& request, const std::string& tod
   if (!loan_figures_valid()) {
     refusal = loan_figures_refusal_of_field();
   } else if (const std::optional<PrintChoice> choice =
-                 print_choice(request.range.empty() ? "\r" : request.range)) {
+                 print_choice(request.range.empty() ? "\r" : prompt_entry(request.range))) {
     check_printer();
     set_up_printer_width(request.width);
     print_installments(*choice);
     bytes = printer.bytes();
   } else {
-    refusal = "range: " + request.range +
-              " names no installments to print: the schedule's are 1 to" +
-              number_text(reports.final_installment);
+    refusal = range_refusal(request.range);
   }
   return refusal;
 }
@@ -645,6 +682,9 @@ int run_batch(const ExportRequest& request) {
     }
     line.clear();
     too_long = false;
+    // Once standard output has refused a write, the rest would be computed
+    // for nothing: the batch stops there.
+    return out.error().empty();
   };
   std::vector<char> chunk(1024 * 1024);
   for (;;) {
@@ -668,7 +708,7 @@ int run_batch(const ExportRequest& request) {
         }
       }
       if (newline == std::string_view::npos) break;
-      end_of_line();
+      if (!end_of_line()) return finish(out, EXPORT_FAILED);
       rest.remove_prefix(newline + 1);
     }
   }

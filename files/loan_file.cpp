@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -564,10 +563,6 @@ void load_terms(const TermsTexts& texts) {
   derive_loan_figures();
 }
 
-std::string error_text(int error) {
-  return std::strerror(error);
-}
-
 // The fields' rules read each field's entry limit and the frequency table.
 void load_fixed_tables() {
   load_sample_loan();
@@ -715,12 +710,14 @@ LoanFileRead load_loan(const LoanFile& loan) {
   // schedule's length is given after them, as a length given before them
   // would give way to their count. It is the one the runs left, or the
   // terms' own count (the terms screen was shown after the runs), which may
-  // lie beyond the table as they ask.
+  // lie beyond the table as they ask, or that count cut to the table, as End
+  // cuts it before it asks for the count to calculate (and ESC there keeps).
   const long after_runs = schedule_length();
   load_terms(loan.texts);
+  const long cut_to_table = std::min<long>(schedule_length(), MAX_INSTALLMENTS);
   if (read.reason.empty() && loan.length != 0 && loan.length != schedule_length()) {
-    if (loan.length == after_runs) {
-      set_schedule_length(after_runs);
+    if (loan.length == after_runs || loan.length == cut_to_table) {
+      set_schedule_length(loan.length);
     } else {
       read.field = "length";
       read.reason = length_refusal(loan.length, after_runs, schedule_length());
@@ -765,28 +762,46 @@ LoanFileRead read_loan_json(const nlohmann::ordered_json& doc) {
 }
 
 LoanFileRead read_loan_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (errno == ENOENT) return {std::nullopt, "", "", true};
-    return {std::nullopt, "", error_text(errno)};
+  std::string text;
+  bool missing = false;
+  if (std::string why = read_whole_file(path, MAX_LOAN_FILE_BYTES, text, missing); !why.empty()) {
+    return {std::nullopt, "", why};
   }
-  std::string text(MAX_LOAN_FILE_BYTES + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) return {std::nullopt, "", "cannot be read"};
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (missing) return {std::nullopt, "", "", true};
   return read_loan_file_text(text);
 }
 
 LoanFileRead open_loan(const std::string& path) {
   open_loan_file = OpenLoanFile{};
   open_loan_file.path = path;
-  LoanFileRead read = read_loan_file(path);
+  return reopen_loan();
+}
+
+LoanFileRead reopen_loan() {
+  OpenLoanFile& open = open_loan_file;
+  GuardedFile& file = open.file;
+  const std::string taken = file.bytes;
+  const bool taken_exists = file.exists;
+  LoanFileRead read;
+  read.reason = guard_file(open.path, MAX_LOAN_FILE_BYTES, file);
+  if (read.reason.empty() && file.exists) read = read_loan_file_text(file.bytes);
   if (read.loan) {
-    open_loan_file.saved = read.loan;
-    open_loan_file.saved_text = loan_file_text(*read.loan);
+    open.saved = read.loan;
+    // The loan as the program holds it with the runs done again: opening a
+    // file is no change to save, however the file was laid out.
+    open.saved_text = loan_file_text(current_loan());
     return {};
   }
-  if (read.missing) return {};
+  if (read.reason.empty()) {
+    // Missing: the loan is made anew, and saved at its first change.
+    open.saved.reset();
+    open.saved_text.clear();
+    return {};
+  }
+  // What the program took from the file stays its loan; the file, which
+  // holds something else now, is not written over.
+  file.bytes = taken;
+  file.exists = taken_exists;
   return read;
 }
 
@@ -803,7 +818,7 @@ std::string save_loan_if_changed() {
   if (text == open_loan_file.saved_text) return {};
   // A text that would not open as the loan held is never written.
   if (std::string why = saved_text_reopens(text); !why.empty()) return why;
-  std::string why = write_file_atomically(open_loan_file.path, text);
+  std::string why = write_guarded_file(open_loan_file.path, text, open_loan_file.file);
   if (!why.empty()) return why;
   open_loan_file.saved = loan;
   open_loan_file.saved_text = std::move(text);

@@ -14,6 +14,7 @@
 
 #include "engine/operations.h"
 #include "files/atomic_file.h"
+#include "files/file_guard.h"
 #include "terms/loan_terms.h"
 
 inline constexpr std::string_view LOAN_FILE_FORMAT = "kestram8 loan";
@@ -92,6 +93,9 @@ struct OpenLoanFile {
   std::optional<LoanFile> saved;
   // Its text: nothing is written while the loan's text stays the same.
   std::string saved_text;
+  // The file itself, held while the program runs: its lock, what it held
+  // when last read or written, and why it is only read, if it is.
+  GuardedFile file;
 };
 
 // The file given on the command line; empty path when none.
@@ -99,11 +103,17 @@ extern OpenLoanFile open_loan_file;
 
 // Opens |path| for the program: the reason (with the field) it is refused,
 // or an empty reason. A missing file is opened empty, to be created at the
-// first change.
+// first change. A file the user may not write, or that another program
+// holds, is opened read-only (open_loan_file.file.read_only says why).
 LoanFileRead open_loan(const std::string& path);
+// Reads the open loan file again (the restart): the loan it holds now is
+// the one last saved. A file that is refused leaves the loan as last read
+// and the file as it is: no change is saved over it.
+LoanFileRead reopen_loan();
 // Start-up with a file that is still missing: the loan the program holds
 // now is no change, and creates no file.
 void keep_loan_as_unchanged();
-// Saves the loan the program holds when it differs from the one last saved.
-// The reason the save failed, or empty (also when nothing was to save).
+// Saves the loan the program holds when it differs from the one last saved,
+// unless the file is read-only or was changed on disk since it was read.
+// The reason it was not saved, or empty (also when nothing was to save).
 std::string save_loan_if_changed();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <exception>
+#include <optional>
 
 #include "engine/held_loan.h"
 #include "engine/schedule.h"
@@ -18,14 +19,20 @@ struct HeldSchedule {
   long length = 0;
   int dated_rows = 0;
   bool ready = false;
+  // What the reports print of the terms the rows were made from.
+  long terms_count = 0;
+  std::optional<TermsTexts> made_from;
 };
 
 HeldSchedule held_schedule() {
-  return {schedule.rows, schedule_length(), schedule.dated_rows, schedule.schedule_ready};
+  return {schedule.rows,           schedule_length(),    schedule.dated_rows,
+          schedule.schedule_ready, schedule.terms_count, schedule.made_from};
 }
 
 std::string schedule_difference(const HeldSchedule& held, const HeldSchedule& read) {
-  if (held.length != read.length) {
+  // Without a schedule the length is only what the next End works from,
+  // which End derives afresh.
+  if ((held.ready || read.ready) && held.length != read.length) {
     return "it would open with " + std::to_string(read.length) + " installments, not " +
            std::to_string(held.length);
   }
@@ -36,6 +43,9 @@ std::string schedule_difference(const HeldSchedule& held, const HeldSchedule& re
   if (held.ready != read.ready) {
     return read.ready ? "it would open with a schedule calculated"
                       : "it would open with no schedule calculated";
+  }
+  if (held.terms_count != read.terms_count || held.made_from != read.made_from) {
+    return "it would open with its rows made from other terms";
   }
   for (std::size_t k = 0; k < held.rows.size(); ++k) {
     if (!same_bits(held.rows[k], read.rows[k])) {

@@ -8,6 +8,8 @@
 #       loan-file property (fuzz/corpus_loan_file and fuzz/loan_file_starts)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# clang, its libFuzzer runtime and the llvm tools, as `make fuzz` installs them.
+bash scripts/install-packages.sh fuzz
 tool=kestram8_replay
 defaults=(fuzz/corpus)
 if [[ ${1:-} == --loan-files ]]; then
@@ -17,8 +19,36 @@ if [[ ${1:-} == --loan-files ]]; then
 fi
 dirs=("$@")
 [[ ${#dirs[@]} -gt 0 ]] || dirs=("${defaults[@]}")
+# The compiler (CLANGXX, clang++ by default) and the llvm-profdata and
+# llvm-cov of its own release, since the profiles' format changes from one
+# release to the next: those beside the compiler, else NAME-MAJOR on the PATH.
+# LLVM_PROFDATA and LLVM_COV name others.
+clangxx=${CLANGXX:-clang++}
+compiler=$(command -v "$clangxx") || {
+  echo "coverage.sh: no $clangxx (Debian: clang); CLANGXX names another compiler" >&2
+  exit 1
+}
+beside=$(dirname "$(readlink -f "$compiler")")
+major=$("$compiler" -dumpversion | cut -d. -f1)
+# llvm_tool NAME VARIABLE: the path of the matching NAME.
+llvm_tool() {
+  local candidate
+  for candidate in "$beside/$1" "$(command -v "$1-$major" || true)"; do
+    if [[ -n $candidate && -x $candidate ]]; then
+      echo "$candidate"
+      return
+    fi
+  done
+  echo "coverage.sh: no $1 of clang $major (Debian: llvm-$major); $2 names one" >&2
+  return 1
+}
+profdata=${LLVM_PROFDATA:-}
+[[ -n $profdata ]] || profdata=$(llvm_tool llvm-profdata LLVM_PROFDATA)
+cov=${LLVM_COV:-}
+[[ -n $cov ]] || cov=$(llvm_tool llvm-cov LLVM_COV)
+
 flags="-fprofile-instr-generate -fcoverage-mapping"
-cmake -S . -B build/fuzzcov -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B build/fuzzcov -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
 cmake --build build/fuzzcov -j "${JOBS:-4}" --target "$tool" >/dev/null
 rm -rf build/fuzzcov/profiles
@@ -29,9 +59,9 @@ find "${dirs[@]}" -type f -print0 |
     xargs -0 -n 200 "build/fuzzcov/fuzz/$tool" >build/fuzzcov/replay.log || true
 echo "$(grep -c -E ': (date |[0-9]+ bytes$)' build/fuzzcov/replay.log) inputs replayed," \
   "$(grep -c -E 'VIOLATED|BROKEN' build/fuzzcov/replay.log) breaking what they must keep"
-llvm-profdata-14 merge -o build/fuzzcov/corpus.profdata build/fuzzcov/profiles/*.profraw
+"$profdata" merge -o build/fuzzcov/corpus.profdata build/fuzzcov/profiles/*.profraw
 report() {
-  llvm-cov-14 report "build/fuzzcov/fuzz/$tool" -instr-profile=build/fuzzcov/corpus.profdata "$@"
+  "$cov" report "build/fuzzcov/fuzz/$tool" -instr-profile=build/fuzzcov/corpus.profdata "$@"
 }
 report platform shell terms engine reports files app
 # The totals of the parts the loan file goes through.

@@ -469,22 +469,14 @@ void KeyDriver::CheckingPort::end_of_line() {
   line.clear();
 }
 
-// The first-cost confirmation waits with installment 1 half-written; any key
-// but ESC that leaves it lets the run go on to its settle step, unless the
-// run stops at the money limit and puts back the schedule it started from.
+// The first-cost confirmation waits with installment 1 half-written. Once
+// it is left, by whatever key, the run has settled the schedule or put back
+// the one it started from: installment 1 is checked again.
 void KeyDriver::track_settling() {
   const TextScreen& s = ::screen();
-  const bool at_prompt =
+  first_row_unsettled_ =
       s.text(14).find("The first payment Interest cost is ") != std::string::npos &&
       s.text(18).find("type the [CORRECTED INTEREST] cost below.") != std::string::npos;
-  if (at_prompt) {
-    if (!at_cost_prompt_) unsettled_before_run_ = first_row_unsettled_;
-    first_row_unsettled_ = true;
-  } else if (at_cost_prompt_ && last_key_ != key::ESC) {
-    const bool put_back = s.text(16).find("The schedule is left as it was.") != std::string::npos;
-    first_row_unsettled_ = put_back && unsettled_before_run_;
-  }
-  at_cost_prompt_ = at_prompt;
 }
 
 namespace {

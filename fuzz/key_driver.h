@@ -170,11 +170,9 @@ class KeyDriver : public Backend {
   long empty_polls_ = 0;
   long poll_step_ = 0;
   std::string last_key_;
-  // Installment 1 is left half-written while a run waits at the first-cost
-  // confirmation, and stays so when ESC leaves it there.
+  // Installment 1 is half-written while a run waits at the first-cost
+  // confirmation.
   bool first_row_unsettled_ = false;
-  bool at_cost_prompt_ = false;
-  bool unsettled_before_run_ = false;
   // The opening balances row 0 has had, the latest last (at most 64).
   std::vector<double> openings_;
   std::uint64_t checked_revision_ = ~std::uint64_t{0};

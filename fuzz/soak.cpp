@@ -3,6 +3,7 @@
 // the end. The heap must not grow beyond what longer texts take.
 //
 //   kestram8_soak [KEYS [SEED]]     (KEYS defaults to SOAK_KEYS or 1,000,000)
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -101,11 +102,19 @@ struct Random {
 };
 
 // A key loop that stops reading keys would hang the soak: it ends, saying so.
-constexpr unsigned WATCHDOG_SECONDS = 60;
+// The watchdog counts the processor time the soak spends, not the time on
+// the clock, so that a loaded machine slows the soak without ending it.
+constexpr long WATCHDOG_SECONDS = 60;
 void watchdog(int) {
-  const char text[] = "\nSOAK: no key was read for 60 seconds\n";
+  const char text[] = "\nSOAK: no key was read for 60 seconds of processor time\n";
   (void)!write(2, text, sizeof text - 1);
   std::abort();
+}
+
+void set_watchdog(long seconds) {
+  itimerval timer{};
+  timer.it_value.tv_sec = seconds;
+  setitimer(ITIMER_PROF, &timer, nullptr);
 }
 
 // The texts the user holds (names, entries) may be longer later in the run
@@ -137,13 +146,13 @@ int main(int argc, char** argv) {
   Window start, end;
   const long resident_at_start = status_kb("VmHWM");
 
-  std::signal(SIGALRM, watchdog);
+  std::signal(SIGPROF, watchdog);
   KeyDriver driver("03-07-1992");
   driver.keep_trail(200);
   driver.abort_on_violation(false);
   driver.set_key_source([&]() -> std::optional<std::string> {
     if (given == total) return std::nullopt;
-    alarm(WATCHDOG_SECONDS);
+    set_watchdog(WATCHDOG_SECONDS);
     Window& w = given < warm_up ? start : end;
     if (given == warm_up) {
       start.peak_resident_kb = status_kb("VmHWM");
@@ -167,7 +176,7 @@ int main(int argc, char** argv) {
   const DriveResult result = driver.drive();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  alarm(0);
+  set_watchdog(0);
   end.peak_heap = std::max(end.peak_heap, heap_in_use());
   end.peak_resident_kb = status_kb("VmHWM");
   std::printf(

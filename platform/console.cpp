@@ -110,3 +110,6 @@ void set_printer_wait(std::function<void()> hook) {
 void end_print_job() noexcept {
   if (installed != nullptr) installed->printer_port().end_job();
 }
+std::string printer_destination() {
+  return backend().printer_port().destination();
+}

@@ -83,3 +83,5 @@ void check_printer();
 void set_printer_wait(std::function<void()> hook);
 // The print job has ended, however it ended: a printer opened for it is let go.
 void end_print_job() noexcept;
+// Where print jobs go (PrinterPort::destination).
+std::string printer_destination();

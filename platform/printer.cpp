@@ -43,10 +43,12 @@ void offer(int fd, std::string_view bytes) {
   }
 }
 
+// Without "." and "..": a path typed relative to the working directory
+// names the file from the root, as the user would write it.
 std::string absolute_text(const std::string& path) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return error ? path : absolute.string();
+  return error ? path : absolute.lexically_normal().string();
 }
 }  // namespace
 

@@ -36,6 +36,9 @@ class PrinterPort {
   // The print job has ended, however it ended (printed, stopped with ESC, a
   // failure): a port that opens its printer for each job lets go of it.
   virtual void end_job() noexcept {}
+  // Where the jobs go, as the user should know it (an absolute path); empty
+  // when the port cannot say.
+  virtual std::string destination() const { return {}; }
   // While the printer keeps the program waiting, |hook| is called again and
   // again (at least once before a wait can time out); it may throw to stop
   // the job, and the job's unprinted bytes are then dropped.
@@ -76,6 +79,7 @@ class FilePrinterPort : public PrinterPort {
   // Hands over what is left if the printer takes it at once, and closes.
   void end_job() noexcept override;
   bool is_open() const { return fd_ >= 0; }
+  std::string destination() const override { return shown_path_; }
 
  private:
   void open();

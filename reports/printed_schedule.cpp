@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/schedule.h"
+#include "engine/schedule_terms.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "reports/report_heading.h"
@@ -12,6 +13,7 @@
 #include "shell/line_input.h"
 #include "shell/numbers.h"
 #include "shell/picture.h"
+#include "shell/refusal_note.h"
 #include "shell/screen_helpers.h"
 #include "shell/signals.h"
 #include "terms/frequencies.h"
@@ -47,7 +49,7 @@ void show_choice_screen() {
   const std::string lines[] = {
       "Depress [ESC] to return to the Menu, or                 ",
       "        press [ENTER] to print all" + number_text(reports.final_installment) + " " +
-          loan_terms.payment_word + " payments.",
+          schedule_terms().payment_word + " payments.",
       "          You may type a [NUMBER] of payments to be printed.",
       "        To print a RANGE (e.g. 12 to 18), type [12,18].",
   };
@@ -59,32 +61,50 @@ void show_choice_screen() {
   prompt_mark(">  ");
 }
 
+// The blank row below the prompt, where a refused entry says why.
+constexpr int NOTE_ROW = 23;
+
+// What P takes, for a refused entry's reason.
+std::string what_is_printed() {
+  const int all = payment_rows();
+  if (all == 1) return "Type 1, or press [ENTER].";
+  return "Type 1 to " + std::to_string(all) + ", or a range such as 12,18.";
+}
+
 // The installments the entry names, first and last, as typed: last may
-// hold a fraction. False when it names nothing: a count not above 0, or a
-// range with a first below 1, a last of 0 or a first above the last.
-bool read_entry(const std::string& entry, int& first, float& last) {
+// hold a fraction. Empty when it names something; otherwise what it does
+// not name: a count not above 0, or a range with a first below 1, a last of
+// 0 or a first above the last.
+std::string read_entry(const std::string& entry, int& first, float& last) {
   first = 1;
   if (entry == "\r") {
     last = static_cast<float>(reports.final_installment);
   } else if (const auto comma = entry.find(','); comma == std::string::npos) {
     last = static_cast<float>(text_value(entry));
-    if (!(last > 0)) return false;
+    if (!(last > 0)) return " names no payments.";
   } else {
     const long typed_first = whole_number(text_value(entry));
     last = static_cast<float>(text_value(entry.substr(comma + 1)));
-    if (typed_first < 1 || last == 0 || typed_first > last) return false;
+    if (typed_first < 1) return " starts before payment 1.";
+    if (last == 0) return " names no last payment.";
+    if (typed_first > last) return " runs backwards.";
     first = static_cast<int>(typed_first);
   }
-  return true;
+  return {};
 }
 
-// Asks until the entry names something printable.
+// Asks until the entry names something printable. A refused entry is asked
+// again without the bell, the reason standing below the prompt.
 PrintChoice choose_what_to_print() {
+  std::string refusal;
   for (;;) {
     reports.final_installment = schedule.final_installment(payment_rows());
     show_choice_screen();
+    if (!refusal.empty()) show_refusal_note(NOTE_ROW, refusal);
     const std::string entry = line_input({InputKind::number, 7}).entry_text;
-    if (const std::optional<PrintChoice> choice = print_choice(entry)) return *choice;
+    const ChoiceRead read = read_print_choice(entry);
+    if (read.refusal.empty()) return read.choice;
+    refusal = read.refusal;
   }
 }
 
@@ -142,6 +162,7 @@ void poll_for_abort() {
   for (int n = 0; n < POLLS_PER_LINE; ++n) {
     if (read_key() == key::ESC) {
       printer_text(std::string(1, FORM_FEED));
+      tell_where_printed("Print job stopped; printed so far to ");
       enter_main_menu();
     }
   }
@@ -195,21 +216,41 @@ void print_end(int i) {
 
 }  // namespace
 
-// True when the entry names installments that can be printed. A last above
-// the schedule's length (schedule_length), or past the schedule's 600
-// rows, asks again. Nothing after the final installment is printed: a last
-// beyond it is cut to it, and a range that starts after it asks again, as
-// does an entry that names no whole installment (a count of 0.4).
-std::optional<PrintChoice> print_choice(const std::string& entry) {
+// The entry's installments, or why it names none a job can print. A last
+// above the schedule's length (schedule_length), or past the schedule's 600
+// rows, is refused. Nothing after the final installment is printed: a last
+// beyond it is cut to it, and a range that starts after it is refused, as
+// is an entry that names no whole installment (a count of 0.4).
+ChoiceRead read_print_choice(const std::string& entry) {
   reports.final_installment = schedule.final_installment(payment_rows());
-  PrintChoice choice;
+  ChoiceRead read;
+  PrintChoice& choice = read.choice;
   float last = 0;
-  if (!read_entry(entry, choice.first, last)) return std::nullopt;
-  if (last > static_cast<float>(schedule_length()) || last > MAX_INSTALLMENTS) return std::nullopt;
-  if (choice.first > reports.final_installment) return std::nullopt;
+  const std::string typed = entry == "\r" ? "[ENTER]" : entry;
+  const auto refuse = [&](const std::string& what, const std::string& taken) {
+    read.refusal = typed + what + " " + taken;
+    return read;
+  };
+  if (const std::string what = read_entry(entry, choice.first, last); !what.empty()) {
+    return refuse(what, what_is_printed());
+  }
+  if (last > static_cast<float>(schedule_length()) || last > MAX_INSTALLMENTS) {
+    return refuse(" runs past payment " + std::to_string(payment_rows()) + ".", what_is_printed());
+  }
+  if (choice.first > reports.final_installment) {
+    const std::string final = std::to_string(reports.final_installment);
+    return refuse(" starts after the loan is repaid at " + final + ".",
+                  "Start at " + final + " or before.");
+  }
   choice.last = std::min(static_cast<int>(std::floor(last)), reports.final_installment);
-  if (choice.last < choice.first) return std::nullopt;
-  return choice;
+  if (choice.last < choice.first) return refuse(" names no whole payment.", what_is_printed());
+  return read;
+}
+
+std::optional<PrintChoice> print_choice(const std::string& entry) {
+  const ChoiceRead read = read_print_choice(entry);
+  if (!read.refusal.empty()) return std::nullopt;
+  return read.choice;
 }
 
 void print_installments(const PrintChoice& choice) {
@@ -219,7 +260,7 @@ void print_installments(const PrintChoice& choice) {
   reports.page_sums = ReportSums{};
   reports.page_number = 0;
   reports.line_count = 0;
-  job.frequency = &payment_frequency(text_value(loan_terms.payments_per_year()));
+  job.frequency = &payment_frequency(text_value(schedule_terms().payments_per_year()));
   print_report_heading(job.first, ReportVariant::schedule);
   int i = job.first;
   for (; i <= job.last; ++i) {
@@ -234,5 +275,6 @@ void print_schedule() {
   const PrintChoice choice = choose_what_to_print();
   confirm_and_set_up(choice);
   print_installments(choice);
+  tell_where_printed(PRINTED_TO);
   enter_main_menu();
 }

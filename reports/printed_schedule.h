@@ -18,6 +18,15 @@ struct PrintChoice {
 // range "12,18") for the schedule held now: the installments to print, or
 // none when P would ask again. Sets the final installment the heading quotes.
 std::optional<PrintChoice> print_choice(const std::string& entry);
+// The same, with the reason when P would ask again: the entry, what it
+// names that cannot be printed, and what P takes ("700 runs past payment
+// 600. Type 1 to 600, or a range such as 12,18."). The reason is empty when
+// the choice stands.
+struct ChoiceRead {
+  PrintChoice choice;
+  std::string refusal;
+};
+ChoiceRead read_print_choice(const std::string& entry);
 
 // The job itself, sent to the printer once it is checked and set up: the
 // heading, the installment and year lines, the totals and the footers. ESC

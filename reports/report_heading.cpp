@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/schedule.h"
+#include "engine/schedule_terms.h"
 #include "platform/console.h"
 #include "reports/state.h"
 #include "shell/line_input.h"
 #include "shell/money.h"
 #include "shell/numbers.h"
 #include "shell/picture.h"
+#include "shell/refusal_note.h"
 #include "shell/screen_helpers.h"
 #include "terms/frequencies.h"
 #include "terms/loan_terms.h"
@@ -32,7 +34,7 @@ int decimals(const std::string& s) {
 // call for when a calculation was asked for fewer: that is the schedule's
 // length, not the terms' count.
 long nominal_count() {
-  return whole_number(loan_terms.payment_count);
+  return whole_number(schedule_terms().payment_count);
 }
 
 // The final installment, as the printed schedule found it, when the
@@ -110,14 +112,17 @@ std::string heading_compounding_text(double compound_count) {
   return f ? std::string(f->payment_word) : "";
 }
 
+// The figures are those of the terms the rows were made from; the names and
+// the loan date, which shape no row, are the terms' as they stand.
 std::string heading_line(int n, bool schedule_variant, int final_installment) {
-  LoanTerms& t = loan_terms;
+  const LoanTerms& t = schedule_terms();
   switch (n) {
     case 1:
       return std::string("Mortgage Schedule ") + "NOT SAVED TO FILES" +
              (schedule_variant ? "" : " -- Year-End Summaries ");
     case 2:
-      return "Borrower(s) - " + t.borrower_names() + ",   Date of Loan - " + t.loan_date();
+      return "Borrower(s) - " + loan_terms.borrower_names() + ",   Date of Loan - " +
+             loan_terms.loan_date();
     case 3:
       return "Mortgage AMOUNT - $" + normalise_amount_text(t.loan_amount()) +
              ",   Amortization TERM - " + heading_term_text(t.term_years()) + " Year(s)";
@@ -138,6 +143,13 @@ void center_printer_line(std::string_view s) {
   const int col = centered_column(s) + (printing_wide() ? WIDE_BODY_COLUMN : 0);
   printer_tab_to(col);
   printer_line(s);
+}
+
+void tell_where_printed(std::string_view lead) {
+  const std::string where = printer_destination();
+  if (where.empty()) return;
+  hold_menu_line(std::string(lead) +
+                 fit_keeping_end(where, SCREEN_COLS - static_cast<int>(lead.size())));
 }
 
 void printer_body_start() {

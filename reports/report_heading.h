@@ -24,6 +24,12 @@ void printer_setup();
 // A at the set-up does.
 void set_up_printer_width(int columns);
 
+// After a print job, the main menu names where it went on its blank row:
+// |lead| and the printer's path (cut at its front to fit the row). Nothing
+// when the printer cannot say.
+void tell_where_printed(std::string_view lead);
+inline constexpr std::string_view PRINTED_TO = "Printed to ";
+
 // At the start of a line body: column 30 in 132-column mode.
 void printer_body_start();
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/schedule.h"
+#include "engine/schedule_terms.h"
 #include "platform/console.h"
 #include "reports/state.h"
 #include "shell/line_input.h"
@@ -45,6 +46,7 @@ void ask_summary_mode() {
   center_message("Deprss [D] to display Decembers' summaries.");
   locate(18, 38);
   prompt_mark(">  ");
+  show_earlier_terms_note(EARLIER_TERMS_ROW);
   for (;;) {
     const std::string key = upper_case(line_input({InputKind::one_key}).last_key);
     if (key == "\r" || key == "D") {
@@ -58,7 +60,8 @@ void ask_summary_mode() {
 // in December at every frequency, 1 and 2 a year too (the printer has no
 // year lines there): each summary ends a page of its own.
 bool closes_december_summary(int i) {
-  const YearClose rule = payment_frequency(loan_terms.payment_count_per_year).december_summary;
+  const YearClose rule =
+      payment_frequency(schedule_terms().payment_count_per_year).december_summary;
   return closes_year_under(rule, schedule.row(i).due_month, schedule.row(i + 1).due_month);
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "engine/schedule.h"
+#include "engine/schedule_terms.h"
 #include "platform/console.h"
 #include "reports/report_heading.h"
 #include "reports/schedule_display.h"
@@ -45,6 +47,7 @@ void ask_target() {
   locate(16, 1);
   center_message(" Press [ESC] to return to Main Options menu ");
   prompt_mark(" >");
+  show_earlier_terms_note(EARLIER_TERMS_ROW);
   for (;;) {
     reports.report_target = upper_case(line_input({InputKind::one_key}).last_key);
     if (reports.report_target == "P" || reports.report_target == "D") break;
@@ -122,12 +125,12 @@ void print_page_end() {
 }
 }  // namespace
 
-std::vector<YearEndLine> year_end_lines() {
-  return year_end_lines(schedule.final_installment(payment_rows()));
+void for_each_year_end_line(const std::function<void(const YearEndLine&)>& take) {
+  for_each_year_end_line(schedule.final_installment(payment_rows()), take);
 }
 
-std::vector<YearEndLine> year_end_lines(int final_installment) {
-  std::vector<YearEndLine> lines;
+void for_each_year_end_line(int final_installment,
+                            const std::function<void(const YearEndLine&)>& take) {
   YearEndLine y;
   // Installments summed since the last year line was closed.
   bool year_open = false;
@@ -138,7 +141,7 @@ std::vector<YearEndLine> year_end_lines(int final_installment) {
     y.year = r.due_year;
     y.balance = round_cents(schedule.row(0).balance - y.principal_to_date);
     y.ends_calendar_year = calendar_year;
-    lines.push_back(y);
+    take(y);
     y.number += 1;
     y.sums = ReportSums{};
     year_open = false;
@@ -154,6 +157,15 @@ std::vector<YearEndLine> year_end_lines(int final_installment) {
   // The final installment's year, unless its line was closed in the pass.
   // Its sums alone cannot tell: an interest-free year costs nothing.
   if (year_open) close(final_installment, false);
+}
+
+std::vector<YearEndLine> year_end_lines() {
+  return year_end_lines(schedule.final_installment(payment_rows()));
+}
+
+std::vector<YearEndLine> year_end_lines(int final_installment) {
+  std::vector<YearEndLine> lines;
+  for_each_year_end_line(final_installment, [&](const YearEndLine& y) { lines.push_back(y); });
   return lines;
 }
 
@@ -167,19 +179,22 @@ void show_year_end_summaries() {
   clear_year_area();
   if (run.to_printer) print_report_heading(1, ReportVariant::year_end);
 
-  for (const YearEndLine& y : year_end_lines()) {
+  // Each line is shown as it is summed: the screen waits between screenfuls
+  // holding no list of the schedule's years.
+  for_each_year_end_line([](const YearEndLine& y) {
     write_year_line(y);
     if (y.ends_calendar_year) {
       set_colour(palette::schedule_row);
       reports.line_count += 1;
     }
-  }
+  });
 
   set_viewport(std::min(cursor_row() + 1, SCREEN_ROWS), SCREEN_ROWS);
   set_colour(palette::totals_bar);
   clear_viewport();
   if (run.to_printer) {
     print_page_end();
+    tell_where_printed(PRINTED_TO);
   } else {
     locate(24, 1);
     center_message("Payment/Cost/Principal Summaries");

@@ -1,6 +1,7 @@
 // One line per calendar year of the schedule, on the screen or the printer.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "reports/state.h"
@@ -28,9 +29,14 @@ struct YearEndLine {
   bool ends_calendar_year = false;
 };
 
-// The year lines of the schedule held now, installments 1 to the final one:
-// the one summing of option S, which the screen, the printer and the exports
-// all show.
+// The year lines of the schedule held now, installments 1 to the final one,
+// each handed to |take| as it is closed: the one summing of option S, which
+// the screen, the printer and the exports all show.
+void for_each_year_end_line(const std::function<void(const YearEndLine&)>& take);
+// The same, installments 1 to |final_installment|.
+void for_each_year_end_line(int final_installment,
+                            const std::function<void(const YearEndLine&)>& take);
+// The same lines, all at once.
 std::vector<YearEndLine> year_end_lines();
 // The same, installments 1 to |final_installment|.
 std::vector<YearEndLine> year_end_lines(int final_installment);

@@ -21,11 +21,13 @@ set -euo pipefail
 # nlohmann/json (header-only) for the loan files.
 program=(cmake make g++ libncurses-dev ncurses-base nlohmann-json3-dev)
 # The tests: GoogleTest, tmux for the real-terminal tests (perl starts the
-# program inside them), groff for the manual page's check, GNU parallel for
-# the batch filter's.
-tests=(libgtest-dev tmux perl-base groff-base parallel)
-# Fuzzing: clang with its libFuzzer runtime, which clang only recommends.
-fuzzing=(clang libclang-rt-dev)
+# program inside them), groff and man for the manual page's check (it reads
+# the page through man as well, as a reader does), GNU parallel for the batch
+# filter's.
+tests=(libgtest-dev tmux perl-base groff-base man-db parallel)
+# Fuzzing: clang with its libFuzzer runtime, which clang only recommends, and
+# the llvm-profdata and llvm-cov of the same release for fuzz/coverage.sh.
+fuzzing=(clang libclang-rt-dev llvm)
 
 target=${1:-}
 case $target in

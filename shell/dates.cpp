@@ -1,10 +1,14 @@
 #include "shell/dates.h"
 
+#include <array>
 #include <string_view>
 
 namespace {
 constexpr std::string_view MONTH_DAYS = "312831303130313130313031";
 constexpr std::string_view MONTH_PREFIXES = "01/02/03/04/05/06/07/08/09/10/11/12/";
+constexpr std::array<std::string_view, 12> MONTH_NAMES{
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
 int month_index(int m) {
   return m < 1 ? 0 : (m > 12 ? 11 : m - 1);
 }
@@ -27,4 +31,8 @@ std::string two_digits(int n) {
 
 std::string month_prefix(int m) {
   return std::string(MONTH_PREFIXES.substr(static_cast<std::size_t>(month_index(m)) * 3, 3));
+}
+
+std::string month_name(int m) {
+  return std::string(MONTH_NAMES[static_cast<std::size_t>(month_index(m))]);
 }

@@ -13,3 +13,5 @@ inline bool is_leap_year(int year) {
 int month_length(int m, int year);
 std::string two_digits(int n);
 std::string month_prefix(int m);
+// "January" to "December"; a month outside 1 to 12 is taken as the nearest.
+std::string month_name(int m);

@@ -19,30 +19,31 @@ struct HeldNote {
 std::optional<HeldNote> held;
 // A reason kept for the main menu.
 std::string for_menu;
-}  // namespace
+// A line of news kept for the main menu.
+std::string menu_line;
 
-void show_refusal_note(int row, std::string_view reason) {
+void show_note(int row, std::string_view reason, bool across) {
   take_away_refusal_note();
   TextScreen& s = screen();
-  const CursorState cursor = s.cursor_state();
-  const int top = s.viewport_top();
-  const int bottom = s.viewport_bottom();
-
   HeldNote note;
   note.row = row;
   note.text = " " + std::string(reason) + " ";
   if (note.text.size() > SCREEN_COLS) note.text.resize(SCREEN_COLS);
   note.before = s.row_cells(row);
-
-  // Drawn inside a one-row region of its own, so that nothing can scroll.
-  s.set_viewport(row, row);
-  s.set_colour(palette::bar.fg, palette::bar.bg);
-  s.locate(row, centered_column(note.text));
-  print_within_row(note.text);
+  // A bar row is painted across first, so that the note stands on the bar.
+  if (across) show_aside(row, std::string(SCREEN_COLS, ' '), palette::bar);
+  show_aside(row, note.text, palette::bar);
   note.drawn = s.row_cells(row);
-  s.set_viewport(top, bottom);
-  s.restore_cursor(cursor);
   held = std::move(note);
+}
+}  // namespace
+
+void show_refusal_note(int row, std::string_view reason) {
+  show_note(row, reason, false);
+}
+
+void show_refusal_bar(int row, std::string_view reason) {
+  show_note(row, reason, true);
 }
 
 void take_away_refusal_note() {
@@ -76,7 +77,18 @@ void show_held_refusal_note(int row) {
   for_menu.clear();
 }
 
+void hold_menu_line(std::string_view text) {
+  menu_line = text;
+}
+
+void show_held_menu_line(int row) {
+  if (menu_line.empty()) return;
+  show_aside(row, menu_line, palette::normal);
+  menu_line.clear();
+}
+
 void reset_refusal_note() {
   held.reset();
   for_menu.clear();
+  menu_line.clear();
 }

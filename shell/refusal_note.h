@@ -10,6 +10,10 @@
 // prompt that asks again has been drawn: a redraw after it would wipe it. A
 // second note replaces the first.
 void show_refusal_note(int row, std::string_view reason);
+// The same on a screen whose only message row is a bar (white on red across
+// the row): the whole row becomes the bar with |reason| centred on it, and
+// the next key gives the bar back with its own text.
+void show_refusal_bar(int row, std::string_view reason);
 
 // Gives the note's row back as it was before the note, unless the screen has
 // drawn over the note since. line_input calls it at every key.
@@ -25,8 +29,16 @@ void hold_refusal_note(std::string_view reason);
 // The held reason, if any, as the note on |row|; it is then no longer held.
 void show_held_refusal_note(int row);
 
+// A line that is news, not a refusal (where a printout went): held until the
+// main menu is drawn afresh, which shows it centred on the row it keeps for
+// notes, in its normal colours. A refusal held with it stands over it, and
+// gives it back at the next key. A second line replaces the first.
+void hold_menu_line(std::string_view text);
+// The held line, if any, on |row|; it is then no longer held.
+void show_held_menu_line(int row);
+
 // The text of the note on the screen now, or empty (tests).
 std::string_view refusal_note_text();
 
-// No note shown or held (restart).
+// No note or line shown or held (restart).
 void reset_refusal_note();

@@ -74,3 +74,27 @@ void paint_bar(int row, ColourPair colour) {
   print_text(shell.blank_line);
   locate(row, 1);
 }
+
+void show_aside(int row, std::string_view text, ColourPair colour) {
+  text = text.substr(0, SCREEN_COLS);
+  TextScreen& s = screen();
+  const CursorState cursor = s.cursor_state();
+  const int top = s.viewport_top();
+  const int bottom = s.viewport_bottom();
+  s.set_viewport(row, row);
+  set_colour(colour);
+  locate(row, centered_column(text));
+  print_within_row(text);
+  s.set_viewport(top, bottom);
+  s.restore_cursor(cursor);
+}
+
+std::string fit_keeping_end(std::string text, int width) {
+  const auto room = static_cast<std::size_t>(width);
+  for (char& c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127) c = '?';
+  }
+  if (text.size() > room) text = "..." + text.substr(text.size() - (room - 3));
+  return text;
+}

@@ -10,6 +10,7 @@
 #include "shell/dates.h"
 #include "shell/money.h"
 #include "shell/numbers.h"
+#include "shell/refusal_note.h"
 #include "shell/screen_helpers.h"
 #include "shell/state.h"
 #include "terms/loan_terms.h"
@@ -123,7 +124,7 @@ std::string count_text(double count) {
 
 FieldResult refuse(std::string_view reason) {
   beep();
-  return {FieldOutcome::refused, reason};
+  return {FieldOutcome::refused, std::string(reason)};
 }
 
 std::string_view frequency_reason(int n) {
@@ -175,9 +176,9 @@ FieldResult accept_term(const LineInput& input) {
   return {};
 }
 
-// Clears the bars, blinks the message and waits for ENTER; the date keeps
-// the text it had.
-FieldResult wrong_date() {
+// Clears the bars, blinks the message and waits for ENTER, the reason
+// standing on the refusal row the while; the date keeps the text it had.
+FieldResult wrong_date(const std::string& reason) {
   set_viewport(13, 25);
   set_colour(palette::normal);
   for (int row = 23; row <= 25; ++row) {
@@ -189,20 +190,23 @@ FieldResult wrong_date() {
   print_text(" WRONG DATE -- press ENTER ");
   set_colour(palette::normal);
   beep();
-  while (line_input({InputKind::one_key}).last_key != key::ENTER) {
-  }
-  return {FieldOutcome::wrong_date, {}};
+  // Every key takes a note away; the message stays until ENTER, and so
+  // does the reason.
+  do {
+    show_refusal_note(TERMS_REFUSAL_ROW, reason);
+  } while (line_input({InputKind::one_key}).last_key != key::ENTER);
+  return {FieldOutcome::wrong_date, reason};
 }
 
 FieldResult accept_date(int n, const LineInput& input) {
   if (!entry_taken(input)) return {};
-  const std::optional<std::string> date = date_from_entry(input.entry_text);
-  if (!date) {
-    const FieldResult result = wrong_date();
+  const DateEntry date = read_date_entry(input.entry_text);
+  if (!date.date) {
+    const FieldResult result = wrong_date(date.reason);
     loan_terms.field(n).text = terms_state.previous_text;
     return result;
   }
-  loan_terms.field(n).text = *date;
+  loan_terms.field(n).text = *date.date;
   return {};
 }
 
@@ -282,8 +286,12 @@ FieldResult accept_field(int n, const LineInput& input) {
   return {};
 }
 
-std::optional<std::string> date_from_entry(std::string_view entry) {
-  if (text_value(entry) == 0) return std::nullopt;
+DateEntry read_date_entry(std::string_view entry) {
+  const std::string typed(entry);
+  const auto wrong = [&](const std::string& shown, const std::string& why) {
+    return DateEntry{std::nullopt, shown + ": " + why};
+  };
+  const std::string form = "type the date as MMDDYY or MM-DD-YYYY.";
   std::string date(entry);
   if (entry.size() != 10) {
     const std::size_t size = entry.size();
@@ -293,13 +301,25 @@ std::optional<std::string> date_from_entry(std::string_view entry) {
     if (size == 8) day = part(entry, 3, 2);
     date = std::string(part(entry, 0, 2)) + "-" + std::string(day) + "-" + year;
   }
-  if (date.size() != 10 || date[2] != '-' || date[5] != '-') return std::nullopt;
+  // The reason names the date as it was read (a two-digit year in the
+  // 1900s), once the entry has a date's shape.
+  if (date.size() != 10 || date[2] != '-' || date[5] != '-') return wrong(typed, form);
   const int month = whole_value(part(date, 0, 2));
   const int day = whole_value(part(date, 3, 2));
   const int year = whole_value(part(date, 6, 4));
-  if (month < 1 || month > 12 || year < 1) return std::nullopt;
-  if (day < 1 || day > month_length(month, year)) return std::nullopt;
-  return date;
+  if (month < 1 || month > 12) return wrong(date, "type a month from 01 to 12.");
+  if (year < 1) return wrong(date, "type a year from 0001 on.");
+  const int days = month_length(month, year);
+  const std::string month_year = month_name(month) + " " + std::to_string(year);
+  if (day > days) return wrong(date, month_year + " has " + std::to_string(days) + " days.");
+  if (day < 1) return wrong(date, "type a day from 01 to " + std::to_string(days) + ".");
+  // A text that reads as no number at all is no date, whatever its shape.
+  if (text_value(entry) == 0) return wrong(typed, form);
+  return {date, {}};
+}
+
+std::optional<std::string> date_from_entry(std::string_view entry) {
+  return read_date_entry(entry).date;
 }
 
 FieldEntry field_from_entry(int n, std::string_view entry) {

@@ -16,8 +16,9 @@ enum class FieldOutcome {
 
 struct FieldResult {
   FieldOutcome outcome = FieldOutcome::settled;
-  // When refused: what was refused and what is taken, in the borrower's words.
-  std::string_view reason;
+  // When refused, or a wrong date: what was refused and what is taken, in
+  // the borrower's words.
+  std::string reason;
 };
 
 // What line input takes for field n, read from the field's entry limit: its
@@ -33,6 +34,14 @@ FieldResult accept_field(int n, const LineInput& input);
 // MM-DD-YYYY, any separators in the short forms), or nothing when the entry
 // is no valid date.
 std::optional<std::string> date_from_entry(std::string_view entry);
+// The same, with the reason when it is no date: the date as read (or the
+// entry, when it has no date's shape) and what the field takes, as
+// "02-30-2027: February 2027 has 28 days.".
+struct DateEntry {
+  std::optional<std::string> date;
+  std::string reason;
+};
+DateEntry read_date_entry(std::string_view entry);
 
 // What field n stores when |entry| is typed and ENTER pressed, or why the
 // screen refuses it, drawing nothing: for the texts a loan file brings. A

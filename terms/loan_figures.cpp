@@ -35,7 +35,10 @@ float payment_count_for(float years, double per_year) {
 }  // namespace
 
 void derive_loan_figures() {
-  LoanTerms& t = loan_terms;
+  derive_loan_figures(loan_terms);
+}
+
+void derive_loan_figures(LoanTerms& t) {
   t.principal = text_value(t.loan_amount());
   t.years = static_cast<float>(text_value(t.term_years()));
   const double j = text_value(t.nominal_rate()) / 100;
@@ -52,7 +55,7 @@ void derive_loan_figures() {
   const double x = (kp && kc) ? static_cast<double>(kp->months) / kc->months : 0;
   t.periodic_rate = rate_per_payment_period(j, t.compound_count, x);
   t.regular_payment = 0;
-  if (loan_figures_valid()) {
+  if (loan_figures_valid(t)) {
     t.regular_payment = level_payment(t.principal, t.periodic_rate, t.payment_count);
   }
   t.payment_text = number_text(t.regular_payment);
@@ -63,7 +66,10 @@ void derive_loan_figures() {
 // payment must be held to the cent. A balance that grows later is stopped by
 // the run that grows it.
 bool loan_figures_valid() {
-  const LoanTerms& t = loan_terms;
+  return loan_figures_valid(loan_terms);
+}
+
+bool loan_figures_valid(const LoanTerms& t) {
   return t.principal > 0 && t.payment_count >= 1 && t.periodic_rate >= 0 &&
          !t.payment_word.empty() && !t.compounding_word.empty() &&
          within_money_limit(t.principal * (1 + t.periodic_rate)) &&

@@ -50,6 +50,10 @@ struct LoanTerms {
   std::string& loan_date() { return fields[LOAN_DATE].text; }
   std::string& first_payment_date() { return fields[FIRST_PAYMENT_DATE].text; }
   std::string& lender_name() { return fields[LENDER_NAME].text; }
+  const std::string& loan_amount() const { return fields[LOAN_AMOUNT].text; }
+  const std::string& term_years() const { return fields[TERM_YEARS].text; }
+  const std::string& nominal_rate() const { return fields[NOMINAL_RATE].text; }
+  const std::string& payments_per_year() const { return fields[PAYMENTS_PER_YEAR].text; }
 
   // Derived figures, set by derive_loan_figures().
   double principal = 0;

@@ -37,16 +37,13 @@ void show_terms_fields() {
   if (!terms_state.sample_flag) {
     locate(5, 50);
     set_colour(palette::bar);
-    print_text(" Sample Data ");
+    print_text(terms_state.sample_mark);
     terms_state.sample_flag = true;
   }
   set_colour(palette::normal);
 }
 
 namespace {
-// Row 13 opens the prompt area, and no field's prompt writes on it, so the
-// reason for a refusal stands there, above the prompt that asks again.
-constexpr int REFUSAL_ROW = 13;
 constexpr int VALUE_COLUMN = 34;
 constexpr int BOX_LEFT = 45;
 
@@ -113,9 +110,9 @@ void highlight_field(int n) {
 
 // Reads field n until its text is settled, and gives the navigation request
 // of the entry that settled it; nothing when a wrong date asks for the field
-// to start again. A refusal that sent the walk back here gives its reason,
-// shown once the field is asked again.
-std::optional<nav::Request> edit_field(int n, std::string_view refusal) {
+// to start again, |refusal| then holding its reason. A refusal that sent the
+// walk back here gives its reason, shown once the field is asked again.
+std::optional<nav::Request> edit_field(int n, std::string& refusal) {
   const int row = n + 1;
   const TermsField& field = loan_terms.field(n);
   highlight_field(n);
@@ -131,7 +128,7 @@ std::optional<nav::Request> edit_field(int n, std::string_view refusal) {
       terms_state.summary_pending = false;
     }
     at_field_row(row, VALUE_COLUMN, palette::normal);
-    if (!refusal.empty()) show_refusal_note(REFUSAL_ROW, refusal);
+    if (!refusal.empty()) show_refusal_note(TERMS_REFUSAL_ROW, refusal);
     const LineInput input = line_input(field_request(n));
     at_field_row(row, 33, palette::value);
     print_text(" ");
@@ -145,6 +142,7 @@ std::optional<nav::Request> edit_field(int n, std::string_view refusal) {
         refusal = result.reason;
         continue;
       case FieldOutcome::wrong_date:
+        refusal = result.reason;
         return std::nullopt;
       case FieldOutcome::settled:
         return input.nav_request;
@@ -155,11 +153,11 @@ std::optional<nav::Request> edit_field(int n, std::string_view refusal) {
 TermsRequest field_loop() {
   int& n = terms_state.current_field;
   n = 1;
-  std::string_view refusal;
+  std::string refusal;
   for (;;) {
     const std::optional<nav::Request> settled = edit_field(n, refusal);
-    refusal = {};
     if (!settled) continue;
+    refusal.clear();
     redisplay_field(n);
     show_current_terms();
     switch (*settled) {

@@ -11,13 +11,20 @@ struct TermsScreenState {
   int current_field = 1;
   // The summary is drawn once before the first field's input of a visit.
   bool summary_pending = false;
-  // Set by the first drawing of the field rows, which shows " Sample Data ".
+  // Set by the first drawing of the field rows, which shows the mark.
   bool sample_flag = false;
+  // The mark beside the loan at the first drawing: 13 columns, " Sample Data "
+  // for the built-in loan.
+  std::string sample_mark = " Sample Data ";
   // The field's text before the current entry, put back when it is not taken.
   std::string previous_text;
 };
 
 extern TermsScreenState terms_state;
+
+// Row 13 opens the prompt area, and no field's prompt writes on it, so the
+// reason for a refused entry stands there, above the prompt that asks again.
+inline constexpr int TERMS_REFUSAL_ROW = 13;
 
 // What the terms screen asks of the hub when it ends without ESC.
 enum class TermsRequest { calculate };

@@ -41,6 +41,13 @@ const std::string BALLOON =
  "amount": "1000", "entry": "add", "length": 36}])");
 const std::string MONTHLY_360 =
     loan_text("100000.00", "30", "10", "monthly", "monthly", "1992-04-07");
+// Two entries of B leave installment 57 owing 5.8e-11 after its payment of
+// 7619.02: the balance shows 0.00 there, and the schedule ends there.
+const std::string SUB_CENT_REST =
+    loan_text("494302", "15", "7.060", "monthly", "quarterly", "1992-06-07",
+              R"(, "calculation": {"count": 60}, "reworks": [{"option": "B", "installment": 39,
+ "amount": "32650", "entry": "add", "length": 60}, {"option": "B", "installment": 18,
+ "amount": "13457.44", "entry": "total", "length": 60}])");
 
 // The loan in the program as an export reads it, ready to export.
 LoanFile hold(const std::string& text) {
@@ -169,6 +176,7 @@ const std::vector<AgreeCase> AGREE_CASES = {
                R"(, "calculation": {"count": 36}, "reworks": [{"option": "R", "amount": "300",
  "start": "1", "length": 36}])")},
     {"balloon_b", BALLOON},
+    {"rest_below_a_cent", SUB_CENT_REST},
 };
 
 class ExportsAgree : public testing::TestWithParam<AgreeCase> {};
@@ -269,25 +277,42 @@ TEST_P(PrintExport, EqualsOptionPsBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Jobs, PrintExport, testing::ValuesIn(PRINT_CASES), case_name<PrintCase>);
 
-// A choice that P asks again for is refused, and nothing is printed.
+// A choice that P asks again for is refused, nothing is printed, and the
+// reason names the range P takes: a last installment from 1 to the payment
+// count, from a first no later than the final installment.
 TEST(PrintExportRefuses, WhatPAsksAgainFor) {
+  const std::string taken = ": the range taken is 1 to 36";
   const struct {
     const std::string* loan;
     const char* range;
-  } cases[] = {{&SAMPLE, "0"},   {&SAMPLE, "40"},     {&SAMPLE, "20,10"},
-               {&SAMPLE, "0,5"}, {&BALLOON, "30,36"}, {&SAMPLE, "601"}};
+    std::string reason;
+  } cases[] = {
+      {&SAMPLE, "0", "range: 0 names no installments to print" + taken},
+      {&SAMPLE, "20,10", "range: 20,10 names no installments to print" + taken},
+      {&SAMPLE, "0,5", "range: 0,5 names no installments to print" + taken},
+      {&SAMPLE, "37", "range: 37 is above the payment count" + taken},
+      {&SAMPLE, "30,40", "range: 30,40 is above the payment count" + taken},
+      {&SAMPLE, "601", "range: 601 is above the payment count" + taken},
+      {&SAMPLE, "1000", "range: 1000 is above the payment count" + taken},
+      // Beyond the prompt's seven characters, and beyond every count.
+      {&SAMPLE, "123456789012345678901234",
+       "range: 123456789012345678901234 is above the payment count" + taken},
+      // The balloon pays the loan off at 27: 36 is within the count, the
+      // start is not within the schedule.
+      {&BALLOON, "28,36", "range: 28,36 starts after the final installment, 27"},
+  };
   for (const auto& c : cases) {
     Session s(TODAY);
     s.prepare();
     hold(*c.loan);
-    s.keys({"p", c.range, key::ENTER}).run_routine([] { main_menu(); });
+    s.keys({"p", std::string(c.range).substr(0, 7), key::ENTER}).run_routine([] { main_menu(); });
     EXPECT_EQ(s.printed(), "") << c.range;
     EXPECT_NE(s.row(14).find("Lineprinter choices"), std::string::npos) << c.range << s.dump();
 
     std::string bytes;
-    const std::string refused =
-        print_job_bytes({ExportKind::print, ExportFormat::standard, 80, c.range}, TODAY, bytes);
-    EXPECT_TRUE(refused.starts_with("range: ")) << c.range << ": " << refused;
+    EXPECT_EQ(
+        print_job_bytes({ExportKind::print, ExportFormat::standard, 80, c.range}, TODAY, bytes),
+        c.reason);
     EXPECT_EQ(bytes, "") << c.range;
   }
 }
@@ -362,5 +387,47 @@ TEST(Summary, InterestAddedAndNoReworks) {
   Output plain;
   write_summary_csv(plain, summary, nullptr);
   EXPECT_TRUE(std::string(plain.written()).ends_with(",,,,,,,,\r\n")) << plain.written();
+}
+
+// The installment whose balance shows 0.00 is the final one for the
+// quick-scan, the schedule's CSV and the summary alike; it never pays 0.00.
+TEST(Summary, FinalInstallmentWhereTheBalanceShowsZero) {
+  Session s(TODAY);
+  s.prepare();
+  const LoanFile loan = hold(SUB_CENT_REST);
+  const std::vector<std::vector<std::string>> rows = csv_rows(schedule_csv());
+  ASSERT_FALSE(rows.empty());
+  const std::vector<std::string>& last = rows.back();
+  EXPECT_EQ(last[0], "57");
+  EXPECT_EQ(last[2], "7619.02");
+  EXPECT_EQ(last[7], "0.00");
+
+  s.keys({"q"}).run_routine([] { main_menu(); });
+  ASSERT_NE(s.row(11).find("Quick-scan"), std::string::npos) << s.dump();
+  const std::vector<std::string> final_line = words(s.row(25));
+  ASSERT_EQ(final_line.size(), 8u) << s.dump();
+  // The date 2006-06-07 shows as 06/07/06; then payment, cost, cost to
+  // date, principal, principal to date and balance.
+  EXPECT_EQ(
+      final_line,
+      (std::vector<std::string>{
+          last[0], last[1].substr(5, 2) + "/" + last[1].substr(8, 2) + "/" + last[1].substr(2, 2),
+          last[2], last[3], last[5], last[4], last[6], last[7]}));
+
+  LoanSummary summary;
+  ASSERT_EQ(summarise_loan(loan, summary), "");
+  ASSERT_TRUE(summary.plain);
+  EXPECT_EQ(summary.schedule.installments, 57);
+  EXPECT_EQ(amount_text(summary.schedule.final_payment.cents), last[2]);
+  EXPECT_EQ(installments_saved(summary), 3);
+  // 2006-06-07 instead of 2007-03-07.
+  EXPECT_EQ(payoff_days_earlier(summary), 273);
+  Output text;
+  write_summary_text(text, summary);
+  const std::vector<std::string> lines = split(std::string(text.written()), "\n");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(words(lines[2]),
+            (std::vector<std::string>{"Installments", "57", "60", "3", "installments", "saved"}));
+  EXPECT_EQ(words(lines[4]), (std::vector<std::string>{"Final", "payment", "7619.02", "13457.05"}));
 }
 }  // namespace

@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/menu.h"
+#include "app/start_screen.h"
 #include "engine/schedule.h"
 #include "tests/support/loan_files.h"
 #include "tests/support/round_trip.h"
@@ -117,6 +119,12 @@ const std::vector<RoundTrip> ROUND_TRIPS = {
      {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "i", key::DOWN, key::DOWN,
       "-5", key::ENTER, "-200", key::ENTER, key::ESC},
      "\"length\": -60\n}"},
+    // A term of 900 months entered after the calculation, End, and ESC at
+    // the count: End has cut the schedule's length to the table's 600.
+    {"terms_beyond_the_table_left_at_the_count",
+     {key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "i", key::DOWN, key::DOWN,
+      "900*", key::ENTER, key::END, key::ESC},
+     "\"length\": 600\n}"},
     // Calculations of 36, then 2, then 5: each worked from the terms' 36
     // (the terms screen derives them before every calculation), not from
     // the 2 the one before it left.
@@ -256,4 +264,146 @@ TEST(NoLoanFile, RAndBRecordNothing) {
       .run();
   EXPECT_NE(schedule.row(12).amount, schedule.row(11).amount) << s.dump();
   EXPECT_TRUE(recorded_runs.empty());
+}
+
+namespace {
+// The text on row |r|, without the blanks around it.
+std::string note_on(const Session& s, int r) {
+  const std::string row = s.row_trimmed(r);
+  const std::size_t from = row.find_first_not_of(' ');
+  return from == std::string::npos ? "" : row.substr(from);
+}
+
+// The borrower's name typed anew at I, and ESC: a change, saved at the menu.
+const std::initializer_list<std::string> RENAME = {"i", "Bo Reyes", key::ENTER, key::ESC};
+
+// The loan file held by another program in its place: the same loan for
+// another borrower, as sed -i or an editor that renames leaves it.
+void change_on_disk(const std::filesystem::path& path, const std::string& borrower) {
+  const std::string text = file_bytes(path);
+  const std::string from = "Oskar Brendelmeyer";
+  std::ofstream(path.string() + ".new")
+      << text.substr(0, text.find(from)) + borrower + text.substr(text.find(from) + from.size());
+  std::filesystem::rename(path.string() + ".new", path);
+}
+
+// A change the loan file could not take, and then E: the exit screen says
+// the last change was not saved and why, above its prompt in the notes'
+// colours, and the program ends with that reason; a change saved since, or
+// no change at all, leaves the exit screen as it always is.
+struct UnsavedCase {
+  const char* name;
+  enum class Way { write_protected, full_disk, changed_on_disk, saved_later, no_change } way;
+  // The note at the menu as soon as the program has started.
+  std::string at_start;
+  // Why the last change was not saved; empty when it was.
+  std::string why;
+};
+void PrintTo(const UnsavedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+using Way = UnsavedCase::Way;
+const UnsavedCase UNSAVED_CASES[] = {
+    {"write_protected", Way::write_protected,
+     "The loan file is opened read-only: it is write-protected.", "it is write-protected"},
+    {"full_disk", Way::full_disk, "", "File too large"},
+    {"changed_on_disk", Way::changed_on_disk, "", "it was changed on disk since it was read"},
+    {"saved_later", Way::saved_later, "", ""},
+    {"read_only_without_a_change", Way::no_change,
+     "The loan file is opened read-only: it is write-protected.", ""},
+};
+class QuittingAfterAChange : public LoanFileSession,
+                             public testing::WithParamInterface<UnsavedCase> {};
+}  // namespace
+
+TEST_P(QuittingAfterAChange, SaysWhenItWasNotSaved) {
+  const UnsavedCase& c = GetParam();
+  const auto path = dir / "house.json";
+  std::ofstream(path) << GOOD;
+  if (c.way == Way::write_protected || c.way == Way::no_change) chmod(path.c_str(), 0444);
+  ASSERT_EQ(open_loan(path.string()).reason, "");
+  const std::string before = file_bytes(path);
+  Session s;
+  s.keys({key::ENTER}).run();
+  EXPECT_EQ(note_on(s, 22), c.at_start) << s.dump();
+  if (c.way == Way::changed_on_disk) change_on_disk(path, "Fay Outside");
+  const std::string on_disk = file_bytes(path);
+  // Nor can the round trip write its file on a full disk.
+  std::optional<FullDisk> full;
+  if (c.way == Way::full_disk || c.way == Way::saved_later) full.emplace();
+  s.round_trip(!full);
+  if (c.way != Way::no_change) s.keys(RENAME).run_routine([] { main_menu(); });
+  if (c.way == Way::saved_later) {
+    full.reset();
+    s.round_trip(true).keys({"i", "Cy Later", key::ENTER, key::ESC}).run_routine([] {
+      main_menu();
+    });
+  }
+  if (!c.why.empty()) {
+    EXPECT_EQ(note_on(s, 22), "The loan file was not saved: " + c.why + ".") << s.dump();
+    EXPECT_EQ(file_bytes(path), on_disk);
+    EXPECT_EQ(loan_terms.borrower_names(), "Bo Reyes");
+  }
+  if (c.way == Way::no_change) {
+    EXPECT_EQ(file_bytes(path), before);
+  }
+  if (c.way == Way::saved_later) {
+    EXPECT_NE(file_bytes(path).find("\"borrower\": \"Cy Later\""), std::string::npos);
+  }
+
+  s.keys({"e"}).run_routine([] { main_menu(); });
+  ASSERT_EQ(s.row_trimmed(23), "                        Press [ENTER] to return to DOS")
+      << s.dump();
+  EXPECT_EQ(note_on(s, 22), c.why.empty() ? "" : "The last change was not saved: " + c.why + ".")
+      << s.dump();
+  if (!c.why.empty()) {
+    // In the notes' colours, a blank either side, on the blue of the screen.
+    const std::string line = " The last change was not saved: " + c.why + ". ";
+    const std::size_t at = s.row(22).find(line);
+    ASSERT_NE(at, std::string::npos) << s.dump();
+    const int from = static_cast<int>(at) + 1;
+    EXPECT_EQ(s.colour_at(22, from), palette::bar);
+    EXPECT_EQ(s.colour_at(22, from + static_cast<int>(line.size()) - 1), palette::bar);
+    EXPECT_EQ(s.colour_at(22, from - 1), palette::normal);
+    EXPECT_EQ(s.colour_at(22, from + static_cast<int>(line.size())), palette::normal);
+  }
+  s.keys({key::ENTER}).run_routine([] { start_exit_screen(); });
+  full.reset();
+  EXPECT_EQ(s.outcome().end, ProgramEnd::exit_screen);
+  EXPECT_EQ(s.outcome().unsaved_change, c.why);
+  chmod(path.c_str(), 0644);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QuittingAfterAChange, testing::ValuesIn(UNSAVED_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// X reads the file again, not the copy in memory: an outside change that
+// the program would not save over is what X then shows, and a change after
+// it is saved. A file that can no longer be read leaves the loan as it was
+// read, and nothing is saved over the file.
+TEST_F(LoanFileSession, RestartReadsTheFileAgain) {
+  const auto path = dir / "house.json";
+  std::ofstream(path) << GOOD;
+  ASSERT_EQ(open_loan(path.string()).reason, "");
+  Session s;
+  s.keys({key::ENTER}).run();
+  change_on_disk(path, "Fay Outside");
+  s.keys(RENAME).run_routine([] { main_menu(); });
+  EXPECT_EQ(loan_terms.borrower_names(), "Bo Reyes");
+  s.keys({"x", key::ENTER}).run_routine([] { main_menu(); });
+  EXPECT_EQ(loan_terms.borrower_names(), "Fay Outside") << s.dump();
+  EXPECT_EQ(note_on(s, 22), "") << s.dump();
+  s.keys(RENAME).run_routine([] { main_menu(); });
+  EXPECT_NE(file_bytes(path).find("\"borrower\": \"Bo Reyes\""), std::string::npos);
+
+  std::ofstream(path.string() + ".new") << "not a loan";
+  std::filesystem::rename(path.string() + ".new", path);
+  s.keys({"x", key::ENTER}).run_routine([] { main_menu(); });
+  EXPECT_EQ(note_on(s, 22), "The loan file was not read again: not JSON: byte 2") << s.dump();
+  EXPECT_EQ(loan_terms.borrower_names(), "Bo Reyes");
+  EXPECT_TRUE(schedule.schedule_ready);
+  s.keys({"i", "Cy Later", key::ENTER, key::ESC}).run_routine([] { main_menu(); });
+  EXPECT_EQ(note_on(s, 22),
+            "The loan file was not saved: it was changed on disk since it was read.");
+  EXPECT_EQ(file_bytes(path), "not a loan");
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,10 +84,16 @@ TEST(ChosenPrinterPath, OptionThenVariableThenTheWorkingDirectoryFile) {
 TEST(UsageText, NamesEveryOptionWithinEightyColumns) {
   const std::string usage = usage_text();
   EXPECT_TRUE(usage.starts_with("Usage: kestram8 [--printer PATH] [LOANFILE]\n")) << usage;
+  // The batch filter takes each export that --schedule, --year-end and
+  // --summary name, as its synopsis says (its loans come on standard input,
+  // as the list below says: the usage keeps to 20 lines, so that an error
+  // above it stays on a 25-row terminal).
   for (const char* option :
-       {"--printer PATH", "LOANFILE", "--help", "--version", "KESTRAM8_PRINTER"}) {
+       {"--printer PATH", "LOANFILE", "--help", "--version", "KESTRAM8_PRINTER",
+        "--batch [--schedule | --year-end | --summary] [--format F]\n"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
+  EXPECT_LE(std::count(usage.begin(), usage.end(), '\n'), 20) << usage;
   for (std::size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos;
        start = end + 1) {
     EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
@@ -119,6 +126,12 @@ const ExportCase EXPORT_CASES[] = {
     {{"--print", "--width=132", "--range", "12,18", "h.json"},
      Action::export_loan,
      {Kind::print, Format::standard, 132, "12,18"},
+     "h.json",
+     ""},
+    // Whether the schedule holds the installments is the export's to say.
+    {{"--print", "--range", "1000", "h.json"},
+     Action::export_loan,
+     {Kind::print, Format::standard, 80, "1000"},
      "h.json",
      ""},
     {{"--batch"}, Action::batch, {}, "", ""},

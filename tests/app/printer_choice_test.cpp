@@ -153,6 +153,57 @@ TEST_F(PrinterChoice, ALongPathIsShownOnOneRow) {
   EXPECT_EQ(trimmed_row(14), "Device unavailable");
 }
 
+// After a job the main menu names, once, on its blank row and in its own
+// colours, the absolute path the job went to: a path too long for the row
+// cut at its front, a control character in it shown as "?". A job that
+// failed names none.
+TEST_F(PrinterChoice, TheMenuNamesWhereTheJobWent) {
+  struct Case {
+    const char* name;
+    std::string folder;
+    std::vector<std::string> keys;  // from the main menu on
+    std::string lead;               // before the path; none for a failure
+  };
+  const std::string long_folder = std::string(90, 'x') + "\nend";
+  const std::vector<Case> cases = {
+      {"P", "", {"p", key::ENTER, key::ENTER, key::ENTER}, "Printed to "},
+      {"S", "", {"s", "p", key::ENTER}, "Printed to "},
+      {"P stopped",
+       "",
+       {"p", key::ENTER, key::ENTER, key::ENTER, key::ESC},
+       "Print job stopped; printed so far to "},
+      {"long path", long_folder, {"p", key::ENTER, key::ENTER, key::ENTER}, "Printed to "},
+      // The failure's screen, then any key.
+      {"failed", "no such directory", {"p", key::ENTER, key::ENTER, "x"}, ""},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path folder = c.folder.empty() ? dir.path() : dir / c.folder;
+    if (!c.lead.empty()) std::filesystem::create_directories(folder);
+    // A path as typed, relative to the working directory.
+    const std::filesystem::path typed = std::filesystem::relative(folder / "kestram8.prn");
+    ASSERT_TRUE(typed.is_relative()) << typed;
+    print_to(typed);
+    calculate(SAMPLE_LOAN);
+    for (const std::string& k : c.keys) s.keys({k});
+    s.run_routine([] { main_menu(); });
+    ASSERT_EQ(s.row(11, 8, 17), "--- Main Options ") << c.name << s.dump();
+    std::string shown;
+    if (!c.lead.empty()) {
+      std::string path = (folder / "kestram8.prn").string();
+      std::replace(path.begin(), path.end(), '\n', '?');
+      const std::size_t room = 80 - c.lead.size();
+      if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
+      shown = c.lead + path;
+    }
+    EXPECT_EQ(trimmed_row(22), shown) << c.name << s.dump();
+    EXPECT_TRUE(screen_colours_are(s.screen(), 22, std::string(80, 'n'))) << c.name;
+    EXPECT_EQ(s.row_trimmed(23), "                                Please select >") << c.name;
+    // Said once: the menu drawn again has its row blank.
+    option(key::ESC, {});
+    EXPECT_EQ(s.row_trimmed(22), "") << c.name << s.dump();
+  }
+}
+
 // Each job opens the printer file afresh: a kestram8.prn removed, or moved
 // away, after one job is made anew by the next, which lands in it whole, for
 // the schedule and for the year-end summaries.

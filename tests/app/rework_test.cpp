@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/menu.h"
+#include "engine/installment.h"
+#include "engine/operations.h"
 #include "engine/schedule.h"
 #include "shell/money.h"
 #include "shell/refusal_note.h"
@@ -255,4 +257,93 @@ TEST(Rework, FortiethEntryOfALongScheduleIsToldAtTheMenu) {
   EXPECT_EQ(refusal_note_text(), note);
   EXPECT_NE(s.row(22).find(note), std::string::npos) << s.dump();
 }
+
+// ESC at the first-cost confirmation, of option R from installment 1 or of
+// a calculation, leaves the schedule as it was before the option: every row,
+// the flags, the length and the dated rows, the due-date cursor, the count
+// calculated and the record of the runs. Installment 1 was left paying the
+// new amount with the old principal, a schedule no run made, which the loan
+// file could not give again.
+struct LeftAtTheFirstCostCase {
+  const char* name;
+  // From start-up to the main menu.
+  std::vector<std::string> before;
+  // From the main menu, ending with ESC at the confirmation.
+  std::vector<std::string> left;
+};
+void PrintTo(const LeftAtTheFirstCostCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LeftAtTheFirstCost : public testing::TestWithParam<LeftAtTheFirstCostCase> {};
+
+struct EngineState {
+  Schedule schedule;
+  long length = 0;
+  DueDateCursor cursor;
+  int count = 0;
+  std::size_t runs = 0;
+
+  static EngineState now() {
+    return {::schedule, schedule_length(), due_date_cursor, count_to_calculate,
+            recorded_runs.size()};
+  }
+};
+
+TEST_P(LeftAtTheFirstCost, LeavesTheScheduleAsItWas) {
+  const LeftAtTheFirstCostCase& c = GetParam();
+  Session s;
+  for (const std::string& k : c.before) s.keys({k});
+  s.run();
+  ASSERT_EQ(s.row(13, 12, 57), MENU_FIRST_LINE) << s.dump();
+  const EngineState before = EngineState::now();
+  ASSERT_TRUE(before.schedule.schedule_ready);
+
+  for (const std::string& k : c.left) s.keys({k});
+  s.run_routine([] { main_menu(); });
+  EXPECT_EQ(s.row(13, 12, 57), MENU_FIRST_LINE) << s.dump();
+  const EngineState after = EngineState::now();
+  for (int k = 0; k < SCHEDULE_ROWS; ++k) {
+    EXPECT_EQ(after.schedule.row(k), before.schedule.row(k)) << "row " << k;
+  }
+  EXPECT_EQ(after.schedule.schedule_ready, before.schedule.schedule_ready);
+  EXPECT_EQ(after.schedule.quick_scan_suppressed, before.schedule.quick_scan_suppressed);
+  EXPECT_EQ(after.schedule.dated_rows, before.schedule.dated_rows);
+  EXPECT_EQ(after.length, before.length);
+  EXPECT_EQ(after.cursor.month, before.cursor.month);
+  EXPECT_EQ(after.cursor.day, before.cursor.day);
+  EXPECT_EQ(after.cursor.year, before.cursor.year);
+  EXPECT_EQ(after.cursor.target_day, before.cursor.target_day);
+  EXPECT_EQ(after.count, before.count);
+  EXPECT_EQ(after.runs, before.runs);
+}
+
+const std::vector<std::string> CALCULATED = {key::ENTER, "i",        key::END,
+                                             key::ENTER, key::ENTER, key::ENTER};
+std::vector<std::string> calculated_then(std::initializer_list<std::string> keys) {
+  std::vector<std::string> all = CALCULATED;
+  all.insert(all.end(), keys);
+  return all;
+}
+
+const std::vector<LeftAtTheFirstCostCase> LEFT_AT_THE_FIRST_COST = {
+    {"r_of_200_from_1", CALCULATED, {"r", "200", key::ENTER, key::ENTER, key::ESC}},
+    {"r_from_1_after_a_correction",
+     CALCULATED,
+     {"r", "200", key::ENTER, key::ENTER, "40", key::ENTER, key::ESC}},
+    // A new amount and a count of 12: the opening row and the count were
+    // already taken when ESC came.
+    {"calculation_of_new_terms",
+     calculated_then({"i", key::ENTER, "5000", key::ENTER, key::ESC}),
+     {"i", key::END, "12", key::ENTER, key::ESC}},
+    // A shorter count over a schedule that R and B reworked: the record of
+    // those runs is kept.
+    {"calculation_after_r_and_b",
+     calculated_then({"r", "150", key::ENTER, "13", key::ENTER, key::ENTER, "b", "20", key::ENTER,
+                      "1000", key::ENTER, "a", key::ENTER, key::ENTER}),
+     {"i", key::END, "12", key::ENTER, "40", key::ENTER, key::ESC}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Prompts, LeftAtTheFirstCost, testing::ValuesIn(LEFT_AT_THE_FIRST_COST),
+                         [](const auto& info) { return std::string(info.param.name); });
 }  // namespace

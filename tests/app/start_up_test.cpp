@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "app/start_screen.h"
 #include "app/state.h"
@@ -11,6 +13,7 @@
 #include "shell/state.h"
 #include "terms/loan_terms.h"
 #include "tests/support/golden.h"
+#include "tests/support/loan_files.h"
 #include "tests/support/session.h"
 
 namespace {
@@ -160,5 +163,38 @@ TEST(StartUp, FirstPaymentDateIsOneMonthLaterCutToTheMonthsLength) {
     s.keys({key::ENTER}).run();
     EXPECT_EQ(loan_terms.first_payment_date(), first) << today;
     EXPECT_EQ(loan_terms.loan_date(), today);
+  }
+}
+
+// A loan opened from a file is marked with the file's name in place of
+// " Sample Data ": its base name, centred in the mark's 13 columns with a
+// blank either side, cut short with "~"; a character the screen cannot show
+// is "?", one for each character of a name in UTF-8.
+TEST(LoanFileMark, IsTheFilesNameCutToFit) {
+  const struct {
+    const char* path;
+    const char* mark;
+  } cases[] = {
+      {"house.json", " house.json  "},       {"/home/ann/loans/a.json", "   a.json    "},
+      {"my-loan.txt", " my-loan.txt "},      {"mortgage-2027.json", " mortgage-2~ "},
+      {"caf\xc3\xa9.json", "  caf?.json  "}, {"tab\there", "  tab?here   "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(loan_file_mark(c.path), c.mark) << c.path;
+  }
+}
+
+TEST_F(LoanFileFixture, TheMarkNamesTheFileInTheSampleMarksColours) {
+  for (const bool exists : {true, false}) {
+    const auto path = dir / "house.json";
+    if (exists) std::ofstream(path) << GOOD;
+    ASSERT_EQ(open_loan(path.string()).reason, "");
+    Session s;
+    s.keys({key::ENTER}).run();
+    EXPECT_EQ(s.row(5, 50, 13), " house.json  ") << s.dump();
+    EXPECT_EQ(s.colour_at(5, 50), palette::bar);
+    EXPECT_EQ(s.colour_at(5, 62), palette::bar);
+    EXPECT_EQ(s.colour_at(5, 63), palette::value);
+    std::filesystem::remove(path);
   }
 }

@@ -592,6 +592,48 @@ nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
   EXPECT_EQ(t.colour_at(8, 34), HIGHLIGHT);
 }
 
+// The wrong date's reason stands on row 13 beside the blinking message, the
+// rest of the screen as before; keys other than ENTER leave both, and the
+// field asked again keeps the reason until its next key.
+TEST(TermsScreen, WrongDateSaysWhyUntilTheFieldIsTypedIn) {
+  const std::string note = " 02-30-2027: February 2027 has 28 days. ";
+  // Centred from column 40 - 40/2.
+  const std::string note_row = std::string(19, ' ') + note + std::string(21, ' ');
+  const std::string note_colours =
+      std::string(19, 'n') + std::string(40, 'r') + std::string(21, 'n');
+
+  Session waiting;
+  press(open_field(waiting, 8), {"02-30-2027", key::ENTER, "x", key::DOWN}).run();
+  EXPECT_EQ(waiting.row(13), note_row) << waiting.dump();
+  EXPECT_TRUE(screen_colours_are(waiting.screen(), 13, note_colours));
+  EXPECT_TRUE(screen_block_is(waiting.screen(), 14, R"(
+               The FIRST PAYMENT Date is now set to  04-07-1992 .
+
+                  Type any correction as MMDDYY or MM-DD-YYYY.
+
+
+
+                         WRONG DATE -- press ENTER)"));
+  for (int r = 21; r <= 25; ++r) EXPECT_EQ(waiting.row_trimmed(r), "") << r;
+  EXPECT_EQ(waiting.colour_at(20, 25), palette::warning);
+  EXPECT_EQ(waiting.bells(), 1);
+
+  Session plain;  // the field asked afresh, nothing refused
+  open_field(plain, 8).run();
+  Session asked;
+  press(open_field(asked, 8), {"02-30-2027", key::ENTER, key::ENTER}).run();
+  EXPECT_EQ(marked_field(asked), 8);
+  EXPECT_EQ(asked.row(13), note_row) << asked.dump();
+  for (int r = 11; r <= 25; ++r) {
+    if (r == 13) continue;
+    EXPECT_TRUE(same_cells(asked, plain, r));
+  }
+  Session next;
+  press(open_field(next, 8), {"02-30-2027", key::ENTER, key::ENTER, key::LEFT}).run();
+  EXPECT_TRUE(same_cells(next, plain, 13));
+  EXPECT_EQ(loan_terms.first_payment_date(), "04-07-1992");
+}
+
 TEST(TermsScreen, EscDuringTheWrongDateWaitKeepsTheOldDate) {
   Session s;
   press(open_field(s, 8), {"02-30-1992", key::ENTER, key::ESC}).run();

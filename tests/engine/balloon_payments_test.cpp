@@ -7,6 +7,7 @@
 #include "shell/money.h"
 #include "shell/picture.h"
 #include "shell/refusal_note.h"
+#include "shell/screen_helpers.h"
 #include "shell/signals.h"
 #include "tests/engine/engine_support.h"
 #include "tests/support/golden.h"
@@ -207,6 +208,31 @@ TEST_F(BalloonTest, InstallmentOutsideTheScheduleIsAskedAgain) {
   run_b({"-5", key::ENTER, "12", key::ENTER, "1000", key::ENTER, "a"});
   EXPECT_EQ(round_cents(schedule.row(12).amount), 1131.40);
   EXPECT_EQ(s.row(13, 1, 18), "     12    1000.00");
+}
+
+// The bar below the list says why, across its whole row, until the next key
+// gives the bar back as it was; nothing else on the screen changes.
+TEST_F(BalloonTest, InstallmentOutsideTheScheduleSaysWhy) {
+  run_b({});
+  std::vector<RowCells> plain;
+  for (int r = 1; r <= 25; ++r) plain.push_back(s.screen().row_cells(r));
+  for (const char* typed : {"700", "-5", "37"}) {
+    SCOPED_TRACE(typed);
+    run_b({typed, key::ENTER});
+    const std::string note =
+        " There is no installment " + std::string(typed) + ". Type an installment from 1 to 36. ";
+    const int from = centered_column(note);
+    EXPECT_EQ(s.row(23),
+              std::string(from - 1, ' ') + note + std::string(80 - (from - 1) - note.size(), ' '))
+        << s.dump();
+    EXPECT_TRUE(screen_colours_are(s.screen(), 23, std::string(80, 'r')));
+    for (int r = 1; r <= 25; ++r) {
+      if (r == 23) continue;
+      EXPECT_TRUE(s.screen().row_cells(r) == plain[r - 1]) << r << "\n" << s.dump();
+    }
+    run_b({typed, key::ENTER, "1"});
+    EXPECT_TRUE(s.screen().row_cells(23) == plain[22]) << s.dump();
+  }
 }
 
 struct LeavingCase {

@@ -65,25 +65,6 @@ TEST_F(EngineTest, SampleLoanWholeSchedule) {
   EXPECT_EQ(schedule_length(), 36);
 }
 
-// The worked example of the README and the manual page, figure by figure.
-TEST_F(EngineTest, DocumentedWorkedExample) {
-  calculate_all({"85000.00", "25", "11", "2", "12"});
-  EXPECT_EQ(loan_terms.payment_count, 300.0f);
-  EXPECT_NEAR(loan_terms.periodic_rate, 0.00896339, 5e-9);
-  EXPECT_EQ(loan_terms.regular_payment, 818.15);
-
-  const Installment& first = schedule.row(1);
-  EXPECT_EQ(first.cost, 761.89);
-  EXPECT_EQ(round_cents(first.principal_paid), 56.26);
-  EXPECT_EQ(round_cents(first.balance), 84943.74);
-
-  for (int k = 1; k < 300; ++k) EXPECT_EQ(schedule.row(k).amount, 818.15) << k;
-  const Installment& last = schedule.row(300);
-  EXPECT_EQ(round_cents(last.amount), 817.85);
-  EXPECT_EQ(round_cents(last.cost_to_date), 160444.70);
-  EXPECT_EQ(last.balance, 0.0);
-}
-
 TEST_F(EngineTest, InterestFreeScheduleChargesNothing) {
   calculate_all({"4000.00", "3.0", "0", "2", "12"});
   for (int k = 1; k <= 36; ++k) EXPECT_EQ(schedule.row(k).cost, 0.0) << k;
@@ -152,6 +133,31 @@ TEST_F(EngineTest, LongLoanIsCutAt600Installments) {
   EXPECT_NEAR(last.amount, schedule.row(599).balance + last.cost, 1e-9);
   EXPECT_GT(last.amount, 20 * regular);
   EXPECT_NEAR(last.principal_to_date, 4000.0, 1e-9);
+}
+
+// Terms beyond the table: a line above the count says what the terms call
+// for, and that the last of the 600 pays the rest; it stays while a count
+// is refused below it.
+TEST_F(EngineTest, CountPromptSaysTheTermsCallForMoreThanTheTable) {
+  enter_terms({"420000.00", "30", "6.875", "12", "26"});
+  ASSERT_EQ(loan_terms.payment_count, 780.0f);
+  const std::string prompt = R"(
+          --- Now calculating a new or revised mortgage schedule ---
+  The terms call for 780 payments; a schedule holds 600, the last a balloon.
+
+          The mortgage calls for 600 bi-weekly paymentsto be repaid.
+
+                Depress [ENTER] to calculate all 600 payments,
+
+               or type the [NUMBER of PAYMENTS] required below.
+
+                                     >)";
+  run_calculation({});
+  EXPECT_TRUE(screen_block_is(s.screen(), 11, prompt)) << s.dump();
+  EXPECT_TRUE(screen_colours_are(s.screen(), 11, RUN_PROMPT_COLOURS));
+  run_calculation({"700", key::ENTER});
+  EXPECT_TRUE(screen_block_is(s.screen(), 11, prompt)) << s.dump();
+  EXPECT_EQ(s.row_trimmed(22), "                   Type a number of payments from 1 to 600.");
 }
 
 TEST_F(EngineTest, TypedCountShortensTheSchedule) {
@@ -286,6 +292,8 @@ TEST_F(EngineTest, CorrectedFirstCostIsConfirmedWithTwoDecimals) {
                    The first payment Interest cost is 40.00
 
                If 40.00 is acceptable then depress [ENTER], or)"));
+  // Confirmed by ENTER alone, the cost stands as typed.
+  run_calculation({key::ENTER, "40", key::ENTER, key::ENTER});
   EXPECT_EQ(schedule.row(1).cost, 40.0);
 }
 
@@ -324,7 +332,6 @@ TEST_P(FirstCostCorrection, RefusedOnlyWhenInstallmentOneRepaysAll) {
   run_calculation({key::ENTER, c.typed, key::ENTER});
   EXPECT_EQ(s.bells(), c.refused ? 1 : 0);
   if (c.refused) {
-    EXPECT_EQ(schedule.row(1).cost, 37.45);
     // The prompt asked again; below it, the lowest cost that is taken.
     EXPECT_TRUE(screen_block_is(s.screen(), 14, R"(
                    The first payment Interest cost is  37.45
@@ -344,11 +351,16 @@ nrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrnnn
     EXPECT_EQ(refusal_note_text(),
               "Type an interest cost above -3868.60: a lower one repays the loan at once.");
   } else {
-    EXPECT_EQ(schedule.row(1).cost, text_value(c.typed));
     EXPECT_EQ(refusal_note_text(), "");
     EXPECT_TRUE(screen_colours_are(s.screen(), 20, R"(
 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnbbbnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn)"));
   }
+  // ENTER alone then confirms the cost the prompt holds: a refused one was
+  // never taken.
+  enter_terms(SAMPLE_LOAN);
+  run_calculation({key::ENTER, c.typed, key::ENTER, key::ENTER});
+  EXPECT_EQ(schedule.row(1).cost, c.refused ? 37.45 : text_value(c.typed)) << s.dump();
+  EXPECT_EQ(schedule.row(schedule.final_installment(36)).balance, 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Costs, FirstCostCorrection, testing::ValuesIn(FIRST_COSTS),

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "engine/schedule.h"
 #include "engine/state.h"
 #include "platform/console.h"
+#include "shell/money.h"
+#include "shell/numbers.h"
 #include "shell/refusal_note.h"
 #include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
@@ -244,6 +247,59 @@ TEST_F(OperationsTest, LengthFollowsTheRunsUntilTheTermsAreDerived) {
   ASSERT_TRUE(apply_balloon_entry({600, 0, true}).done());
   EXPECT_EQ(schedule_length(), 600);
   EXPECT_EQ(loan_terms.payment_count, 1560.0f);
+}
+
+// A rework that leaves a rest below half a cent (it shows as 0.00) ends the
+// schedule there: that installment takes the rest into its payment and is
+// the final one, and the installments after it are emptied. The rest was
+// carried on to the last installment, which then paid 0.00 as the final
+// payment while the schedule showed the loan repaid earlier.
+TEST_F(OperationsTest, ARestBelowACentEndsTheScheduleWhereItShows) {
+  struct Case {
+    const char* name;
+    LoanTexts terms;
+    int count;
+    std::function<void()> reworks;
+    int final_installment;
+    double final_payment;
+  };
+  const Case cases[] = {
+      // Installment 57 still holds what it owed after the first entry; the
+      // second recalculates the balances before it a few units in the last
+      // place higher, and 57 leaves 5.8e-11 owed.
+      {"two_entries_of_b",
+       {"494302", "15", "7.060", "12", "4"},
+       60,
+       [] {
+         ASSERT_TRUE(apply_balloon_entry({39, 32650, false}).done());
+         ASSERT_TRUE(apply_balloon_entry({18, 13457.44, true}).done());
+       },
+       57,
+       7619.02},
+      // 130.12 owed after installment 35 and 131.40 paid there: an
+      // alternate of 261.517 from 35 leaves three tenths of a cent.
+      {"r_amount_typed_to_the_tenth_of_a_cent",
+       {"4000.00", "3.0", "11.50", "2", "12"},
+       36,
+       [] {
+         ASSERT_TRUE(apply_alternate_amount({261.517, 35, {}}).done());
+       },
+       35,
+       261.52},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    enter_terms(c.terms);
+    ASSERT_TRUE(calculate_installments({c.count, {}}).done());
+    c.reworks();
+    EXPECT_EQ(schedule.final_installment(c.count), c.final_installment);
+    const Installment& last = schedule.row(c.final_installment);
+    EXPECT_EQ(last.balance, 0.0);
+    EXPECT_EQ(round_cents(last.amount), c.final_payment);
+    EXPECT_NEAR(last.principal_paid, last.amount - last.cost, 1e-9);
+    EXPECT_NEAR(last.principal_to_date, text_value(c.terms.amount), 1e-6);
+    expect_emptied_after(c.final_installment, c.count);
+  }
 }
 
 }  // namespace

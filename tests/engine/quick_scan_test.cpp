@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "shell/palette.h"
+#include "shell/picture.h"
+#include "shell/screen_helpers.h"
+#include "shell/signals.h"
 #include "tests/engine/engine_support.h"
 #include "tests/support/golden.h"
 
@@ -125,8 +129,47 @@ Final Payment   Amount      Cost------>Total   Principal------>Total     Balance
       << s.dump();
 }
 
+const LoanTexts BI_WEEKLY_780{"420000.00", "30", "6.875", "12", "26"};
+
+// Terms cut at the table: a line names what the last installment pays. A
+// full grid leaves no row for it on the quick-scan, so the main menu shows
+// it on its blank row once the quick-scan is left.
+TEST_F(EngineTest, CutScheduleNamesWhatItsLastInstallmentPays) {
+  enter_terms(BI_WEEKLY_780);
+  run_calculation({key::ENTER, key::ENTER});
+  EXPECT_EQ(s.row(25, 1, 22), "600 03/24/15 183928.16") << s.dump();
+  EXPECT_EQ(s.row(22, 68, 5), "B 600");
+  run_calculation({key::ENTER, key::ENTER, key::ENTER});
+  EXPECT_EQ(s.row(23, 33, 15), "Please select >") << s.dump();
+  EXPECT_EQ(s.row_trimmed(22),
+            "  Installment 600 pays 183928.16 and ends the loan: the terms call for 780.");
+  EXPECT_EQ(s.colour_at(22, 4), palette::bar);
+
+  // A shorter count typed: the line stands below the grid's last line.
+  run_calculation({"500", key::ENTER, key::ENTER});
+  std::string paid = format_picture("#######.##", {schedule.row(500).amount});
+  paid.erase(0, paid.find_first_not_of(' '));
+  const std::string line =
+      "Installment 500 pays " + paid + " and ends the loan: the terms call for 780.";
+  EXPECT_EQ(s.row(21, 4, 5), " 481 ");
+  EXPECT_EQ(s.row(21, 28, 1), "B");
+  EXPECT_EQ(s.row_trimmed(22), std::string(centered_column(line) - 1, ' ') + line) << s.dump();
+  EXPECT_TRUE(screen_colours_are(s.screen(), 22, std::string(80, 'n')));
+}
+
+// Repaid before its last installment, a cut schedule has no balloon to name.
+TEST_F(EngineTest, CutScheduleRepaidEarlyHasNoLineToShow) {
+  calculate_all(BI_WEEKLY_780);
+  s.keys({"b", "590", key::ENTER, "999999", key::ENTER, "t", key::ENTER, key::ENTER});
+  s.run_routine([] { enter_main_menu(); });
+  EXPECT_EQ(schedule.final_installment(600), 590);
+  EXPECT_EQ(s.row(23, 33, 15), "Please select >") << s.dump();
+  EXPECT_EQ(s.row_trimmed(22), "");
+}
+
 // Terms changed since the calculation: no installment up to the new count
-// has a balance of 0, so the new last one is shown with its stored date.
+// has a balance of 0, so the new last one is shown with its stored date,
+// and the row above the legend says the rows are from the earlier terms.
 TEST_F(EngineTest, QuickScanWithoutAFinalBalanceShowsTheLastRow) {
   calculate_all(SAMPLE_LOAN);
   enter_terms({"4000.00", "2.0", "11.50", "2", "12"});
@@ -143,7 +186,7 @@ TEST_F(EngineTest, QuickScanWithoutAFinalBalanceShowsTheLastRow) {
 
 
 
-
+Schedule from the terms before the last change: [I], then [END], recalculates.
    x=regular  n=none  n=zero paid  B=Balloon  l=low payment   ESC/ENTER =Menu
 Final Payment   Amount      Cost------>Total   Principal------>Total     Balance
  24 03/07/94    131.40     14.99      638.44      116.41     2515.16     1484.84)"))
@@ -193,7 +236,7 @@ TEST_F(EngineTest, QuickScanWithoutPaymentsShowsNoRow) {
 
 
 
-
+Schedule from the terms before the last change: [I], then [END], recalculates.
    x=regular  n=none  n=zero paid  B=Balloon  l=low payment   ESC/ENTER =Menu
 Final Payment   Amount      Cost------>Total   Principal------>Total     Balance)"))
       << s.dump();

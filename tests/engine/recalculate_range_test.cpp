@@ -85,11 +85,9 @@ TEST_F(RangeTest, NoneFromTheFirstPayment) {
   EXPECT_EQ(s.colour_at(18, 38), palette::blinking);
 
   // From 1 the first cost is confirmed again. The session ends inside the
-  // run, half done: nothing of it is saved, so no round trip.
-  s.round_trip(false);
+  // run, which leaves the schedule as it was.
   run_r({"N", key::ENTER, key::ENTER});
   EXPECT_EQ(s.row(14, 20, 41), "The first payment Interest cost is  37.45");
-  s.round_trip(true);
 
   run_r({"N", key::ENTER, key::ENTER, key::ENTER});
   EXPECT_EQ(schedule.row(0).balance, 4000.0);

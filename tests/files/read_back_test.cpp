@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "engine/schedule.h"
+#include "engine/state.h"
 #include "files/loan_file.h"
 #include "platform/headless.h"
 #include "reports/state.h"
+#include "terms/loan_figures.h"
 #include "tests/support/loan_files.h"
 #include "tests/support/scratch.h"
 
@@ -87,4 +89,16 @@ TEST_F(SavedTextReopens, ASaveThatWouldNotReopenWritesNothing) {
   EXPECT_EQ(save_loan_if_changed(), "it would open with installment 12 changed");
   EXPECT_EQ(file_bytes(path), saved);
   open_loan_file = OpenLoanFile{};
+}
+
+// Without a schedule the length is what the next End works from, which End
+// derives afresh: a length End cut to the table before ESC left its count
+// prompt is no difference.
+TEST_F(SavedTextReopens, WithoutAScheduleTheLengthIsNoDifference) {
+  reset_engine_state();
+  loan_terms.term_years() = " 75";
+  derive_loan_figures();
+  cap_schedule_length();
+  ASSERT_EQ(schedule_length(), 600);
+  EXPECT_EQ(saved_text_reopens(loan_file_text(current_loan())), "");
 }

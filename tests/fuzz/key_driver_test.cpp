@@ -71,6 +71,33 @@ TEST(KeyDriver, ReportsEachFaultWithTheKeyTrail) {
   }
 }
 
+// Installment 1 is half-written only while the first-cost confirmation
+// waits: once ESC has left it, R from installment 1 has put the schedule
+// back, and a row 1 paying the new amount with the old principal is a fault.
+TEST(KeyDriver, ChecksInstallmentOneOnceTheFirstCostIsLeft) {
+  for (const bool fault : {false, true}) {
+    SCOPED_TRACE(fault ? "half-written" : "sound");
+    KeyDriver driver("03-07-1992");
+    driver.abort_on_violation(false);
+    driver.queue({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "r", "2", "0", "0",
+                  key::ENTER, key::ENTER, key::ESC});
+    int menu_keys = 0;
+    driver.set_key_source([&]() -> std::optional<std::string> {
+      if (++menu_keys > 2) return std::nullopt;
+      if (menu_keys == 1 && fault) schedule.rows[1].amount = 200;
+      return key::ENTER;
+    });
+    const DriveResult result = driver.drive();
+    EXPECT_EQ(result.violated, fault) << result.message;
+    if (fault) {
+      EXPECT_NE(result.message.find("principal_paid relation fails at installment 1"),
+                std::string::npos)
+          << result.message;
+    }
+    EXPECT_EQ(schedule.rows[1].cost, 37.45);
+  }
+}
+
 TEST(KeyDriver, TakesTheOpeningBalanceOptionBSetsFromANewAmount) {
   // The sample loan calculated, its amount changed to 2000.00 without a new
   // calculation, then B on installment 5: the opening row now reads 2000

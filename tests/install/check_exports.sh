@@ -71,10 +71,29 @@ input=bad.json run --summary -
 expect "--summary - (bad)" 2 "kestram8: standard input: term: The term must be 50 years or less."
 run --year-end missing.json
 expect "--year-end missing.json" 2 "kestram8: missing.json: No such file or directory"
-run --print --range 40 good.json
-expect "--print --range 40" 2 \
-  "kestram8: good.json: range: 40 names no installments to print: the schedule's are 1 to 36"
-[[ -s out ]] && fail "--print --range 40 wrote on standard output"
+# A range P would not take: the message names the range it takes.
+for range in 37 1000; do
+  run --print --range "$range" good.json
+  expect "--print --range $range" 2 \
+    "kestram8: good.json: range: $range is above the payment count: the range taken is 1 to 36"
+  [[ -s out ]] && fail "--print --range $range wrote on standard output"
+done
+mkdir folder.json
+run --summary folder.json
+expect "--summary folder.json" 2 "kestram8: folder.json: Is a directory"
+
+# The program's calendar counts every fourth year a leap year, 2100 among
+# them: the exports write its dates as the screen and the printout show
+# them, and a loan dated on that day opens as it was written.
+sed -e 's/"2027-01-23"/"2100-02-29"/' -e 's/"2027-02-23"/"2100-03-29"/' good.json >leap.json
+run --schedule leap.json
+expect "--schedule leap.json" 0 ""
+[[ $(sed -n 2p out) == "1,2100-03-29,"* ]] || fail "--schedule leap.json: $(sed -n 2p out)"
+sed -e 's/"2027-01-23"/"2099-12-29"/' -e 's/"2027-02-23"/"2100-01-29"/' good.json >february.json
+run --schedule february.json
+[[ $(sed -n 3p out) == "2,2100-02-29,131.40,"* ]] || fail "--schedule: $(sed -n 3p out)"
+run --schedule --format json leap.json
+[[ $(<out) == *'"loan_date":"2100-02-29"'* ]] || fail "--format json: the loan date is not 2100-02-29"
 
 # Usage errors: exit status 2, the reason and the usage.
 for args in "--schedule" "--format xml --schedule good.json" "--width 100 --print good.json" \
@@ -111,6 +130,21 @@ expect "--batch" 1 "kestram8: line 3: term: The term must be 50 years or less."$
   fail "--batch: not the header and 36 lines each of A and C"
 input=batch.jsonl run --batch --summary
 [[ $status == 1 && $(wc -l <out) == 3 ]] || fail "--batch --summary: status $status, $(wc -l <out) lines"
+
+# Into a full disk the batch stops at the first write that fails: it reads
+# no more than the first block of its input, and says why once.
+if [[ -w /dev/full ]]; then
+  for n in $(seq 1 12000); do loan 4000.00; done >full.jsonl
+  exec 3<full.jsonl
+  env -u TERM "$binary" --batch <&3 >/dev/full 2>err
+  status=$?
+  read_to=$(awk '/^pos:/ { print $2 }' "/proc/$BASHPID/fdinfo/3")
+  exec 3<&-
+  [[ $status == 1 && $(<err) == "kestram8: standard output: No space left on device" ]] ||
+    fail "--batch > /dev/full: exit status $status, standard error '$(<err)'"
+  ((read_to < $(wc -c <full.jsonl) / 2)) ||
+    fail "--batch > /dev/full read $read_to bytes of $(wc -c <full.jsonl)"
+fi
 
 # Without ids the loan column is the line number.
 { loan 4000.00; loan 5000.00; } >numbered.jsonl

@@ -104,12 +104,20 @@ export_check amount.json "${terms_only/\"4000.00\"/\"0\"}" 2 \
 export_check rate.json "${terms_only/\"11.50\"/\"-5\"}" 2 "rate: The rate must be 0% or more." \
   --schedule
 
+mkdir "$scratch/folder.json"
+(cd "$scratch" && env -u TERM "$binary" folder.json </dev/null >/dev/null 2>"$scratch/err")
+status=$?
+if [[ $status -ne 2 || $(<"$scratch/err") != "kestram8: folder.json: Is a directory" ]]; then
+  echo "FAIL: folder.json: exit status $status, standard error '$(<"$scratch/err")'"
+  failures=$((failures + 1))
+fi
+
 # A good file passes the check and goes on to want a terminal; a missing
 # one too, and is not created by that.
 printf '%s' "$good" >"$scratch/good.json"
 (cd "$scratch" && env -u TERM "$binary" good.json </dev/null >/dev/null 2>"$scratch/err")
 status=$?
-if [[ $status -ne 1 || $(<"$scratch/err") != "KESTRAM8: standard input and output must be a terminal" ]]; then
+if [[ $status -ne 1 || $(<"$scratch/err") != "kestram8: standard input and output must be a terminal" ]]; then
   echo "FAIL: good.json: exit status $status, standard error '$(<"$scratch/err")'"
   failures=$((failures + 1))
 fi

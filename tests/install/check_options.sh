@@ -51,8 +51,8 @@ check 2 "" "kestram8: unknown option '--bogus'"$'\n'"$usage" --bogus --help
 check 2 "" "kestram8: option '--printer' needs a path"$'\n'"$usage" --printer
 check 2 "" "kestram8: unexpected argument 'other'"$'\n'"$usage" loan other
 # Without options the program wants a terminal, and says so.
-check 1 "" "KESTRAM8: standard input and output must be a terminal"
-check 1 "" "KESTRAM8: standard input and output must be a terminal" --printer x.prn
+check 1 "" "kestram8: standard input and output must be a terminal"
+check 1 "" "kestram8: standard input and output must be a terminal" --printer x.prn
 
 # Standard output that cannot be written is a failure, not a silent success.
 if (cd "$scratch" && "$binary" --version >&- 2>/dev/null); then

@@ -165,7 +165,7 @@ done
 for p in libgtest-dev tmux parallel; do
   grep -qx -- "$p" <<<"${needs[run]}" && fail "make run installs $p"
 done
-for p in ${needs[run]} libgtest-dev tmux groff-base parallel; do
+for p in ${needs[run]} libgtest-dev tmux groff-base man-db parallel; do
   grep -qx -- "$p" <<<"${needs[test]}" || fail "make test does not install $p"
 done
 

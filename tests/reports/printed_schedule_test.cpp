@@ -296,6 +296,72 @@ std::string centred(const std::string& text) {
   return std::string(static_cast<std::size_t>(centered_column(text) - 1), ' ') + text;
 }
 
+struct PrintRefusalCase {
+  const char* typed;
+  const char* reason;
+};
+
+class PrintRefusal : public ReportsTest {
+ protected:
+  // A refused entry is asked again with its reason on row 23 below the
+  // prompt, white on red, and the rest of the choice screen as ever; the
+  // next key gives the row back blank. Still no bell.
+  void expect_reasons(std::initializer_list<PrintRefusalCase> cases) {
+    option("p", {});
+    std::vector<std::string> plain;
+    for (int r = 1; r <= 25; ++r) plain.push_back(s.row(r));
+    const int bells = s.bells();
+    for (const PrintRefusalCase& c : cases) {
+      option("p", {c.typed, key::ENTER});
+      const std::string note = std::string(" ") + c.reason + " ";
+      const std::size_t before = static_cast<std::size_t>(centered_column(note) - 1);
+      const std::size_t after = 80 - before - note.size();
+      EXPECT_EQ(s.row(23), std::string(before, ' ') + note + std::string(after, ' '))
+          << c.typed << "\n"
+          << s.dump();
+      EXPECT_TRUE(screen_colours_are(
+          s.screen(), 23,
+          std::string(before, 'n') + std::string(note.size(), 'r') + std::string(after, 'n')))
+          << c.typed;
+      for (int r = 1; r <= 25; ++r) {
+        if (r == 23) continue;
+        EXPECT_EQ(s.row(r), plain[static_cast<std::size_t>(r - 1)]) << c.typed << r;
+      }
+      option("p", {c.typed, key::ENTER, "1"});
+      EXPECT_EQ(s.row_trimmed(23), "") << c.typed;
+    }
+    EXPECT_EQ(s.bells(), bells);
+    EXPECT_EQ(s.printed(), "");
+  }
+};
+
+TEST_F(PrintRefusal, EachRefusedEntrySaysWhy) {
+  calculate(SAMPLE_LOAN);
+  expect_reasons({
+      {"0", "0 names no payments. Type 1 to 36, or a range such as 12,18."},
+      {"-5", "-5 names no payments. Type 1 to 36, or a range such as 12,18."},
+      {"0.4", "0.4 names no whole payment. Type 1 to 36, or a range such as 12,18."},
+      {"37", "37 runs past payment 36. Type 1 to 36, or a range such as 12,18."},
+      {"24,12", "24,12 runs backwards. Type 1 to 36, or a range such as 12,18."},
+      {"0,5", "0,5 starts before payment 1. Type 1 to 36, or a range such as 12,18."},
+      {"5,0", "5,0 names no last payment. Type 1 to 36, or a range such as 12,18."},
+      {"5,40", "5,40 runs past payment 36. Type 1 to 36, or a range such as 12,18."},
+  });
+  // Repaid early at 23: a range that starts after it.
+  from_menu(s, PAY_200);
+  expect_reasons(
+      {{"24,30", "24,30 starts after the loan is repaid at 23. Start at 23 or before."}});
+}
+
+// Terms beyond the table: the schedule holds 600.
+TEST_F(PrintRefusal, NamesTheSchedulesSixHundredRows) {
+  calculate({"4000.00", "30", "11.50", "2", "52"});
+  expect_reasons({
+      {"700", "700 runs past payment 600. Type 1 to 600, or a range such as 12,18."},
+      {"590,601", "590,601 runs past payment 600. Type 1 to 600, or a range such as 12,18."},
+  });
+}
+
 // Repaid early at 23 of 36, the loan prints whole installments up to 23 at
 // most; the confirmation names them. A count above the 36 the terms call
 // for, one that names no whole installment, or a range that starts after

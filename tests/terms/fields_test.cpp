@@ -73,6 +73,40 @@ TEST(DateEntry, ReadsTheThreeNotationsAndRefusesImpossibleDates) {
     }
   }
 }
+struct WrongDateCase {
+  const char* typed;
+  const char* reason;
+};
+
+// A wrong date is named as it was read (a two-digit year in the 1900s, the
+// day of eight characters from the fourth), with what the field takes; an
+// entry without a date's shape is named as typed.
+TEST(DateEntry, AWrongDateSaysWhatWasReadAndWhatIsTaken) {
+  const WrongDateCase cases[] = {
+      {"02-30-2027", "02-30-2027: February 2027 has 28 days."},
+      {"02-29-1991", "02-29-1991: February 1991 has 28 days."},
+      {"023092", "02-30-1992: February 1992 has 29 days."},
+      {"04-31-1992", "04-31-1992: April 1992 has 30 days."},
+      {"12251991", "12-51-1991: December 1991 has 31 days."},
+      {"13-01-2027", "13-01-2027: type a month from 01 to 12."},
+      {"00-10-1991", "00-10-1991: type a month from 01 to 12."},
+      {"12-00-1991", "12-00-1991: type a day from 01 to 31."},
+      {"02-00-1992", "02-00-1992: type a day from 01 to 29."},
+      {"01-01-0000", "01-01-0000: type a year from 0001 on."},
+      {"12/25/1991", "12/25/1991: type the date as MMDDYY or MM-DD-YYYY."},
+      {"1", "1: type the date as MMDDYY or MM-DD-YYYY."},
+      {"abcdef", "ab-cd-19ef: type a month from 01 to 12."},
+  };
+  for (const WrongDateCase& c : cases) {
+    const DateEntry read = read_date_entry(c.typed);
+    EXPECT_FALSE(read.date.has_value()) << c.typed;
+    EXPECT_EQ(read.reason, c.reason) << c.typed;
+  }
+  const DateEntry taken = read_date_entry("02-29-1992");
+  EXPECT_EQ(taken.date.value_or(""), "02-29-1992");
+  EXPECT_EQ(taken.reason, "");
+}
+
 struct RequestCase {
   int entry_limit;
   InputKind kind;

@@ -88,7 +88,8 @@ tm() {
 # fg continues them all.
 STATUS_FILE="$SCRATCH/kestram8.status"
 MODES_FILE="$SCRATCH/kestram8.modes"
-printf 'PID_FILE=%q STATUS_FILE=%q MODES_FILE=%q KESTRAM8=%q\n' \
+# A program in another window (use_window) records itself in files of its own.
+printf 'PID_FILE=${K8_PID_FILE:-%q} STATUS_FILE=${K8_STATUS_FILE:-%q} MODES_FILE=${K8_MODES_FILE:-%q} KESTRAM8=%q\n' \
   "$PID_FILE" "$STATUS_FILE" "$MODES_FILE" "$KESTRAM8" >"$SCRATCH/kestram8.sh"
 cat >>"$SCRATCH/kestram8.sh" <<'EOF'
 ulimit -c 0
@@ -126,8 +127,12 @@ echo "$status" >"$STATUS_FILE"
 echo "KESTRAM8-EXIT=$status MODES: $(cat "$MODES_FILE")" 2>/dev/null
 EOF
 
-# An interactive bash in a pane of the given size (80x25 by default), with a
-# plain prompt and no start-up files or history.
+# The interactive bash of every pane: a plain prompt, no start-up files or
+# history.
+PANE_SHELL="env -u ESCDELAY -u LINES -u COLUMNS LANG=$TEST_LOCALE LC_ALL=$TEST_LOCALE \
+  HISTFILE=/dev/null PS1='$ ' PROMPT_COMMAND= bash --norc --noprofile -i"
+
+# An interactive bash in a pane of the given size (80x25 by default).
 start_shell() {
   local cols=${1:-80} rows=${2:-25}
   cat >"$SCRATCH/tmux.conf" <<EOF
@@ -136,13 +141,32 @@ set -g status off
 set -g escape-time 0
 EOF
   tm -f "$SCRATCH/tmux.conf" new-session -d -s k8 -x "$cols" -y "$rows" -c "$SCRATCH/run" \
-    "env -u ESCDELAY -u LINES -u COLUMNS LANG=$TEST_LOCALE LC_ALL=$TEST_LOCALE \
-      HISTFILE=/dev/null PS1='$ ' PROMPT_COMMAND= bash --norc --noprofile -i" ||
-    fail "tmux would not start"
+    "$PANE_SHELL" || fail "tmux would not start"
   wait_for_prompt
   local size
   size=$(tm display-message -p -t "$PANE" '#{pane_width}x#{pane_height}')
   [[ $size == "${cols}x${rows}" ]] || fail "the pane is $size, not ${cols}x${rows}"
+}
+
+# open_window N: another interactive bash, in window N of the session, of
+# the first one's size, for a second program at the same time.
+open_window() {
+  tm new-window -d -t "k8:$1" -c "$SCRATCH/run" "$PANE_SHELL" || fail "no window $1"
+  local first=$PANE
+  PANE="k8:$1.0"
+  wait_for_prompt
+  PANE=$first
+}
+
+# use_window N: the helpers that follow drive window N (0, the first, at the
+# start), and the program started there, which keeps its own records.
+use_window() {
+  PANE="k8:$1.0"
+  local own=""
+  (($1 == 0)) || own="-$1"
+  PID_FILE="$SCRATCH/kestram8$own.pid"
+  STATUS_FILE="$SCRATCH/kestram8$own.status"
+  MODES_FILE="$SCRATCH/kestram8$own.modes"
 }
 
 # Types a command line into the pane's shell and presses Enter.
@@ -168,7 +192,8 @@ run_kestram8() {
   rm -f "$PID_FILE" "$STATUS_FILE" "$MODES_FILE" "$MODES_FILE".*
   RUN_DAY=$(date +%m-%d-%Y)
   # A clear screen first, so nothing of an earlier run is read as this one's.
-  type_command "clear; env ${vars[*]} bash $SCRATCH/kestram8.sh${args[*]+$(printf ' %q' "${args[@]}")}"
+  type_command "clear; env K8_PID_FILE=$PID_FILE K8_STATUS_FILE=$STATUS_FILE \
+K8_MODES_FILE=$MODES_FILE ${vars[*]} bash $SCRATCH/kestram8.sh${args[*]+$(printf ' %q' "${args[@]}")}"
   poll_until 20 "kestram8 to start" test -s "$PID_FILE"
 }
 

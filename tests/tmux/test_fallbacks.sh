@@ -44,6 +44,6 @@ exit_from_menu
 # A terminal type that cannot move the cursor or clear the screen is
 # refused by name before anything is drawn or changed.
 run_kestram8 TERM=dumb
-wait_for "KESTRAM8: the terminal type 'dumb' cannot move the cursor or clear the screen"
-expect_row 1 "KESTRAM8: the terminal type 'dumb' cannot move the cursor or clear the screen"
+wait_for "kestram8: the terminal type 'dumb' cannot move the cursor or clear the screen"
+expect_row 1 "kestram8: the terminal type 'dumb' cannot move the cursor or clear the screen"
 expect_ended_with 1

@@ -57,4 +57,53 @@ wait_for "Please select "
 exit_from_menu
 [[ $(cksum <"$SCRATCH/run/house.json") == "$saved" ]] ||
   fail "the file opened and left without a change was written again"
+
+# Option I with a loan file puts back the dates the file holds now. A file
+# the program creates keeps them through X (they were blank, and ESC saved
+# a file the program refused to open); dates changed and saved stay at the
+# next I (they went back to the ones the file was opened with).
+run_kestram8 -- n.json
+to_menu
+send_keys i
+wait_for "You may type up to 45 characters in name(s)."
+send_keys -l Ann
+send_keys Enter
+wait_for "The Mortgage AMOUNT is now"
+send_keys Escape
+wait_for "Please select "
+[[ -e $SCRATCH/run/n.json ]] || fail "the file was not created at the first change"
+created=$(cksum <"$SCRATCH/run/n.json")
+send_keys x
+to_menu
+send_keys i
+wait_for "You may type up to 45 characters in name(s)."
+expect_row 8 " $RUN_DAY "
+expect_row 9 " $(month_after "$RUN_DAY") "
+send_keys Escape
+wait_for "Please select "
+[[ $(cksum <"$SCRATCH/run/n.json") == "$created" ]] || fail "ESC after X changed the file"
+
+send_keys i
+wait_for "You may type up to 45 characters in name(s)."
+send_keys Down Down Down Down Down Down
+wait_for "The LOAN (TRANSACTION) Date is now set to"
+send_keys -l 030199
+send_keys Enter
+wait_for "The FIRST PAYMENT Date is now set to"
+send_keys -l 040199
+send_keys Enter
+wait_for "The Lending Institution is listed as"
+send_keys Escape
+wait_for "Please select "
+grep -q '"loan_date": "1999-03-01"' "$SCRATCH/run/n.json" || fail "the new loan date was not saved"
+saved=$(cksum <"$SCRATCH/run/n.json")
+send_keys i
+wait_for "You may type up to 45 characters in name(s)."
+expect_row 8 " 03-01-1999 "
+expect_row 9 " 04-01-1999 "
+send_keys Escape
+wait_for "Please select "
+[[ $(cksum <"$SCRATCH/run/n.json") == "$saved" ]] || fail "I and ESC changed the saved dates"
+exit_from_menu
+(cd "$SCRATCH/run" && "$KESTRAM8" --summary n.json >/dev/null) || fail "the file is refused"
 echo "ok: $TEST_NAME"
