@@ -283,6 +283,12 @@ bool KeyDriver::open_loan_file_for_run() {
               "\n" + file_text(loan_path_, found));
     return false;
   }
+  // Nothing else holds the file in this directory, and the user may write it.
+  if (!open_loan_file.file.read_only.empty()) {
+    violation("the program opens its own loan file only to read it: " +
+              open_loan_file.file.read_only);
+    return false;
+  }
   checked_text_ = open_loan_file.saved_text;
   return true;
 }

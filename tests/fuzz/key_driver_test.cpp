@@ -3,12 +3,18 @@
 #include "fuzz/key_driver.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 
 #include "engine/schedule.h"
+#include "files/file_guard.h"
 #include "files/loan_file.h"
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -225,6 +231,57 @@ TEST(KeyDriver, ReportsEachFaultInTheLoanFileSaved) {
               std::string::npos)
         << c.what << ": " << result.message;
   }
+}
+
+// Another process that takes the file's lock, and holds it until the test
+// ends.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path) {
+    int ready[2];
+    if (pipe(ready) != 0) throw std::runtime_error("no pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      GuardedFile held;
+      guard_file(path, MAX_LOAN_FILE_BYTES, held);
+      (void)!write(ready[1], "h", 1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char c = 0;
+    const bool started = read(ready[0], &c, 1) == 1;
+    close(ready[0]);
+    if (!started) throw std::runtime_error("the holder did not start");
+  }
+  ~LockHolder() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+ private:
+  pid_t pid_ = 0;
+};
+
+// Started again after the exit screen, the program opens the file it saved
+// as its own: one it could only read (another program holds it) is a fault.
+TEST(KeyDriver, ReportsALoanFileOpenedOnlyToRead) {
+  KeyDriver driver("03-07-1992", 0, 2);
+  driver.abort_on_violation(false);
+  driver.queue({key::ENTER, "e", key::ENTER});
+  std::optional<LockHolder> holder;
+  driver.set_key_source([&]() -> std::optional<std::string> {
+    if (holder) return std::nullopt;
+    open_loan_file = OpenLoanFile{};  // lets go of the file, and its lock
+    holder.emplace(driver.loan_path());
+    return key::ENTER;
+  });
+  const DriveResult result = driver.drive();
+  EXPECT_TRUE(result.violated);
+  EXPECT_NE(result.message.find("opens its own loan file only to read it: process"),
+            std::string::npos)
+      << result.message;
 }
 
 // Each loan file a run may start with opens; a new calculation on its terms
