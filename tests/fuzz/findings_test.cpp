@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_Open, FoundInAFile,
 
 // Every input the fuzzer keeps, and the scenario tests' seeds, run clean. The
 // corpus is replayed in shards, so that the test runner spreads them out.
-constexpr int CORPUS_SHARDS = 8;
+constexpr int CORPUS_SHARDS = 16;
 
 class FuzzCorpus : public ::testing::TestWithParam<int> {};
 
