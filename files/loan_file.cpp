@@ -168,6 +168,18 @@ const json& member(const json& object, const std::string& path, const char* key)
   return *it;
 }
 
+// A key of the file as a message names it: as it stands when it is a plain
+// word, else as its JSON text ("", or one with a control character, which a
+// terminal showing the message would obey), so that every refusal names a
+// field and shows only what it says.
+std::string key_name(const std::string& key) {
+  const bool plain = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+  });
+  return plain ? key : json(key).dump(-1, ' ', true);
+}
+
 // Whether |key| names one of the terms fields.
 bool terms_key(std::string_view key) {
   for (int n = 1; n <= FIELD_COUNT; ++n) {
@@ -183,7 +195,7 @@ void only_known_keys(const json& object, const std::string& path, bool with_term
   for (const auto& [key, value] : object.items()) {
     if (with_terms && terms_key(key)) continue;
     if (std::find(known.begin(), known.end(), key) == known.end()) {
-      throw Refused{path + key, "unknown key"};
+      throw Refused{path + key_name(key), "unknown key"};
     }
   }
 }
@@ -369,8 +381,8 @@ std::span<const std::string_view> keys_of_option(const std::string& option,
   if (option == "R") return R_KEYS;
   if (option == "B") return B_KEYS;
   if (option == CALCULATION) return CALCULATION_AGAIN_KEYS;
-  throw Refused{path + "option", "unknown option " + json(option).dump() + ": not R, B or " +
-                                     std::string(CALCULATION)};
+  throw Refused{path + "option", "unknown option " + json(option).dump(-1, ' ', true) +
+                                     ": not R, B or " + std::string(CALCULATION)};
 }
 
 // A figure typed at |prompt| as the file keeps it: a text the prompt takes
@@ -494,7 +506,7 @@ class KeysSeen {
       case Event::key: {
         Frame& f = frames_.back();
         std::string key = parsed.get<std::string>();
-        if (!f.keys.insert(key).second) throw Refused{path() + key, "given twice"};
+        if (!f.keys.insert(key).second) throw Refused{path() + key_name(key), "given twice"};
         f.last_key = std::move(key);
         break;
       }
@@ -517,7 +529,8 @@ class KeysSeen {
     std::string p;
     for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
       const Frame& f = frames_[i];
-      p += f.object ? (p.empty() ? "" : ".") + f.last_key : "[" + std::to_string(f.index) + "]";
+      p += f.object ? (p.empty() ? "" : ".") + key_name(f.last_key)
+                    : "[" + std::to_string(f.index) + "]";
     }
     return p.empty() ? p : p + ".";
   }

@@ -107,6 +107,12 @@ const std::vector<BadFile> BAD_FILES = {
     {"key_of_another_option",
      replaced(GOOD, "\"start\": \"1\"", "\"start\": \"1\", \"entry\": \"add\""), "reworks[1].entry",
      "unknown key"},
+    // A key that is no plain word is named by its JSON text, which a
+    // terminal shows as it stands.
+    {"empty_key", replaced(GOOD, "\"version\": 1,", "\"version\": 1, \"\": 1,"), "\"\"",
+     "unknown key"},
+    {"key_with_an_escape", replaced(GOOD, "\"version\": 1,", "\"version\": 1, \"\\u001b[2J\": 1,"),
+     "\"\\u001b[2J\"", "unknown key"},
     {"amount_given_twice",
      replaced(GOOD, "\"amount\": \"4000.00\",",
               "\"amount\": \"4000.00\", \"amount\": \"5000.00\","),
