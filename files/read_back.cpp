@@ -132,6 +132,7 @@ std::string read_back(const std::string& text, const HeldSchedule& held) {
 std::string saved_text_reopens(const std::string& text) {
   const HeldSchedule held = held_schedule();
   const HeldLoan program_loan;
+  after_recorded_run = nullptr;  // an export's calculation is no change to save
   const HeldReports program_reports;
   Backend* const program_backend = installed_backend();
   std::string why;
