@@ -23,8 +23,11 @@ program=(cmake make g++ libncurses-dev ncurses-base nlohmann-json3-dev)
 # The tests: GoogleTest, tmux for the real-terminal tests (perl starts the
 # program inside them), groff and man for the manual page's check (it reads
 # the page through man as well, as a reader does), GNU parallel for the batch
-# filter's.
-tests=(libgtest-dev tmux perl-base groff-base man-db parallel)
+# filter's; for the chart and the report, xmllint to read them as XML,
+# Chromium to open, picture and print them headless, poppler's pdfinfo and
+# pdftotext to read the printed pages, and zlib to read its pictures (PNG).
+tests=(libgtest-dev tmux perl-base groff-base man-db parallel libxml2-utils chromium
+  poppler-utils zlib1g-dev)
 # Fuzzing: clang with its libFuzzer runtime, which clang only recommends, and
 # the llvm-profdata and llvm-cov of the same release for fuzz/coverage.sh.
 fuzzing=(clang libclang-rt-dev llvm)
