@@ -527,7 +527,7 @@ void write_marks(Svg& svg, const Layout& l, const std::vector<ChartMark>& marks)
   for (std::size_t k = 0; k < marks.size(); ++k) {
     const PlacedMark& p = l.marks[k];
     svg.line(p.x, l.balance.top - 4, p.x, l.balance.bottom(), MARK_COLOUR,
-             " stroke-dasharray=\"4 3\"");
+             " stroke-width=\"2\" stroke-dasharray=\"5 3\"");
     // The first row lies nearest the balance.
     if (p.row >= 0) {
       const double y = l.balance.top - 6 - MARK_ROW_HEIGHT * p.row;
@@ -562,7 +562,8 @@ void write_legend(Svg& svg, const Layout& l, const ChartInput& input) {
         svg.rect(x + 5, y - 10, 12, 12, item.colour);
         break;
       case mark:
-        svg.line(x + 11, y - 12, x + 11, y + 3, item.colour, " stroke-dasharray=\"4 3\"");
+        svg.line(x + 11, y - 12, x + 11, y + 3, item.colour,
+                 " stroke-width=\"2\" stroke-dasharray=\"5 3\"");
         break;
     }
     svg.text(x + LEGEND_SWATCH + 6, y, item.text, "start", TEXT_SIZE);
