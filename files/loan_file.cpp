@@ -73,31 +73,6 @@ std::optional<double> figure_value(std::string_view text) {
   return x;
 }
 
-// The shortest text that |prompt| takes typed and reads (text_value) as
-// exactly |x|: what the user could have typed for it. None when no such text
-// exists: no prompt's entry gives that figure.
-std::optional<std::string> prompt_text(double x, const LineRequest& prompt) {
-  std::optional<std::string> best;
-  const auto consider = [&](std::string s) {
-    if ((!best || s.size() < best->size()) && entry_typeable(prompt, s) &&
-        std::bit_cast<std::uint64_t>(text_value(s)) == std::bit_cast<std::uint64_t>(x)) {
-      best = std::move(s);
-    }
-  };
-  consider(figure_text(x));
-  // The longest prompt takes nine characters: no more decimals than that.
-  for (int decimals = 0; decimals <= 9; ++decimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
-    const std::string s = buffer;
-    consider(s);
-    // Without the zero before the point: ".5", "-.5".
-    if (s.starts_with("0.")) consider(s.substr(1));
-    if (s.starts_with("-0.")) consider("-" + s.substr(2));
-  }
-  return best;
-}
-
 // A figure typed at a prompt as the file keeps it, read as the prompt reads
 // it: the shortest text of the figure (what this program writes, and wrote
 // before it wrote the prompt's own text: "1e-06"), where the prompt could
@@ -219,9 +194,7 @@ double figure_of(const json& object, const std::string& path, const char* key,
   const std::string text = text_of(object, path, key);
   const std::optional<double> x = prompt_figure(text, prompt);
   if (!x) {
-    throw Refused{path + key, "not what the prompt takes: at most " +
-                                  std::to_string(prompt.length) + " characters" +
-                                  (prompt.kind == InputKind::number ? " of a number" : "")};
+    throw Refused{path + key, prompt_refusal(prompt)};
   }
   return *x;
 }
@@ -447,16 +420,14 @@ LoanFile parse(const json& doc, bool batch_line) {
         run.kind = RecordedRun::Kind::alternate_amount;
         run.alternate_amount = figure_of(r, path, "amount", ALTERNATE_ENTRY);
         if (!alternate_accepted(upper_case(text_of(r, path, "amount")))) {
-          throw Refused{path + "amount",
-                        "option R takes N or 0 for none, an amount from a digit 1 to 9 on, or "
-                        "a negative one"};
+          throw Refused{path + "amount", std::string(ALTERNATE_AMOUNT_REFUSAL)};
         }
         run.start_installment = figure_of(r, path, "start", START_ENTRY);
         run.first_cost = first_cost_of(r, path);
         // Installment 1's cost is asked only when the range takes it in.
         if (run.first_cost && run.start_installment > 1 &&
             whole_number(run.start_installment) > 1) {
-          throw Refused{path + "first_cost", "option R asks for it only from installment 1"};
+          throw Refused{path + "first_cost", std::string(FIRST_COST_AFTER_START_REFUSAL)};
         }
       } else if (option == "B") {
         run.kind = RecordedRun::Kind::balloon_entry;
@@ -468,7 +439,7 @@ LoanFile parse(const json& doc, bool batch_line) {
         // Typed as 0, the amount makes a zero payment at once; any other that
         // comes to 0.00 leaves the entry unmade.
         if (run.balloon.amount == 0 && !run.balloon.make_total) {
-          throw Refused{path + "entry", "an amount of 0 is a zero payment, made as the total"};
+          throw Refused{path + "entry", std::string(ZERO_ADDED_REFUSAL)};
         }
       }
       loan.runs.push_back(run);
@@ -613,6 +584,33 @@ std::string_view loan_file_key(int n) {
     if (f.n == n) return f.key;
   }
   return {};
+}
+
+std::optional<std::string> prompt_text(double x, const LineRequest& prompt) {
+  std::optional<std::string> best;
+  const auto consider = [&](std::string s) {
+    if ((!best || s.size() < best->size()) && entry_typeable(prompt, s) &&
+        std::bit_cast<std::uint64_t>(text_value(s)) == std::bit_cast<std::uint64_t>(x)) {
+      best = std::move(s);
+    }
+  };
+  consider(figure_text(x));
+  // The longest prompt takes nine characters: no more decimals than that.
+  for (int decimals = 0; decimals <= 9; ++decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
+    const std::string s = buffer;
+    consider(s);
+    // Without the zero before the point: ".5", "-.5".
+    if (s.starts_with("0.")) consider(s.substr(1));
+    if (s.starts_with("-0.")) consider("-" + s.substr(2));
+  }
+  return best;
+}
+
+std::string prompt_refusal(const LineRequest& prompt) {
+  return "not what the prompt takes: at most " + std::to_string(prompt.length) + " characters" +
+         (prompt.kind == InputKind::number ? " of a number" : "");
 }
 
 std::string loan_figures_refusal_of_field(const LoanTerms& terms) {
