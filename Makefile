@@ -11,7 +11,7 @@ LIBDIR ?= lib
 FUZZ_SECONDS ?= 60
 SOAK_KEYS ?= 1000000
 
-.PHONY: all run test bench fuzz fuzz-seeds soak tsan format clean install uninstall
+.PHONY: all run test bench money-walk fuzz fuzz-seeds soak tsan format clean install uninstall
 
 # Before CMake, each target installs the Debian packages it needs that are
 # missing (and says nothing when none is); KESTRAM8_NO_INSTALL=1 skips that.
@@ -45,10 +45,23 @@ bench:
 	cmake --build build/release -j $(JOBS) --target kestram8 kestram8_bench
 	./build/release/kestram8_bench
 
+# round_cents against exact arithmetic around every half cent and whole cent
+# below 10,000,000.00 and samples of every binade beyond; period_cost against
+# the program's own expression on a billion rates and balances and at the
+# edges of its estimate (the tests walk a stride of both). A few minutes on
+# every core.
+money-walk:
+	@$(PACKAGES) $@
+	$(RELEASE)
+	cmake --build build/release -j $(JOBS) --target kestram8_money_walk
+	./build/release/kestram8_money_walk
+
 # Coverage-guided fuzzing, FUZZ_SECONDS each: the whole program from the
-# keyboard (new inputs to build/fuzz/corpus, findings to build/fuzz/findings),
-# then the loan-file reader (build/fuzz/corpus_loan_file and
-# build/fuzz/findings_loan_file). Both run; a finding in either fails.
+# keyboard, with or without a loan file (new inputs to build/fuzz/corpus,
+# findings to build/fuzz/findings), then the loan-file reader
+# (build/fuzz/corpus_loan_file and build/fuzz/findings_loan_file), which also
+# starts from the loan files the key runs open. Both run; a finding in either
+# fails.
 fuzz:
 	@$(PACKAGES) $@
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAM8_SANITIZE=ON -DKESTRAM8_FUZZ=ON -DKESTRAM8_TESTS=OFF
@@ -60,7 +73,7 @@ fuzz:
 	  build/fuzz/corpus fuzz/corpus || status=1; \
 	build/fuzz/fuzz/kestram8_fuzz_loan_file -max_total_time=$(FUZZ_SECONDS) -timeout=20 -max_len=8192 \
 	  -dict=fuzz/loan_file.dict -artifact_prefix=build/fuzz/findings_loan_file/ -print_final_stats=1 \
-	  build/fuzz/corpus_loan_file fuzz/corpus_loan_file || status=1; \
+	  build/fuzz/corpus_loan_file fuzz/corpus_loan_file fuzz/loan_file_starts || status=1; \
 	exit $$status
 
 # The scenario tests' key scripts, written into the corpus as seeds.

@@ -41,9 +41,10 @@ int finish(Output& out, int status) {
 }
 
 // One line of a batch: its id (or its number) as CSV and as JSON, the loan
-// read, and its lines written. False when the line was bad (said on
-// standard error).
-bool batch_line(Output& out, const ExportRequest& r, std::string_view line, long number) {
+// read (into |loan|, afresh), and its lines written. False when the line was
+// bad (said on standard error).
+bool batch_line(Output& out, const ExportRequest& r, std::string_view line, long number,
+                Loan& loan) {
   const std::string where = "line " + std::to_string(number);
   nlohmann::ordered_json doc;
   if (const LoanFileRead refused = parse_loan_json(line, doc); !refused.reason.empty()) {
@@ -66,7 +67,6 @@ bool batch_line(Output& out, const ExportRequest& r, std::string_view line, long
     }
   }
   try {
-    Loan loan;
     const LoanFileRead ready = ready_loan(loan, read_loan_json(doc, loan));
     if (!ready.reason.empty()) {
       say_error(where, ready.field, ready.reason);
@@ -114,6 +114,8 @@ int run_export(const std::string& path, const ExportRequest& request) {
 }
 
 int run_batch(const ExportRequest& request) {
+  // Each line's loan is read into this one.
+  Loan loan;
   Output out(STDOUT_FILENO);
   if (request.format != ExportFormat::json) write_export_header(out, request, true);
   bool all_good = true;
@@ -129,7 +131,7 @@ int run_batch(const ExportRequest& request) {
       say_error("line " + std::to_string(number), "", "larger than 1 MiB");
       all_good = false;
     } else if (text.find_first_not_of(" \t") != std::string_view::npos) {
-      all_good = batch_line(out, request, text, number) && all_good;
+      all_good = batch_line(out, request, text, number, loan) && all_good;
     }
     line.clear();
     too_long = false;

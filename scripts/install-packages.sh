@@ -34,12 +34,12 @@ threads=(clang libclang-rt-dev)
 
 target=${1:-}
 case $target in
-  run | all | bench | install | soak) wanted=("${program[@]}") ;;
+  run | all | bench | money-walk | install | soak) wanted=("${program[@]}") ;;
   test | fuzz-seeds) wanted=("${program[@]}" "${tests[@]}") ;;
   fuzz) wanted=("${program[@]}" "${fuzzing[@]}") ;;
   tsan) wanted=("${program[@]}" "${tests[@]}" "${threads[@]}") ;;
   *)
-    echo "usage: bash $0 run|all|bench|install|soak|test|fuzz-seeds|fuzz|tsan" >&2
+    echo "usage: bash $0 run|all|bench|money-walk|install|soak|test|fuzz-seeds|fuzz|tsan" >&2
     exit 2
     ;;
 esac
