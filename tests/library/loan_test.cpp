@@ -229,16 +229,23 @@ TEST(LibraryFigures, SummaryBesideThePlainSchedule) {
 
 // A run refused with its field and reason leaves everything the loan gives
 // as it was before it.
+// What was done to the sample loan before the run.
+enum class Before {
+  calculated,
+  nothing,
+  // The first 12 installments, which R and B then work to.
+  calculated_12,
+  // Calculated, then B pays 1000 more at installment 12, repaying it at 27.
+  repaid_early,
+};
+
 struct RunCase {
   const char* name;
-  // Run on the sample loan calculated; unless |before_calculation|.
   std::function<kestram8::Outcome(kestram8::Loan&)> run;
   Refused refused;
   const char* field;
   const char* reason;
-  bool before_calculation = false;
-  // B pays 1000 more at installment 12 first, repaying the loan at 27.
-  bool repaid_early = false;
+  Before before = Before::calculated;
 };
 
 const RunCase REFUSED_RUNS[] = {
@@ -252,10 +259,10 @@ const RunCase REFUSED_RUNS[] = {
     {"first_cost_too_long", [](kestram8::Loan& l) { return l.calculate(36, 37.456789); },
      Refused::entry, "first_cost", "not what the prompt takes: at most 7 characters of a number"},
     {"r_before_calculation", [](kestram8::Loan& l) { return l.alternate_amount(150); },
-     Refused::no_schedule, "", "there is no calculation to rework", true},
+     Refused::no_schedule, "", "there is no calculation to rework", Before::nothing},
     {"b_before_calculation",
      [](kestram8::Loan& l) { return l.balloon(12, 1000, BalloonEntry::add); }, Refused::no_schedule,
-     "", "there is no calculation to rework", true},
+     "", "there is no calculation to rework", Before::nothing},
     {"r_below_1", [](kestram8::Loan& l) { return l.alternate_amount(0.5); }, Refused::entry,
      "amount",
      "option R takes N or 0 for none, an amount from a digit 1 to 9 on, or a negative one"},
@@ -267,7 +274,13 @@ const RunCase REFUSED_RUNS[] = {
      Refused::installment, "start", "Type a payment number from 1 to 36."},
     {"r_start_after_repaid", [](kestram8::Loan& l) { return l.alternate_amount(150, 30); },
      Refused::start_after_repaid, "start",
-     "Type a payment number from 1 to 27: the loan is repaid at payment 27.", false, true},
+     "Type a payment number from 1 to 27: the loan is repaid at payment 27.", Before::repaid_early},
+    // The calculation gives the schedule the terms' count again, as End
+    // does, but not when it is refused.
+    {"count_after_12", [](kestram8::Loan& l) { return l.calculate(0); }, Refused::count, "count",
+     "Type a number of payments from 1 to 36.", Before::calculated_12},
+    {"r_start_after_12", [](kestram8::Loan& l) { return l.alternate_amount(150, 13); },
+     Refused::installment, "start", "Type a payment number from 1 to 12.", Before::calculated_12},
     {"r_first_cost_after_1", [](kestram8::Loan& l) { return l.alternate_amount(150, 6, 37.45); },
      Refused::entry, "first_cost", "option R asks for it only from installment 1"},
     {"r_first_cost_repays", [](kestram8::Loan& l) { return l.alternate_amount(150, 1, -3850); },
@@ -292,11 +305,19 @@ class RefusedRuns : public testing::TestWithParam<RunCase> {};
 TEST_P(RefusedRuns, LeaveTheLoanAsItWas) {
   const RunCase& c = GetParam();
   kestram8::Loan loan = made_loan(sample_terms());
-  if (!c.before_calculation) {
-    ASSERT_TRUE(loan.calculate());
-  }
-  if (c.repaid_early) {
-    ASSERT_TRUE(loan.balloon(12, 1000, BalloonEntry::add));
+  switch (c.before) {
+    case Before::nothing:
+      break;
+    case Before::calculated:
+      ASSERT_TRUE(loan.calculate());
+      break;
+    case Before::calculated_12:
+      ASSERT_TRUE(loan.calculate(12));
+      break;
+    case Before::repaid_early:
+      ASSERT_TRUE(loan.calculate());
+      ASSERT_TRUE(loan.balloon(12, 1000, BalloonEntry::add));
+      break;
   }
   const kestram8::Loan before = loan;
   const kestram8::Outcome run = c.run(loan);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -128,23 +129,61 @@ INSTANTIATE_TEST_SUITE_P(Library, LoanFiles, testing::ValuesIn(FILES),
 
 // A loan the library made and reworked, in its loan file's text, is the
 // same loan to the program, row by row.
-TEST(LibraryJson, TheProgramReadsTheSameLoan) {
+struct MadeCase {
+  const char* name;
+  std::function<void(kestram8::Terms&)> terms;
+  std::function<void(kestram8::Loan&)> work;
+};
+
+void PrintTo(const MadeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const MadeCase MADE[] = {
+    {"bi_weekly_reworked",
+     [](kestram8::Terms& t) {
+       t.term = "180*";
+       t.payments = kestram8::Frequency::bi_weekly;
+       t.compounding = kestram8::Frequency::weekly;
+     },
+     [](kestram8::Loan& loan) {
+       ASSERT_TRUE(loan.calculate(300, 12.5));
+       ASSERT_TRUE(loan.alternate_amount(40.25, 1, 13));
+       ASSERT_TRUE(loan.balloon(30, 250.5, BalloonEntry::total));
+       ASSERT_TRUE(loan.balloon(31, 0, BalloonEntry::total));
+       ASSERT_TRUE(loan.alternate_amount(-3, 200));
+     }},
+    // R works to the count calculated; a calculation again takes the terms'
+    // count, as End gives it back, over the rows of the shorter one.
+    {"shorter_then_whole", [](kestram8::Terms&) {},
+     [](kestram8::Loan& loan) {
+       ASSERT_EQ(loan.calculate(12).final_installment, 12);
+       ASSERT_EQ(loan.alternate_amount(150).final_installment, 12);
+       ASSERT_EQ(loan.calculate().final_installment, 36);
+       ASSERT_EQ(loan.balloon(20, 0, BalloonEntry::total).final_installment, 36);
+     }},
+};
+
+class MadeLoans : public testing::TestWithParam<MadeCase> {};
+
+TEST_P(MadeLoans, AreTheLoanTheProgramReads) {
   kestram8::Terms terms = sample_terms();
-  terms.term = "180*";
-  terms.payments = kestram8::Frequency::bi_weekly;
-  terms.compounding = kestram8::Frequency::weekly;
+  GetParam().terms(terms);
   kestram8::Loan loan = made_loan(terms);
-  ASSERT_TRUE(loan.calculate(300, 12.5));
-  ASSERT_TRUE(loan.alternate_amount(40.25, 1, 13));
-  ASSERT_TRUE(loan.balloon(30, 250.5, BalloonEntry::total));
-  ASSERT_TRUE(loan.balloon(31, 0, BalloonEntry::total));
-  ASSERT_TRUE(loan.alternate_amount(-3, 200));
+  GetParam().work(loan);
+  if (HasFatalFailure()) return;
   ScratchDirectory dir;
   const std::filesystem::path file = dir / "made.json";
   std::ofstream(file) << loan.json();
   EXPECT_EQ(schedule_csv(loan), program(dir, "--schedule " + file.string()));
   EXPECT_EQ(year_end_csv(loan), program(dir, "--year-end " + file.string()));
+  const kestram8::Result<kestram8::Summary> summary = loan.summary();
+  ASSERT_TRUE(summary);
+  EXPECT_EQ(summary_csv(*summary), program(dir, "--summary --format csv " + file.string()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Library, MadeLoans, testing::ValuesIn(MADE),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The library refuses a loan file as the program refuses it: the same
 // field and reason after the program's "kestram8: FILE: ".
