@@ -13,6 +13,8 @@
 // of memory throws.
 //
 //   kestram8::Terms terms;
+//   terms.borrower = "Ann Example";
+//   terms.lender = "Example Bank";
 //   terms.amount = "85000";
 //   terms.term = "25";
 //   terms.rate = "11";
@@ -77,7 +79,8 @@ std::string iso_date(const Date& date);
 // the term and the rate are the texts typed at their prompts, with the same
 // notations and limits.
 struct Terms {
-  // At most 45 characters, from the blank to "z".
+  // At most 45 characters, from the blank to "z"; the names are never empty,
+  // as the terms screen keeps a name when nothing is typed.
   std::string borrower;
   // At most 9999999.99, without separators ("85000", not "85,000"); kept
   // with two decimals ("85000.00").
@@ -263,6 +266,8 @@ class Loan {
   std::vector<Row> rows() const;
   // The installment that repays the loan; none before a calculation.
   std::optional<Row> final_installment() const;
+  // One line per calendar year to the final installment; none before a
+  // calculation.
   std::vector<YearLine> year_end_lines() const;
   // Refused before a calculation.
   Result<Summary> summary() const;
