@@ -11,7 +11,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -60,6 +59,16 @@ std::string figure_text(double x) {
   char buffer[64];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x);
   return ec == std::errc() ? std::string(buffer, end) : "0";
+}
+
+// |x| as printf writes it in the C locale ("%.2f" is fixed with 2, "%g"
+// general with 6), whatever locale the program using it has set: a comma
+// never stands for the point. Empty when it would take more than 64
+// characters, which no prompt takes.
+std::string c_locale_text(double x, std::chars_format format, int precision) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, format, precision);
+  return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
 std::optional<double> figure_value(std::string_view text) {
@@ -308,11 +317,10 @@ std::string term_entry(const std::string& stored) {
     const double m = std::round(months * scale) / scale;
     if (!(m > 0)) break;
     const double years = std::floor(m / 12);
-    char years_months[32];
-    char only_months[32];
-    std::snprintf(years_months, sizeof years_months, "%.0f,%g", years, m - years * 12);
-    std::snprintf(only_months, sizeof only_months, "%g*", m);
-    for (const char* entry : {years_months, only_months}) {
+    const std::string years_months = c_locale_text(years, std::chars_format::fixed, 0) + "," +
+                                     c_locale_text(m - years * 12, std::chars_format::general, 6);
+    const std::string only_months = c_locale_text(m, std::chars_format::general, 6) + "*";
+    for (const std::string& entry : {years_months, only_months}) {
       if (stores_term(entry, stored)) return entry;
     }
   }
@@ -597,9 +605,7 @@ std::optional<std::string> prompt_text(double x, const LineRequest& prompt) {
   consider(figure_text(x));
   // The longest prompt takes nine characters: no more decimals than that.
   for (int decimals = 0; decimals <= 9; ++decimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
-    const std::string s = buffer;
+    const std::string s = c_locale_text(x, std::chars_format::fixed, decimals);
     consider(s);
     // Without the zero before the point: ".5", "-.5".
     if (s.starts_with("0.")) consider(s.substr(1));
