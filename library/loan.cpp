@@ -14,6 +14,7 @@
 #include "engine/operations.h"
 #include "engine/recalculate_range.h"
 #include "engine/schedule.h"
+#include "engine/schedule_terms.h"
 #include "files/loan_file.h"
 #include "files/output.h"
 #include "files/summary.h"
@@ -289,7 +290,9 @@ bool Loan::calculated() const {
 }
 
 Figures Loan::figures() const {
-  const LoanTerms& t = state_->loan.terms;
+  // Terms changed since the calculation leave the schedule, and so its
+  // figures, as they were made.
+  const LoanTerms t = schedule_terms(state_->loan);
   return {amount_of(t.principal), static_cast<int>(whole_number(t.payment_count)),
           t.periodic_rate,        amount_of(t.regular_payment),
           t.payment_word,         t.compounding_word};

@@ -167,7 +167,8 @@ struct Amount {
   std::string shown;
 };
 
-// The figures the terms give.
+// The figures the terms give: the terms the schedule was made from, where
+// they were changed after the calculation (a loan file can hold such terms).
 struct Figures {
   Amount principal;
   // The payments the terms call for (a schedule holds at most 600).

@@ -118,6 +118,13 @@ TEST_P(LoanFiles, GiveWhatTheProgramExports) {
   const kestram8::Result<kestram8::Summary> summary = loan.summary();
   ASSERT_TRUE(summary) << summary.outcome.message();
   EXPECT_EQ(summary_csv(*summary), program(dir, "--summary --format csv " + path));
+  // The figures of the terms the rows were made from, as the JSON export
+  // gives them.
+  const kestram8::Figures figures = loan.figures();
+  EXPECT_NE(program(dir, "--schedule --format json " + path)
+                .find("\"figures\":{\"regular_payment\":" + figures.regular_payment.shown +
+                      ",\"payment_count\":" + std::to_string(figures.payment_count) + ","),
+            std::string::npos);
   // What the library reads, it writes as the program would read it.
   const kestram8::Result<kestram8::Loan> again = kestram8::read_loan(loan.json());
   ASSERT_TRUE(again) << again.outcome.message();
