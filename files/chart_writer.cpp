@@ -572,33 +572,38 @@ void write_legend(Svg& svg, const Layout& l, const ChartInput& input) {
   out.text("</g>");
 }
 
-// "3" for "3.0", "3.5" as it stands.
-std::string term_years_text(std::string term) {
-  if (term.find('.') != std::string::npos) {
-    while (!term.empty() && term.back() == '0') term.pop_back();
-    if (!term.empty() && term.back() == '.') term.pop_back();
-  }
-  return term;
-}
-
 }  // namespace
+
+TermsWords terms_words(const LoanTerms& t) {
+  TermsWords words;
+  words.amount = grouped_amount_text(shown_amount(t.principal));
+  // "3" for "3.0"; "3.5" as it stands.
+  std::string term = t.term_years();
+  if (term.find('.') != std::string::npos) {
+    while (term.ends_with('0')) term.pop_back();
+    if (term.ends_with('.')) term.pop_back();
+  }
+  words.term = term + (term == "1" ? " year" : " years");
+  const long count = whole_number(t.payment_count);
+  words.payments = std::to_string(count) + " " + t.payment_word + " payment" +
+                   (count == 1 ? "" : "s") + " of " +
+                   grouped_amount_text(shown_amount(t.regular_payment));
+  if (const FrequencyEntry* f = frequency_of(t.compound_count)) {
+    words.compounding = "compounded " + std::string(f->payment_word);
+  }
+  return words;
+}
 
 LoanHeadline loan_headline(const Loan& loan) {
   const LoanTerms t = schedule_terms(loan);
+  const TermsWords words = terms_words(t);
   LoanHeadline lines;
-  const std::string term = term_years_text(t.term_years());
-  const std::string amount_rate_term = grouped_amount_text(shown_amount(t.principal)) + " at " +
-                                       t.nominal_rate() + "% over " + term +
-                                       (term == "1" ? " year" : " years");
+  const std::string amount_rate_term =
+      words.amount + " at " + t.nominal_rate() + "% over " + words.term;
   lines.first = t.borrower_names().empty() ? "Loan of " + amount_rate_term
                                            : t.borrower_names() + ": " + amount_rate_term;
-  const long count = whole_number(t.payment_count);
-  lines.second = std::to_string(count) + " " + t.payment_word + " payment" +
-                 (count == 1 ? "" : "s") + " of " +
-                 grouped_amount_text(shown_amount(t.regular_payment));
-  if (const FrequencyEntry* f = frequency_of(t.compound_count)) {
-    lines.second += ", interest compounded " + std::string(f->payment_word);
-  }
+  lines.second = words.payments;
+  if (!words.compounding.empty()) lines.second += ", interest " + words.compounding;
   lines.second += ", first due " + iso_date(loan.schedule.row(1));
   if (!t.lender_name().empty()) lines.second += "; " + t.lender_name();
   return lines;

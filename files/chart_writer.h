@@ -39,6 +39,17 @@ struct ChartInput {
   std::vector<ChartMark> marks;
 };
 
+// The terms in words, for people: "4,000.00", "3 years", "36 monthly
+// payments of 131.40" and "compounded semi-annually" (empty for a count of
+// compoundings no frequency has).
+struct TermsWords {
+  std::string amount;
+  std::string term;
+  std::string payments;
+  std::string compounding;
+};
+TermsWords terms_words(const LoanTerms& terms);
+
 // The loan in two lines, as the chart's title and the report's lead give
 // it: the borrower, the amount, the rate and the term; then the payments,
 // the compounding, the first due date and the lender. From the terms the

@@ -1,6 +1,7 @@
 #include "files/report_writer.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,6 @@
 #include "files/summary.h"
 #include "reports/report_heading.h"
 #include "reports/year_end.h"
-#include "shell/numbers.h"
-#include "terms/frequencies.h"
 
 namespace {
 // On a screen: a column of text with the tables' figures right-aligned. On
@@ -110,21 +109,15 @@ std::string period_rate_text(const LoanTerms& t) {
 
 void write_terms(Output& out, const Loan& loan, const LoanFile& file) {
   const LoanTerms t = schedule_terms(loan);
-  const long count = whole_number(t.payment_count);
-  const FrequencyEntry* compounding = frequency_of(t.compound_count);
-  const std::string rate =
-      t.nominal_rate() + "%" +
-      (compounding ? ", compounded " + std::string(compounding->payment_word) : "");
-  const std::string payments = std::to_string(count) + " " + t.payment_word + " payment" +
-                               (count == 1 ? "" : "s") + " of " +
-                               grouped_amount_text(shown_amount(t.regular_payment));
+  const TermsWords words = terms_words(t);
   const std::array<std::array<std::string, 2>, 9> rows{{
       {"Borrower(s)", t.borrower_names()},
-      {"Amount", grouped_amount_text(shown_amount(t.principal))},
-      {"Term", t.term_years() + " years"},
-      {"Nominal annual rate", rate},
+      {"Amount", words.amount},
+      {"Term", words.term},
+      {"Nominal annual rate",
+       t.nominal_rate() + "%" + (words.compounding.empty() ? "" : ", " + words.compounding)},
       {"Rate a payment period", period_rate_text(t)},
-      {"Payments", payments},
+      {"Payments", words.payments},
       {"Loan date", iso_from_terms(t.loan_date())},
       {"First payment", iso_from_terms(t.first_payment_date())},
       {"Lender", t.lender_name()},
