@@ -8,7 +8,7 @@ DESTDIR ?=
 FUZZ_SECONDS ?= 60
 SOAK_KEYS ?= 1000000
 
-.PHONY: all run test bench fuzz fuzz-seeds soak format clean install uninstall
+.PHONY: all run test bench money-walk fuzz fuzz-seeds soak format clean install uninstall
 
 # Before CMake, each target installs the Debian packages it needs that are
 # missing (and says nothing when none is); KESTRAM8_NO_INSTALL=1 skips that.
@@ -40,6 +40,17 @@ bench:
 	$(RELEASE)
 	cmake --build build/release -j $(JOBS) --target kestram8 kestram8_bench
 	./build/release/kestram8_bench
+
+# round_cents against exact arithmetic around every half cent and whole cent
+# below 10,000,000.00 and samples of every binade beyond; period_cost against
+# the program's own expression on a billion rates and balances and at the
+# edges of its estimate (the tests walk a stride of both). A few minutes on
+# every core.
+money-walk:
+	@$(PACKAGES) $@
+	$(RELEASE)
+	cmake --build build/release -j $(JOBS) --target kestram8_money_walk
+	./build/release/kestram8_money_walk
 
 # Coverage-guided fuzzing, FUZZ_SECONDS each: the whole program from the
 # keyboard (new inputs to build/fuzz/corpus, findings to build/fuzz/findings),

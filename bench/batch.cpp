@@ -1,10 +1,10 @@
 // Figures for the notes: a loan book through the real binary's --batch to
 // CSV, beside the same loans through the engine alone (read and calculated
-// in this process, nothing written), and the filter's peak memory at two
-// sizes of book. The binary's output goes to a pipe that this process
-// drains and counts, as a reader of the CSV would, and then to /dev/null,
-// which shows what the pipe itself costs; the peak memory is measured with
-// /dev/null.
+// in this process, nothing written), --summary, and the filter's peak
+// memory at two sizes of book. The binary's output goes to a pipe that this
+// process drains and counts, as a reader of the CSV would, to a file, and
+// to /dev/null, which shows what the pipe and the file themselves cost; the
+// peak memory is measured with /dev/null.
 #include <fcntl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,9 @@ struct FilterRun {
   std::string first_error;  // standard error's first line
 };
 
-// Where the filter's output goes: a pipe drained and counted here, or
-// /dev/null, which takes it at no cost.
-enum class Sink { pipe, null };
+// Where the filter's output goes: a pipe drained and counted here, a file
+// beside the book, or /dev/null, which takes it at no cost.
+enum class Sink { pipe, file, null };
 
 // |binary| with |args| started: standard input from |input|, output to
 // |out|, errors to the file |errors|; |traced| stops it for this process
@@ -68,13 +69,15 @@ FilterRun run_filter(const std::string& binary, const std::vector<std::string>& 
   const std::string errors = input + ".err";
   int out[2];
   if (pipe(out) != 0) return run;
-  const int null = open("/dev/null", O_WRONLY);
+  const std::string written = input + ".out";
+  const int sink_fd = sink == Sink::file ? open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                         : open("/dev/null", O_WRONLY);
   // The read end is this process's alone: the filter's output ends at its exit.
   fcntl(out[0], F_SETFD, FD_CLOEXEC);
   const double start = wall_seconds();
   const pid_t pid =
-      start_filter(binary, args, input, sink == Sink::pipe ? out[1] : null, errors, false);
-  close(null);
+      start_filter(binary, args, input, sink == Sink::pipe ? out[1] : sink_fd, errors, false);
+  close(sink_fd);
   close(out[1]);
   if (pid < 0) {
     close(out[0]);
@@ -98,6 +101,10 @@ FilterRun run_filter(const std::string& binary, const std::vector<std::string>& 
   std::ifstream err(errors);
   std::getline(err, run.first_error);
   std::filesystem::remove(errors);
+  if (sink == Sink::file) {
+    run.bytes = std::filesystem::file_size(written);
+    std::filesystem::remove(written);
+  }
   return run;
 }
 
@@ -141,8 +148,8 @@ long filter_peak_kb(const std::string& binary, const std::vector<std::string>& a
   return peak;
 }
 
-// What the engine alone does with a book: each line read as the loan file
-// reader reads it (its runs replayed), a loan without a calculation then
+// What the engine alone does with a book: each line read as the batch
+// reads it (its runs replayed), a loan without a calculation then
 // calculated in full, as ENTER at both prompts would.
 struct EngineRun {
   double cpu = 0;
@@ -151,12 +158,19 @@ struct EngineRun {
   std::string first_refusal;
 };
 
+// A line read as the batch reads it: a loan file's text with its "id".
+LoanFileRead read_batch_line(const std::string& line, Loan& loan) {
+  nlohmann::ordered_json doc;
+  const LoanFileRead parsed = parse_loan_json(line, doc);
+  return parsed.reason.empty() ? read_loan_json(doc, loan) : parsed;
+}
+
 EngineRun run_engine(const std::vector<std::string>& lines) {
   EngineRun run;
   const double start = cpu_seconds();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     Loan loan;
-    const LoanFileRead read = read_loan_file_text(lines[i], loan);
+    const LoanFileRead read = read_batch_line(lines[i], loan);
     RunResult result;
     if (read.loan && read.loan->runs.empty()) {
       cap_schedule_length(loan);
@@ -185,7 +199,25 @@ std::vector<std::string> book_lines(int loans, bool only_360) {
 // The machine is shared: each figure is the best of a few runs.
 constexpr int TRIES = 3;
 
-// A book through --batch beside the engine alone.
+// The best of TRIES runs of the filter, or the first that failed (said).
+std::optional<FilterRun> best_run(const std::string& binary, const std::vector<std::string>& args,
+                                  const std::string& book, Sink sink) {
+  FilterRun run;
+  for (int t = 0; t < TRIES; ++t) {
+    const FilterRun next = run_filter(binary, args, book, sink);
+    if (!next.started || next.status != 0) {
+      std::printf("    %s: %s, %s\n", args.back().c_str(), status_text(next.status).c_str(),
+                  next.first_error.c_str());
+      return std::nullopt;
+    }
+    if (t == 0 || next.wall < run.wall) run = next;
+  }
+  return run;
+}
+
+constexpr const char* SINK_NAMES[] = {"through a pipe", "into a file", "into /dev/null"};
+
+// A book through --batch beside the engine alone, then --summary.
 void compare(const std::string& binary, bool batch, const std::string& dir, const char* title,
              int loans, bool only_360) {
   const std::string book = dir + "/book.jsonl";
@@ -201,36 +233,31 @@ void compare(const std::string& binary, bool batch, const std::string& dir, cons
   std::printf("    engine alone (read and calculate, no output): %.1f us CPU a loan\n",
               engine.cpu * 1e6 / loans);
   if (!batch) return;
-  for (const Sink sink : {Sink::pipe, Sink::null}) {
-    FilterRun run;
-    for (int t = 0; t < TRIES; ++t) {
-      const FilterRun next = run_filter(binary, {"--batch"}, book, sink);
-      if (!next.started || next.status != 0) {
-        std::printf("    --batch: %s, %s\n", status_text(next.status).c_str(),
-                    next.first_error.c_str());
-        return;
-      }
-      if (t == 0 || next.wall < run.wall) run = next;
-    }
-    if (sink == Sink::pipe) {
-      std::printf(
-          "    --batch to CSV, through a pipe: %.1f us a loan (wall), %.1f us CPU; "
-          "%.1f MB at %.0f MB/s\n",
-          run.wall * 1e6 / loans, run.cpu * 1e6 / loans, static_cast<double>(run.bytes) / 1e6,
-          static_cast<double>(run.bytes) / 1e6 / run.wall);
-      // One header line, then one line an installment.
-      if (run.lines != static_cast<std::size_t>(engine.rows) + 1) {
-        std::printf(
-            "    the CSV holds %zu lines; the engine counts %ld installments and a header\n",
-            run.lines, engine.rows);
-      }
+  for (const Sink sink : {Sink::pipe, Sink::file, Sink::null}) {
+    const std::optional<FilterRun> run = best_run(binary, {"--batch"}, book, sink);
+    if (!run) return;
+    std::printf("    --batch to CSV, %s: %.1f us a loan (wall), %.1f us CPU",
+                SINK_NAMES[static_cast<int>(sink)], run->wall * 1e6 / loans,
+                run->cpu * 1e6 / loans);
+    if (sink == Sink::null) {
+      std::printf("\n");
     } else {
-      std::printf("    --batch to CSV, into /dev/null: %.1f us a loan (wall), %.1f us CPU\n",
-                  run.wall * 1e6 / loans, run.cpu * 1e6 / loans);
+      std::printf("; %.1f MB at %.0f MB/s\n", static_cast<double>(run->bytes) / 1e6,
+                  static_cast<double>(run->bytes) / 1e6 / run->wall);
+    }
+    // One header line, then one line an installment.
+    if (sink == Sink::pipe && run->lines != static_cast<std::size_t>(engine.rows) + 1) {
+      std::printf("    the CSV holds %zu lines; the engine counts %ld installments and a header\n",
+                  run->lines, engine.rows);
     }
     std::printf("      batch / engine: %.2f CPU, %.2f wall (writing costs %.0f%% of computing)\n",
-                run.cpu / engine.cpu, run.wall / engine.cpu,
-                (run.cpu - engine.cpu) / engine.cpu * 100);
+                run->cpu / engine.cpu, run->wall / engine.cpu,
+                (run->cpu - engine.cpu) / engine.cpu * 100);
+  }
+  if (const std::optional<FilterRun> run =
+          best_run(binary, {"--batch", "--summary"}, book, Sink::null)) {
+    std::printf("    --batch --summary into /dev/null: %.1f us a loan (wall), %.1f us CPU\n",
+                run->wall * 1e6 / loans, run->cpu * 1e6 / loans);
   }
 }
 }  // namespace
@@ -257,6 +284,7 @@ void bench_batch(const std::string& binary) {
   }
   compare(binary, batch, dir, "a mix of frequencies", 10'000, false);
   compare(binary, batch, dir, "30 years of monthly payments", 10'000, true);
+  compare(binary, batch, dir, "30 years of monthly payments", 100'000, true);
   if (batch) {
     std::printf("  peak memory of --batch:");
     for (const int loans : {1'000, 100'000}) {

@@ -23,31 +23,22 @@ bool same_bits(const Installment& a, const Installment& b) {
          a.due_day == b.due_day && a.due_year == b.due_year;
 }
 
-namespace {
-[[noreturn]] void outside_schedule(long k) {
+void Schedule::outside_schedule(long k) {
   const std::string text = "Installment " + std::to_string(k) + " is outside the schedule";
   stop_if_checked(text);
   throw std::out_of_range(text);
 }
 
+namespace {
 // The schedule's length as the row that closes it. A count re-derived from
 // new terms may lie beyond the table (or below its first installment); then
 // the schedule is left untouched and the failure is reported.
 int closing_row(const Loan& loan) {
   const long n = schedule_length(loan);
-  if (n < 1 || n > MAX_INSTALLMENTS) outside_schedule(n);
+  if (n < 1 || n > MAX_INSTALLMENTS) Schedule::outside_schedule(n);
   return static_cast<int>(n);
 }
 }  // namespace
-
-Installment& Schedule::row(int k) {
-  if (k < 0 || k >= SCHEDULE_ROWS) outside_schedule(k);
-  return rows[static_cast<std::size_t>(k)];
-}
-
-const Installment& Schedule::row(int k) const {
-  return const_cast<Schedule*>(this)->row(k);
-}
 
 std::optional<int> Schedule::repaid_at(int count) const {
   for (int k = 1; k <= count; ++k) {

@@ -58,8 +58,14 @@ struct Schedule {
   std::optional<TermsTexts> made_from;
 
   // Row k, 0 to 601; any other k is a failure, never a read outside the table.
-  Installment& row(int k);
-  const Installment& row(int k) const;
+  Installment& row(int k) {
+    if (k < 0 || k >= SCHEDULE_ROWS) [[unlikely]]
+      outside_schedule(k);
+    return rows[static_cast<std::size_t>(k)];
+  }
+  const Installment& row(int k) const { return const_cast<Schedule*>(this)->row(k); }
+  // The failure of a k outside the table, kept out of the line of row().
+  [[noreturn]] static void outside_schedule(long k);
   // The one search for the installment that repays the loan: the first of
   // installments 1 to count with a balance of exactly 0. Terms changed since
   // the last calculation may leave none; each caller says what stands in.

@@ -9,17 +9,38 @@
 #include "shell/numbers.h"
 
 namespace {
-// The amounts of one JSON row after its leading members.
-void json_amounts(Output& out, const std::array<const char*, 6>& names,
-                  const std::array<double, 6>& amounts) {
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    out.put(',');
-    out.json_text(names[i]);
-    out.put(':');
-    out.amount(amounts[i]);
+// The members of one JSON row after its leading ones, each key written
+// once as JSON before its amount.
+class JsonAmounts {
+ public:
+  explicit JsonAmounts(const std::array<const char*, 6>& names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      Output key;
+      key.put(',');
+      key.json_text(names[i]);
+      key.put(':');
+      keys_[i] = key.written();
+    }
   }
-  out.put('}');
-}
+  // The members and the row's closing brace, at |out|; returns the end.
+  char* write(char* out, const std::array<double, 6>& amounts) const {
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+      out = write_text(out, keys_[i]);
+      out = write_amount(out, shown_amount(amounts[i]));
+    }
+    *out = '}';
+    return out + 1;
+  }
+  // Room enough for write().
+  std::size_t most() const {
+    std::size_t n = 1;
+    for (const std::string& k : keys_) n += k.size() + 26;
+    return n;
+  }
+
+ private:
+  std::array<std::string, 6> keys_;
+};
 
 // A JSON number of two decimals.
 void json_amount(Output& out, const char* key, ShownAmount a) {
@@ -52,16 +73,21 @@ void json_summary(Output& out, const ScheduleSummary& s) {
 
 void json_schedule_rows(Output& out, const Loan& loan) {
   out.text("\"rows\":[");
+  const JsonAmounts amounts(SCHEDULE_AMOUNTS);
+  constexpr std::string_view INSTALLMENT = "{\"installment\":";
+  constexpr std::string_view DUE_DATE = ",\"due_date\":\"";
   const int last = exported_final_installment(loan);
   for (int i = 1; i <= last; ++i) {
     const Installment& r = loan.schedule.row(i);
-    if (i > 1) out.put(',');
-    out.text("{\"installment\":");
-    out.whole(i);
-    out.text(",\"due_date\":\"");
-    out.date(r.due_year, r.due_month, r.due_day);
-    out.put('"');
-    json_amounts(out, SCHEDULE_AMOUNTS, schedule_amounts(r));
+    // A comma, the installment, the date and the amounts.
+    char* p = out.room(1 + INSTALLMENT.size() + 24 + DUE_DATE.size() + 24 + amounts.most());
+    if (i > 1) *p++ = ',';
+    p = write_text(p, INSTALLMENT);
+    p = write_digits(p, static_cast<std::uint64_t>(i));
+    p = write_text(p, DUE_DATE);
+    p = Output::write_date(p, r.due_year, r.due_month, r.due_day);
+    *p++ = '"';
+    out.done(amounts.write(p, schedule_amounts(r)));
     out.flush_if_full();
   }
   out.put(']');
@@ -69,13 +95,14 @@ void json_schedule_rows(Output& out, const Loan& loan) {
 
 void json_year_rows(Output& out, const Loan& loan) {
   out.text("\"years\":[");
+  const JsonAmounts amounts(YEAR_END_AMOUNTS);
   bool first = true;
   for (const YearEndLine& y : year_end_lines(loan, exported_final_installment(loan))) {
     if (!first) out.put(',');
     first = false;
     out.text("{\"year\":");
     out.whole(y.year);
-    json_amounts(out, YEAR_END_AMOUNTS, year_end_amounts(y));
+    out.done(amounts.write(out.room(amounts.most()), year_end_amounts(y)));
   }
   out.put(']');
 }

@@ -34,7 +34,7 @@ std::int64_t cents_from_digits(double m) {
 }
 }  // namespace
 
-ShownAmount shown_amount(double amount) {
+ShownAmount shown_amount_closely(double amount) {
   ShownAmount shown;
   shown.negative = amount < 0;
   const double m = std::fabs(amount);
@@ -53,6 +53,11 @@ ShownAmount shown_amount(double amount) {
   }
   shown.cents = cents_from_digits(m);
   return shown;
+}
+
+char* write_many_digits(char* out, std::uint64_t n) {
+  out = write_digits(out, n / 1000);
+  return write_digit_group(out, static_cast<std::uint32_t>(n % 1000));
 }
 
 Output::Output(int fd) : fd_(fd), buffer_(fd >= 0 ? BUFFER_BYTES : 256) {}
@@ -75,23 +80,13 @@ void Output::whole(std::int64_t n) {
       write_digits(out, n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n)));
 }
 
-char* Output::write_date(char* out, int year, int month, int day) {
-  if (year < 0 || year > 9999 || month < 0 || month > 99 || day < 0 || day > 99) {
-    // No date of a schedule: written as it stands.
-    const auto part = [&](int n, char* at) { return std::to_chars(at, at + 7, n).ptr; };
-    out = part(year, out);
-    *out++ = '-';
-    out = part(month, out);
-    *out++ = '-';
-    return part(day, out);
-  }
-  std::memcpy(out, DIGIT_PAIRS + 2 * (year / 100), 2);
-  std::memcpy(out + 2, DIGIT_PAIRS + 2 * (year % 100), 2);
-  out[4] = '-';
-  std::memcpy(out + 5, DIGIT_PAIRS + 2 * month, 2);
-  out[7] = '-';
-  std::memcpy(out + 8, DIGIT_PAIRS + 2 * day, 2);
-  return out + 10;
+char* Output::write_other_date(char* out, int year, int month, int day) {
+  const auto part = [&](int n, char* at) { return std::to_chars(at, at + 7, n).ptr; };
+  out = part(year, out);
+  *out++ = '-';
+  out = part(month, out);
+  *out++ = '-';
+  return part(day, out);
 }
 
 void Output::csv_field(std::string_view s) {

@@ -3,6 +3,8 @@
 // texts, gathered in one reused buffer and written out in large blocks.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,41 +21,97 @@ struct ShownAmount {
 
   bool operator==(const ShownAmount&) const = default;
 };
-ShownAmount shown_amount(double amount);
+// The amounts that need a closer look than shown_amount's first one.
+ShownAmount shown_amount_closely(double amount);
 
-// The digits 00 to 99, two by two.
-inline constexpr char DIGIT_PAIRS[] =
-    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546"
-    "4748495051525354555657585960616263646566676869707172737475767778798081828384858687888990919293"
-    "949596979899";
+// Nearly every amount of a schedule lies within a hair of a whole cent, and
+// is told at a glance: below 1e13, p = |amount| * 100 rounded lies within
+// 1/16 of the true hundredfold (p is below 2^50), and the 16 digits shown
+// within 0.05 cent of the amount, so a fraction of p below 1/4 or above 3/4
+// leaves the shown amount on the same side of the half cent. Anything else
+// is looked at closely.
+inline ShownAmount shown_amount(double amount) {
+  const double m = amount < 0 ? -amount : amount;
+  if (m < 1e13) {
+    const double p = m * 100;
+    const auto whole = static_cast<std::int64_t>(p);
+    // Exact: p is below 2^50 and whole within a factor of two of it (or 0).
+    const double fraction = p - static_cast<double>(whole);
+    if (fraction < 0.25) return {whole, amount < 0};
+    if (fraction > 0.75) return {whole + 1, amount < 0};
+  }
+  return shown_amount_closely(amount);
+}
 
-// The decimal digits of |n| at |out|; returns the end.
+// The digits of every number 0 to 999, three by three: each entry holds
+// the three digits with their leading zeros, then (in its fourth byte) how
+// many digits the number has without them; and the same numbers as the
+// last three digits of an amount in cents, "d.cc".
+struct DigitGroups {
+  std::array<std::uint32_t, 1000> groups{};
+  std::array<std::uint32_t, 1000> with_point{};
+};
+inline constexpr DigitGroups DIGIT_GROUPS = [] {
+  DigitGroups t;
+  for (std::uint32_t i = 0; i < 1000; ++i) {
+    const std::uint32_t hundreds = '0' + i / 100;
+    const std::uint32_t tens = '0' + i / 10 % 10;
+    const std::uint32_t ones = '0' + i % 10;
+    const std::uint32_t count = i >= 100 ? 3 : i >= 10 ? 2 : 1;
+    // The first character in the lowest byte, as memory holds them.
+    t.groups[i] = hundreds | tens << 8 | ones << 16 | count << 24;
+    t.with_point[i] = hundreds | std::uint32_t{'.'} << 8 | tens << 16 | ones << 24;
+  }
+  return t;
+}();
+
+// Each writer below puts a whole block of 4 bytes at a time at |out|
+// whatever the count, and returns the end of the digits: what lies past
+// the end (at most 3 bytes) is scratch, for the next write to overwrite.
+static_assert(std::endian::native == std::endian::little, "the groups are read as numbers");
+
+// The three digits of |g| below 1000, leading zeros included.
+inline char* write_digit_group(char* out, std::uint32_t g) {
+  std::memcpy(out, &DIGIT_GROUPS.groups[g], 4);
+  return out + 3;
+}
+
+// The digits of |g| below 1000, without leading zeros.
+inline char* write_leading_group(char* out, std::uint32_t g) {
+  const std::uint32_t entry = DIGIT_GROUPS.groups[g];
+  const std::uint32_t count = entry >> 24;
+  const std::uint32_t digits = entry >> (8 * (3 - count));
+  std::memcpy(out, &digits, 4);
+  return out + count;
+}
+
+// Numbers of more than six digits.
+char* write_many_digits(char* out, std::uint64_t n);
+
+// The decimal digits of |n| at |out|.
 inline char* write_digits(char* out, std::uint64_t n) {
-  int count = 1;
-  for (std::uint64_t m = n; m >= 10; m /= 10) ++count;
-  char* last = out + count;
-  char* at = last;
-  while (n >= 100) {
-    at -= 2;
-    std::memcpy(at, DIGIT_PAIRS + 2 * (n % 100), 2);
-    n /= 100;
-  }
-  if (n >= 10) {
-    std::memcpy(at - 2, DIGIT_PAIRS + 2 * n, 2);
-  } else {
-    at[-1] = static_cast<char>('0' + n);
-  }
-  return last;
+  if (n < 1000) return write_leading_group(out, static_cast<std::uint32_t>(n));
+  if (n >= 1000000) return write_many_digits(out, n);
+  const auto m = static_cast<std::uint32_t>(n);
+  out = write_leading_group(out, m / 1000);
+  return write_digit_group(out, m % 1000);
+}
+
+// |s| at |out|; returns the end.
+inline char* write_text(char* out, std::string_view s) {
+  std::memcpy(out, s.data(), s.size());
+  return out + s.size();
 }
 
 // "-1234.50": two decimals, a point, no separators; at most 24 characters.
 inline char* write_amount(char* out, ShownAmount a) {
-  if (a.negative) *out++ = '-';
+  // The minus is written always and kept only for a negative amount.
+  *out = '-';
+  out += a.negative ? 1 : 0;
   const auto cents = static_cast<std::uint64_t>(a.cents);
-  out = write_digits(out, cents / 100);
-  *out++ = '.';
-  std::memcpy(out, DIGIT_PAIRS + 2 * (cents % 100), 2);
-  return out + 2;
+  if (cents >= 1000) out = write_digits(out, cents / 1000);
+  std::memcpy(out, &DIGIT_GROUPS.with_point[cents % 1000], 4);
+  return out + 4;
 }
 
 class Output {
@@ -80,8 +138,24 @@ class Output {
   void amount(ShownAmount amount) { done(write_amount(room(26), amount)); }
   void whole(std::int64_t n);
   // YYYY-MM-DD.
-  void date(int year, int month, int day) { done(write_date(room(16), year, month, day)); }
-  static char* write_date(char* out, int year, int month, int day);
+  void date(int year, int month, int day) { done(write_date(room(24), year, month, day)); }
+  static char* write_date(char* out, int year, int month, int day) {
+    if (year < 0 || year > 9999 || month < 0 || month > 99 || day < 0 || day > 99) {
+      return write_other_date(out, year, month, day);
+    }
+    // The year's first digit, its last three, then the month and the day,
+    // each the last two of a group after a hyphen.
+    const auto pair = [](char* at, int n) {
+      std::memcpy(at, reinterpret_cast<const char*>(&DIGIT_GROUPS.groups[n]) + 1, 2);
+    };
+    *out = static_cast<char>('0' + year / 1000);
+    write_digit_group(out + 1, static_cast<std::uint32_t>(year % 1000));
+    out[4] = '-';
+    pair(out + 5, month);
+    out[7] = '-';
+    pair(out + 8, day);
+    return out + 10;
+  }
   // A CSV field, quoted only where RFC 4180 needs it.
   void csv_field(std::string_view s);
   // A JSON text, quoted and escaped.
@@ -104,6 +178,8 @@ class Output {
   std::string_view written() const { return {buffer_.data(), end_}; }
 
  private:
+  // No date of a schedule: written as it stands.
+  static char* write_other_date(char* out, int year, int month, int day);
   static constexpr std::size_t FLUSH_AT = 256 * 1024;
   void make_room(std::size_t n);
   int fd_;

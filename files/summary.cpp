@@ -29,20 +29,23 @@ ShownAmount from_cents(std::int64_t cents) {
   return {cents < 0 ? -cents : cents, cents < 0};
 }
 
+std::string plain_schedule(const LoanFile& file, Loan& plain) {
+  LoanFile calculation;
+  calculation.texts = file.texts;
+  if (!file.runs.empty()) {
+    calculation.runs = {file.runs.front()};
+    if (file.runs.front().terms) calculation.texts = *file.runs.front().terms;
+  }
+  LoanFileRead done = load_loan(plain, calculation);
+  if (done.reason.empty()) done = ready_loan(plain, {calculation, {}, {}});
+  return done.reason.empty() ? "" : done.field + ": " + done.reason;
+}
+
 std::string summarise_loan(const Loan& loan, const LoanFile& file, LoanSummary& summary) {
   summary = LoanSummary{};
   summary.schedule = summary_of_schedule(loan);
-  // The plain schedule: the calculation alone, on the terms it was made on.
-  LoanFile plain;
-  plain.texts = file.texts;
-  if (!file.runs.empty()) {
-    plain.runs = {file.runs.front()};
-    if (file.runs.front().terms) plain.texts = *file.runs.front().terms;
-  }
   Loan plain_loan;
-  LoanFileRead done = load_loan(plain_loan, plain);
-  if (done.reason.empty()) done = ready_loan(plain_loan, {plain, {}, {}});
-  if (!done.reason.empty()) return done.field + ": " + done.reason;
+  if (std::string why = plain_schedule(file, plain_loan); !why.empty()) return why;
   ScheduleSummary plain_summary = summary_of_schedule(plain_loan);
   plain_summary.regular_payment = shown_amount(plain_loan.terms.regular_payment);
   summary.schedule.regular_payment = plain_summary.regular_payment;

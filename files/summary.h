@@ -28,6 +28,10 @@ struct LoanSummary {
   ScheduleSummary schedule;
   std::optional<ScheduleSummary> plain;
 };
+// The plain schedule of the loan |file| holds: the calculation alone, on
+// the terms it was made on, into |plain|. The reason it failed, with its
+// field, or empty.
+std::string plain_schedule(const LoanFile& file, Loan& plain);
 // Reads the figures off |loan|, which was read from |file|; the plain
 // schedule is calculated from |file| on a loan of its own. The reason it
 // failed, or empty.

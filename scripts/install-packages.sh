@@ -31,11 +31,11 @@ fuzzing=(clang libclang-rt-dev llvm)
 
 target=${1:-}
 case $target in
-  run | all | bench | install | soak) wanted=("${program[@]}") ;;
+  run | all | bench | money-walk | install | soak) wanted=("${program[@]}") ;;
   test | fuzz-seeds) wanted=("${program[@]}" "${tests[@]}") ;;
   fuzz) wanted=("${program[@]}" "${fuzzing[@]}") ;;
   *)
-    echo "usage: bash $0 run|all|bench|install|soak|test|fuzz-seeds|fuzz" >&2
+    echo "usage: bash $0 run|all|bench|money-walk|install|soak|test|fuzz-seeds|fuzz" >&2
     exit 2
     ;;
 esac

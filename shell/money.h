@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 
 // Nearest cent, halves up, judged on the exact value of the double:
@@ -15,4 +16,6 @@ std::string money_text_two_decimals(std::string s);
 // Beyond 2^53 cents a double no longer holds every cent: about 9.007e13.
 inline constexpr double MONEY_LIMIT = 9007199254740992.0 / 100;
 // A finite amount whose magnitude stays below MONEY_LIMIT.
-bool within_money_limit(double x);
+inline bool within_money_limit(double x) {
+  return std::fabs(x) < MONEY_LIMIT;
+}

@@ -1,4 +1,8 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/state.h"
 #include "shell/money.h"
@@ -221,6 +225,42 @@ TEST_F(EngineTest, PeriodCostAgreesWithTheProgramAtTheHalfCent) {
   EXPECT_EQ(round_cents(loan_terms.periodic_rate * before), 762.15);
   EXPECT_EQ(period_cost(program_loan, before), 762.16);
   EXPECT_EQ(schedule.row(66).cost, 762.16);
+}
+
+// The cost is the program's expression to the bit, however it is worked
+// out: at the sizes where the estimate stops and starts (the rates 2^-30 and
+// 2^10, the balances 2^-20 and 2^50, a cost of 2^24 cents), across a half
+// cent, and on the sample loan's schedule.
+TEST(PeriodCost, TheProgramsExpressionToTheBit) {
+  const auto expression = [](double r, double b) {
+    return round_cents(std::pow(2.7182819, std::log(r) + std::log(b)));
+  };
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  std::vector<std::pair<double, double>> cases = {
+      {0x1p-30, 1000},
+      {0x1p10, 1000},
+      {0.008, 0x1p-20},
+      {0.008, 0x1p50},
+      {1, 0x1p24 / 100},
+      {0.0093614857982256, 4000},
+      {0.008164846051901042, 93345.90},
+  };
+  // Balances whose cost at the second loan's rate crosses the half cent
+  // 762.155, in steps far finer than the estimate's margin.
+  const double r = 0.008164846051901042;
+  const double crossing = 762.155 / (r * (1 + BASE_LOG_EXCESS * std::log(762.155)));
+  for (int i = -200; i <= 200; ++i) cases.push_back({r, crossing * (1 + i * 1e-10)});
+  for (auto [rate, balance] : std::vector(cases)) {
+    for (const double f : {1 - 1e-15, 1.0, 1 + 1e-15}) cases.push_back({rate * f, balance});
+    for (const double f : {1 - 1e-15, 1 + 1e-15}) cases.push_back({rate, balance * f});
+  }
+  for (const auto& [rate, balance] : cases) {
+    EXPECT_EQ(bits(period_cost_at(rate, balance)), bits(expression(rate, balance)))
+        << std::hexfloat << rate << " " << balance;
+  }
+  // The power's excess over r x balance, checked against long double.
+  EXPECT_NEAR(BASE_LOG_EXCESS,
+              static_cast<double>(std::log(static_cast<long double>(2.7182819)) - 1), 1e-18);
 }
 
 }  // namespace

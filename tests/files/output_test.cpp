@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "shell/picture.h"
 
@@ -75,11 +80,46 @@ TEST(ShownAmount, AgreesWithTheScreenEverywhere) {
   }
 }
 
+// The digits of every number below a few million, and on each side of
+// every power of ten, against the standard library's; an amount's digits
+// for every count of cents below a few million and around each power of
+// ten, both signs, against the same digits with the point set in.
+TEST(OutputDigits, EveryNumberAndAmountAgainstTheStandardDigits) {
+  std::vector<std::uint64_t> numbers;
+  for (std::uint64_t n = 0; n < 2'100'000; ++n) numbers.push_back(n);
+  for (std::uint64_t power = 10; power <= 1'000'000'000'000'000'000ULL; power *= 10) {
+    for (std::uint64_t n = power - 2; n <= power + 2; ++n) numbers.push_back(n);
+  }
+  numbers.push_back(std::numeric_limits<std::int64_t>::max());
+  numbers.push_back(std::numeric_limits<std::uint64_t>::max());
+  for (const std::uint64_t n : numbers) {
+    char want[24];
+    const std::string_view digits(
+        want, static_cast<std::size_t>(std::to_chars(want, want + 24, n).ptr - want));
+    char got[32];
+    ASSERT_EQ(std::string_view(got, static_cast<std::size_t>(write_digits(got, n) - got)), digits)
+        << n;
+    if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) continue;
+    std::string amount(digits.size() < 3 ? 3 - digits.size() : 0, '0');
+    amount += digits;
+    amount.insert(amount.size() - 2, ".");
+    for (const bool negative : {false, true}) {
+      const ShownAmount a{static_cast<std::int64_t>(n), negative};
+      ASSERT_EQ(std::string_view(got, static_cast<std::size_t>(write_amount(got, a) - got)),
+                (negative ? "-" : "") + amount)
+          << n;
+    }
+  }
+}
+
 TEST(OutputDate, IsoDates) {
   const struct {
     int year, month, day;
     const char* text;
-  } cases[] = {{2027, 2, 23, "2027-02-23"}, {1992, 12, 7, "1992-12-07"}, {5, 1, 1, "0005-01-01"}};
+  } cases[] = {{2027, 2, 23, "2027-02-23"},  {1992, 12, 7, "1992-12-07"},
+               {5, 1, 1, "0005-01-01"},      {9999, 99, 99, "9999-99-99"},
+               {10000, 1, 31, "10000-1-31"}, {2027, 0, 100, "2027-0-100"},
+               {-1, 12, 1, "-1-12-1"},       {-32768, -32768, -32768, "-32768--32768--32768"}};
   for (const auto& c : cases) {
     Output out;
     out.date(c.year, c.month, c.day);

@@ -111,7 +111,8 @@ done
 # with only its configuration left is missing too.
 missing="libncurses-dev libgtest-dev tmux" removed="groff-base"
 for row in "run:libncurses-dev" "all:libncurses-dev" "bench:libncurses-dev" \
-  "install:libncurses-dev" "soak:libncurses-dev" "fuzz:libncurses-dev" \
+  "money-walk:libncurses-dev" "install:libncurses-dev" "soak:libncurses-dev" \
+  "fuzz:libncurses-dev" \
   "test:groff-base libgtest-dev libncurses-dev tmux" \
   "fuzz-seeds:groff-base libgtest-dev libncurses-dev tmux"; do
   check debian 0 "$missing" "$removed" "${row%%:*}"

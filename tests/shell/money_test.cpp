@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,22 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace {
-// floor(x * 100 + 1/2) by exact integer arithmetic on the double's mantissa
-// and exponent: x = m * 2^e, so x * 100 + 1/2 = (200 m + 2^-e) / 2^(1-e).
-long long exact_cents(double x) {
-  int e = 0;
-  const double fraction = std::frexp(x, &e);
-  const auto m = static_cast<__int128>(std::ldexp(fraction, 53));
-  e -= 53;
-  if (e >= 0) return static_cast<long long>(m * 100 * (static_cast<__int128>(1) << e));
-  const __int128 numerator = 200 * m + (static_cast<__int128>(1) << -e);
-  const __int128 denominator = static_cast<__int128>(1) << (1 - e);
-  __int128 k = numerator / denominator;
-  if (numerator % denominator != 0 && numerator < 0) --k;
-  return static_cast<long long>(k);
-}
+#include "tests/support/exact_cents.h"
 
+namespace {
 // The double nearest to units / 10^places, read from its decimal text.
 double nearest_double(long long units, int places) {
   long long scale = 1;
@@ -85,9 +73,34 @@ TEST(RoundCents, AgreesWithExactArithmeticNearHalfCents) {
       x = std::nextafter(x, s > 0 ? INFINITY : -INFINITY);
     }
     if (std::fabs(x) < 1e-3) continue;
-    const long long k = exact_cents(x);
+    const std::int64_t k = exact_cents(x);
     ASSERT_EQ(round_cents(x), nearest_double(k, 2)) << std::hexfloat << x;
     if (std::floor(x * 100 + 0.5) != static_cast<double>(k)) ++naive_wrong;
   }
   EXPECT_GT(naive_wrong, 1000);
+}
+
+// Zeros keep their sign as the exact computation keeps it (a negative amount
+// that rounds to 0 gives +0), infinities and NaN pass through, and amounts
+// up to MONEY_LIMIT, where a double holds few or no fractions of a cent,
+// round as exactly as small ones.
+TEST(RoundCents, ZerosInfinitiesAndTheLargestAmounts) {
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  const struct {
+    double x, cents;
+  } cases[] = {
+      {0.0, 0.0},     {-0.0, -0.0},         {-0.001, 0.0},          {-1e-300, 0.0},  {5e-324, 0.0},
+      {-5e-324, 0.0}, {INFINITY, INFINITY}, {-INFINITY, -INFINITY}, {-0.005, -0.01}, {-0.0049, 0.0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bits(round_cents(c.x)), bits(c.cents)) << c.x;
+  EXPECT_TRUE(std::isnan(round_cents(NAN)));
+  // Around 2^49 cents, 2^50 cents, 2^53 cents and 2^54 dollars.
+  for (const double scale : {0x1p49 / 100, 0x1p50 / 100, MONEY_LIMIT, 0x1p54}) {
+    for (double x : {scale, -scale}) {
+      for (int i = 0; i < 2000; ++i, x = std::nextafter(x, 0.0)) {
+        const double want = static_cast<double>(exact_cents(x)) / 100;
+        ASSERT_EQ(bits(round_cents(x)), bits(want)) << std::hexfloat << x;
+      }
+    }
+  }
 }
