@@ -21,6 +21,8 @@ struct ScheduleSummary {
   ShownAmount final_payment;
   ShownAmount total_paid;
   ShownAmount total_interest;
+
+  bool operator==(const ScheduleSummary&) const = default;
 };
 // The loan's summary, and the plain schedule's beside it when the loan
 // holds reworks.
