@@ -53,9 +53,11 @@ money-walk:
 	./build/release/kestram8_money_walk
 
 # Coverage-guided fuzzing, FUZZ_SECONDS each: the whole program from the
-# keyboard (new inputs to build/fuzz/corpus, findings to build/fuzz/findings),
-# then the loan-file reader (build/fuzz/corpus_loan_file and
-# build/fuzz/findings_loan_file). Both run; a finding in either fails.
+# keyboard, with or without a loan file (new inputs to build/fuzz/corpus,
+# findings to build/fuzz/findings), then the loan-file reader
+# (build/fuzz/corpus_loan_file and build/fuzz/findings_loan_file), which also
+# starts from the loan files the key runs open. Both run; a finding in either
+# fails.
 fuzz:
 	@$(PACKAGES) $@
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAM8_SANITIZE=ON -DKESTRAM8_FUZZ=ON -DKESTRAM8_TESTS=OFF
@@ -67,7 +69,7 @@ fuzz:
 	  build/fuzz/corpus fuzz/corpus || status=1; \
 	build/fuzz/fuzz/kestram8_fuzz_loan_file -max_total_time=$(FUZZ_SECONDS) -timeout=20 -max_len=8192 \
 	  -dict=fuzz/loan_file.dict -artifact_prefix=build/fuzz/findings_loan_file/ -print_final_stats=1 \
-	  build/fuzz/corpus_loan_file fuzz/corpus_loan_file || status=1; \
+	  build/fuzz/corpus_loan_file fuzz/corpus_loan_file fuzz/loan_file_starts || status=1; \
 	exit $$status
 
 # The scenario tests' key scripts, written into the corpus as seeds.

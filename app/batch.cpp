@@ -152,19 +152,21 @@ class BlockReader {
   int wake_[2] = {-1, -1};
 };
 
-// One block from its lines to its exports and its messages.
+// One block from its lines to its exports and its messages, with the loan
+// each of its lines is read into afresh.
 struct BlockSlot {
   LineBlock block;
   Output out;
   std::string messages;
   bool all_good = true;
+  Loan loan;
 };
 
 // One line of a batch: its id (or its number) as CSV and as JSON, the loan
-// read, and its lines written. False when the line was bad (said in
-// |messages|).
+// read (into |loan|, afresh), and its lines written. False when the line
+// was bad (said in |messages|).
 bool batch_line(Output& out, std::string& messages, const ExportRequest& r, std::string_view line,
-                long number) {
+                long number, Loan& loan) {
   const std::string where = "line " + std::to_string(number);
   const auto refuse = [&](const std::string& field, const std::string& reason) {
     messages += error_line(where, field, reason);
@@ -189,7 +191,6 @@ bool batch_line(Output& out, std::string& messages, const ExportRequest& r, std:
     }
   }
   try {
-    Loan loan;
     const LoanFileRead ready = ready_loan(loan, read_loan_json(doc, loan));
     if (!ready.reason.empty()) return refuse(ready.field, ready.reason);
     if (std::string why = write_export(out, r, loan, *ready.loan, &id, &id_json); !why.empty()) {
@@ -218,7 +219,8 @@ void work_out_block(const ExportRequest& request, BlockSlot& slot) {
       slot.messages += error_line("line " + std::to_string(number), "", "larger than 1 MiB");
       slot.all_good = false;
     } else if (text.find_first_not_of(" \t") != std::string_view::npos) {
-      slot.all_good = batch_line(slot.out, slot.messages, request, text, number) && slot.all_good;
+      slot.all_good =
+          batch_line(slot.out, slot.messages, request, text, number, slot.loan) && slot.all_good;
     }
   }
 }

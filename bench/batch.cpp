@@ -171,8 +171,9 @@ LoanFileRead read_batch_line(const std::string& line, Loan& loan) {
 EngineRun run_engine(const std::vector<std::string>& lines) {
   EngineRun run;
   const double start = cpu_seconds();
+  // Each line read into the one loan afresh, as the batch reads them.
+  Loan loan;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    Loan loan;
     const LoanFileRead read = read_batch_line(lines[i], loan);
     RunResult result;
     if (read.loan && read.loan->runs.empty()) {

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/schedule.h"
 #include "files/export_columns.h"

@@ -723,6 +723,15 @@ LoanFileRead load_loan(Loan& loan, const LoanFile& file) {
       read.reason = result.reason;
       break;
     }
+    // A calculation among the reworks stands there only while rows after its
+    // last installment still hold what the runs before it made; one that
+    // makes every row afresh starts the record anew, and no save keeps the
+    // runs before it.
+    if (loan.recorded_runs.size() != i + 1) {
+      read.field = run_path(i);
+      read.reason = "this calculation makes every row afresh: the runs before it cannot stand";
+      break;
+    }
   }
   // The terms as last changed are the ones the terms screen shows. The
   // schedule's length is given after them, as a length given before them
@@ -747,6 +756,9 @@ LoanFileRead load_loan(Loan& loan, const LoanFile& file) {
 
 LoanFileRead ready_loan(Loan& loan, LoanFileRead read) {
   if (!read.loan) return read;
+  // The loan is one to export now: its file is its record, and the
+  // calculation made for the export is recorded nowhere.
+  loan.keep_run_record = false;
   if (LoanFileRead refused = calculate_if_none(loan, *read.loan); !refused.reason.empty()) {
     return refused;
   }

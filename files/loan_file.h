@@ -86,6 +86,7 @@ LoanFileRead read_loan_file(const std::string& path, Loan& loan);
 LoanFileRead load_loan(Loan& loan, const LoanFile& file);
 // The loan |read| into |loan| (by one of the readers above) made ready to
 // export: a loan that holds no calculation is calculated in full (ENTER at
-// the count and at the first cost). The read as it was, or the reason, with
-// its field, why it cannot be made ready.
+// the count and at the first cost), and no longer keeps a record of its
+// runs. The read as it was, or the reason, with its field, why it cannot be
+// made ready.
 LoanFileRead ready_loan(Loan& loan, LoanFileRead read);

@@ -30,14 +30,14 @@ struct LoanSummary {
   ScheduleSummary schedule;
   std::optional<ScheduleSummary> plain;
 };
-// The plain schedule of the loan |file| holds: the calculation alone, on
-// the terms it was made on, into |plain|. The reason it failed, with its
-// field, or empty.
-std::string plain_schedule(const LoanFile& file, Loan& plain);
-// Reads the figures off |loan|, which was read from |file|; the plain
-// schedule is calculated from |file| on a loan of its own. The reason it
-// failed, or empty.
+// Reads the figures off |loan|, which was read from |file|; where the loan
+// holds reworks, the plain schedule is calculated from |file| on a loan of
+// its own (plain_schedule). The reason it failed, or empty.
 std::string summarise_loan(const Loan& loan, const LoanFile& file, LoanSummary& summary);
+// The plain schedule of the loan |file| holds, in |plain|: its calculation
+// alone, on the terms it was made on (or, without one, the terms calculated
+// in full). The field and the reason it cannot be, or empty.
+std::string plain_schedule(const LoanFile& file, Loan& plain);
 // The differences, plain less reworked: interest saved (negative when the
 // reworks add interest), installments saved, and the days by which the
 // payoff comes earlier (negative when later).

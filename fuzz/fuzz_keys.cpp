@@ -1,6 +1,7 @@
 // The fuzz target: the first byte chooses the date the program starts on,
-// the rest are the keys a user types (see keys_from_bytes). A failed
-// invariant aborts with the key trail, and libFuzzer keeps the input.
+// the second the loan file it opens, the rest are the keys a user types (see
+// fuzz_input). A failed invariant aborts with the key trail, and libFuzzer
+// keeps the input.
 //
 // With KESTRAM8_FUZZ_TALLY set to a file name, each fuzzing process adds a
 // line to it as it ends: the inputs it ran and the keys they held.
@@ -29,10 +30,7 @@ void write_tally() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   if (inputs_run++ == 0) std::atexit(write_tally);
-  const StartChoice start = start_choice(data[0]);
-  KeyDriver driver(start.date, start.poll_step);
-  driver.queue(
-      keys_from_bytes(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)));
+  KeyDriver driver(fuzz_input(std::string_view(reinterpret_cast<const char*>(data), size)));
   keys_tried += driver.drive().keys;
   return 0;
 }

@@ -1,15 +1,29 @@
 #include "fuzz/key_driver.h"
 
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
 
 #include "app/program.h"
+#include "engine/operations.h"
 #include "engine/schedule.h"
 #include "engine/state.h"
+#include "files/loan_file.h"
+#include "files/open_loan_file.h"
+#include "files/read_back.h"
 #include "platform/keys.h"
 #include "shell/money.h"
+#include "shell/refusal_note.h"
 
 std::vector<std::string> keys_from_bytes(std::string_view bytes) {
   std::vector<std::string> keys;
@@ -53,6 +67,105 @@ std::uint8_t byte_for_date(std::string_view date) {
   return it == dates.end() ? 0 : static_cast<std::uint8_t>(it - dates.begin());
 }
 
+FuzzInput fuzz_input(std::string_view bytes) {
+  FuzzInput input;
+  if (bytes.empty()) return input;
+  input.start = start_choice(static_cast<std::uint8_t>(bytes[0]));
+  if (bytes.size() < 2) return input;
+  input.loan_file = static_cast<std::uint8_t>(bytes[1]) % loan_file_starts().size();
+  input.keys = keys_from_bytes(bytes.substr(2));
+  return input;
+}
+
+std::string fuzz_input_bytes(std::string_view date, std::size_t loan_file,
+                             const std::vector<std::string>& keys) {
+  std::string bytes(1, static_cast<char>(byte_for_date(date)));
+  bytes += static_cast<char>(loan_file);
+  return bytes + bytes_from_keys(keys);
+}
+
+namespace {
+// This process's own directory for the loan file, made at the first run
+// with one: in memory where the system offers it (every save is flushed to
+// disk), and removed with everything in it as the process ends. A process
+// that ended without its destructors (a crash, a fuzzer's hard exit) leaves
+// its directory, named with its process id, for the next one to remove.
+class ScratchDirectory {
+ public:
+  const std::string& path() {
+    if (path_.empty()) make();
+    return path_;
+  }
+  void remove() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+    path_.clear();
+  }
+  ~ScratchDirectory() { remove(); }
+
+ private:
+  static constexpr std::string_view PREFIX = "kestram8-fuzz-";
+
+  // Directories of processes that are gone.
+  static void remove_left_behind(const std::string& base) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (!name.starts_with(PREFIX)) continue;
+      const long pid = std::strtol(name.c_str() + PREFIX.size(), nullptr, 10);
+      if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+        std::error_code ignored;
+        std::filesystem::remove_all(entry.path(), ignored);
+      }
+    }
+  }
+
+  void make() {
+    std::vector<std::string> bases;
+    if (::access("/dev/shm", W_OK) == 0) bases.emplace_back("/dev/shm");
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    bases.push_back(ec ? std::string("/tmp") : temp.string());
+    for (const std::string& base : bases) {
+      remove_left_behind(base);
+      std::string pattern =
+          base + "/" + std::string(PREFIX) + std::to_string(::getpid()) + "-XXXXXX";
+      if (::mkdtemp(pattern.data()) != nullptr) {
+        path_ = pattern;
+        return;
+      }
+    }
+    std::fprintf(stderr, "no scratch directory for the loan file\n");
+    std::abort();
+  }
+  std::string path_;
+};
+
+ScratchDirectory scratch;
+
+// The driver whose program saves through the hook, and the program's own
+// save that the hook wraps.
+KeyDriver* saving_driver = nullptr;
+void (*program_save)() = nullptr;
+
+std::string file_text(const std::string& path, bool& found) {
+  std::ifstream in(path, std::ios::binary);
+  found = static_cast<bool>(in);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+}  // namespace
+
+// Each run the program records saves the loan file; the text saved is
+// checked at once, while the schedule held is the one saved.
+void check_after_save() {
+  program_save();
+  if (saving_driver != nullptr) saving_driver->check_loan_file(false);
+}
+
 std::string key_name(std::string_view key) {
   struct Named {
     const std::string& key;
@@ -75,9 +188,25 @@ std::string key_name(std::string_view key) {
   return "#" + std::to_string(c);
 }
 
-KeyDriver::KeyDriver(std::string date, long poll_step)
-    : date_(std::move(date)), poll_step_(poll_step) {
+KeyDriver::KeyDriver(std::string date, long poll_step, std::size_t loan_file)
+    : date_(std::move(date)),
+      loan_file_(loan_file % loan_file_starts().size()),
+      poll_step_(poll_step) {
   printer_.driver = this;
+  // A screen from the start, for a violation found before the program runs.
+  use_backend(*this);
+  if (loan_file_starts()[loan_file_].file) loan_path_ = scratch.path() + "/loan.json";
+}
+
+KeyDriver::KeyDriver(const FuzzInput& input)
+    : KeyDriver(input.start.date, input.start.poll_step, input.loan_file) {
+  queue(input.keys);
+}
+
+KeyDriver::~KeyDriver() {
+  if (saving_driver == this) saving_driver = nullptr;
+  if (after_recorded_run == check_after_save) after_recorded_run = program_save;
+  open_loan_file = OpenLoanFile{};
 }
 
 void KeyDriver::queue(const std::vector<std::string>& keys) {
@@ -130,10 +259,48 @@ std::string KeyDriver::wait_key(const TextScreen&) {
   return *key;
 }
 
+// The file as the run starts: missing, or a file the program saved.
+void KeyDriver::put_loan_file_in_place() {
+  if (loan_path_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove(loan_path_, ignored);
+  const char* text = loan_file_starts()[loan_file_].text;
+  if (text == nullptr) return;
+  std::ofstream out(loan_path_, std::ios::binary);
+  out << text;
+  if (!out.flush()) violation("the loan file cannot be written in " + scratch.path());
+}
+
+// Each run opens the file as the program does when it is named on the
+// command line. The program never refuses a file it saved.
+bool KeyDriver::open_loan_file_for_run() {
+  if (loan_path_.empty()) {
+    open_loan_file = OpenLoanFile{};
+    return true;
+  }
+  const LoanFileRead refused = open_loan(loan_path_);
+  if (!refused.reason.empty()) {
+    bool found = false;
+    violation("the program refuses its loan file at \"" + refused.field + "\": " + refused.reason +
+              "\n" + file_text(loan_path_, found));
+    return false;
+  }
+  // Nothing else holds the file in this directory, and the user may write it.
+  if (!open_loan_file.file.read_only.empty()) {
+    violation("the program opens its own loan file only to read it: " +
+              open_loan_file.file.read_only);
+    return false;
+  }
+  checked_text_ = open_loan_file.saved_text;
+  return true;
+}
+
 DriveResult KeyDriver::drive() {
   DriveResult result;
+  put_loan_file_in_place();
   for (;;) {
     ++result.runs;
+    if (failed_ || !open_loan_file_for_run()) break;
     const ProgramOutcome outcome = run_program(*this);
     if (!failed_ && outcome.end == ProgramEnd::failure) {
       violation("the program ended after a failure: " + outcome.failure_text);
@@ -172,6 +339,7 @@ void KeyDriver::violation(const std::string& what) {
   if (abort_) {
     std::fprintf(stderr, "\nINVARIANT VIOLATED: %s\n", message.c_str());
     std::fflush(stderr);
+    scratch.remove();
     std::abort();
   }
   failed_ = DriveResult{true, message, 0, 0};
@@ -183,6 +351,65 @@ void KeyDriver::check_invariants() {
   track_settling();
   check_schedule();
   if (failed_) throw InputClosed{};
+  watch_saves();
+  if (at_main_menu()) check_loan_file(true);
+  if (failed_) throw InputClosed{};
+}
+
+// The program saves through the hook after each run it records; start-up
+// sets it afresh, so it is wrapped again whenever it is not.
+void KeyDriver::watch_saves() {
+  if (after_recorded_run == nullptr || after_recorded_run == check_after_save) return;
+  program_save = after_recorded_run;
+  after_recorded_run = check_after_save;
+  saving_driver = this;
+}
+
+// The main menu has saved every change before it asks for an option.
+bool KeyDriver::at_main_menu() const {
+  const TextScreen& s = ::screen();
+  return s.cursor_row() == 23 && s.text(23).find("Please select >") != std::string::npos;
+}
+
+void KeyDriver::check_loan_file(bool at_menu) {
+  if (loan_path_.empty() || failed_) return;
+  if (at_menu) {
+    // Nothing stops a save in this directory: the loan held is the one saved.
+    const std::string held = loan_file_text(current_loan(program_loan));
+    if (held != open_loan_file.saved_text) {
+      // The save refused it, or the write failed; the menu's note says why
+      // in a line cut to fit, the check in full.
+      std::string why = saved_text_reopens(held, program_loan);
+      if (why.empty()) why = "the note says \"" + std::string(refusal_note_text()) + "\"";
+      violation("the loan held is not the one saved in the file: " + why + "\nheld:\n" + held +
+                "saved:\n" + open_loan_file.saved_text);
+      return;
+    }
+  }
+  // A file still missing has not been saved yet.
+  if (!open_loan_file.saved || open_loan_file.saved_text == checked_text_) return;
+  checked_text_ = open_loan_file.saved_text;
+  check_saved_text();
+}
+
+// The file holds the text saved, and read back it gives the loan and the
+// schedule held, and every export runs on it.
+void KeyDriver::check_saved_text() {
+  ++saves_checked_;
+  bool found = false;
+  const std::string text = file_text(loan_path_, found);
+  if (!found) {
+    violation("the saved loan file is gone");
+    return;
+  }
+  if (text != open_loan_file.saved_text) {
+    violation("the loan file holds other bytes than were saved:\n" + text + "saved:\n" +
+              open_loan_file.saved_text);
+    return;
+  }
+  if (const std::string why = saved_text_reopens(text, program_loan); !why.empty()) {
+    violation("the saved loan file, read back in this process: " + why + "\n" + text);
+  }
 }
 
 bool KeyDriver::typed_by_user(std::string_view word) const {

@@ -40,6 +40,31 @@ StartChoice start_choice(std::uint8_t b);
 // date is not in the table).
 std::uint8_t byte_for_date(std::string_view date);
 
+// The loan file a run opens, as the second byte of a fuzz input chooses it:
+// none (the program as it runs without one), one still missing (created at
+// the first change), or one the program saved, with calculations and reworks.
+struct LoanFileStart {
+  const char* name;
+  bool file = false;
+  // The file's text at the start; nullptr while it is missing.
+  const char* text = nullptr;
+};
+const std::vector<LoanFileStart>& loan_file_starts();
+
+// A fuzz input: the first byte chooses the date and how the print job meets
+// the keys (start_choice), the second the loan file (its index in
+// loan_file_starts, modulo their count), the rest are the keys.
+struct FuzzInput {
+  StartChoice start;
+  std::size_t loan_file = 0;
+  std::vector<std::string> keys;
+};
+FuzzInput fuzz_input(std::string_view bytes);
+// The bytes of an input that gives these keys on |date|, with keys waiting
+// for prompts.
+std::string fuzz_input_bytes(std::string_view date, std::size_t loan_file,
+                             const std::vector<std::string>& keys);
+
 // A readable name of a key for the key trail: 'a', ENTER, ESC, Home, ^C, #200.
 std::string key_name(std::string_view key);
 
@@ -56,7 +81,12 @@ class KeyDriver : public Backend {
   // with the key trail and aborts, so that a fuzzer keeps the input.
   using ViolationHandler = std::function<void(const std::string& message)>;
 
-  explicit KeyDriver(std::string date, long poll_step = 0);
+  explicit KeyDriver(std::string date, long poll_step = 0, std::size_t loan_file = 0);
+  // The run a fuzz input asks for, its keys queued.
+  explicit KeyDriver(const FuzzInput& input);
+  ~KeyDriver() override;
+  KeyDriver(const KeyDriver&) = delete;
+  KeyDriver& operator=(const KeyDriver&) = delete;
 
   // Keys to deliver, in order; next_key is asked for more when they run out.
   void queue(const std::vector<std::string>& keys);
@@ -69,8 +99,16 @@ class KeyDriver : public Backend {
   void keep_trail(std::size_t keys) { trail_limit_ = keys; }
 
   // Runs the program until the keys run out; a program that ends at the exit
-  // screen with keys left is started again, as a user would.
+  // screen with keys left is started again, as a user would, on the same
+  // loan file. With a loan file, each text saved in it is read back in the
+  // same process and must give the loan and the schedule held, bit for bit,
+  // and every export must run on it.
   DriveResult drive();
+  // The loan file's path in this process's own scratch directory; empty
+  // without a loan file.
+  const std::string& loan_path() const { return loan_path_; }
+  // Saves checked so far.
+  long saves_checked() const { return saves_checked_; }
 
   // Back end.
   std::string read_key(const TextScreen& screen) override;
@@ -95,6 +133,12 @@ class KeyDriver : public Backend {
   };
 
   std::optional<std::string> take_key();
+  void put_loan_file_in_place();
+  bool open_loan_file_for_run();
+  void watch_saves();
+  bool at_main_menu() const;
+  void check_loan_file(bool at_menu);
+  void check_saved_text();
   void check_invariants();
   void check_screen();
   void check_schedule();
@@ -103,8 +147,14 @@ class KeyDriver : public Backend {
   std::optional<std::string> non_number_in(std::string_view text) const;
   bool typed_by_user(std::string_view word) const;
   void violation(const std::string& what);
+  friend void check_after_save();
 
   std::string date_;
+  std::size_t loan_file_ = 0;
+  std::string loan_path_;
+  // The saved text last read back and checked.
+  std::string checked_text_;
+  long saves_checked_ = 0;
   std::deque<std::string> queued_;
   std::function<std::optional<std::string>()> next_key_;
   CheckingPort printer_;

@@ -7,6 +7,7 @@
 
 #include "engine/schedule.h"
 #include "files/loan_file.h"
+#include "files/read_back.h"
 
 namespace {
 // The reasons that are the whole file's, and so name no field.
@@ -118,6 +119,11 @@ std::string loan_file_property_broken(std::string_view text) {
   // Opened and saved without a change, the file stays byte for byte the same.
   if (const std::string as_read = loan_file_text(*again.loan); as_read != saved) {
     return "the saved file, as read, saves other bytes:\n" + saved + "saves as\n" + as_read;
+  }
+  // Every export runs on it, and it reopens as the loan held (as the
+  // program checks each text before it saves it).
+  if (std::string why = saved_text_reopens(saved, loan); !why.empty()) {
+    return "the saved loan: " + why + "\n" + saved;
   }
   return {};
 }

@@ -9,4 +9,6 @@
 #include <string_view>
 
 // Empty when it holds for |text|; otherwise what broke, for a person to read.
+// A text that opens also runs every export, and its saved text reopens as
+// the loan held (saved_text_reopens).
 std::string loan_file_property_broken(std::string_view text);

@@ -2,10 +2,11 @@
 // exports show amounts to the cent, so a figure one unit in the last place
 // away would pass them unseen and could grow in the running totals. Each
 // loan of tests/expected/batch/book.jsonl is read as the batch reads it and
-// summarised; the bits of its rows and of its plain schedule's, with their
-// derived rate and payment, make one digest a loan, kept in
-// tests/expected/batch/bits.txt (KESTRAM8_WRITE_EXPECTED=1 writes it
-// instead).
+// summarised; the bits of its rows and of the plain schedule the summary
+// sets beside them, and of their derived rate and payment, make one digest a
+// loan,
+// kept in tests/expected/batch/bits.txt (KESTRAM8_WRITE_EXPECTED=1 writes
+// it instead).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 
 #include "engine/loan.h"
 #include "engine/schedule.h"
+#include "files/exports.h"
 #include "files/loan_file.h"
 #include "files/summary.h"
 #include "tests/support/golden.h"
@@ -56,8 +58,8 @@ void add_schedule(Digest& d, const Loan& loan) {
 std::string digest_line(const std::string& line, int number) {
   // Read as the batch reads a line: a loan file's text with its "id".
   nlohmann::ordered_json doc;
-  Loan loan;
   const LoanFileRead parsed = parse_loan_json(line, doc);
+  Loan loan;
   const LoanFileRead ready =
       ready_loan(loan, parsed.reason.empty() ? read_loan_json(doc, loan) : parsed);
   std::ostringstream out;
@@ -69,13 +71,13 @@ std::string digest_line(const std::string& line, int number) {
   Digest d;
   add_schedule(d, loan);
   LoanSummary summary;
-  std::string why = summarise_loan(loan, *ready.loan, summary);
-  Loan plain;
-  if (why.empty()) why = plain_schedule(*ready.loan, plain);
+  const std::string why = summarise_loan(loan, *ready.loan, summary);
   if (!why.empty()) {
     out << "no summary: " << why;
     return out.str();
   }
+  Loan plain;
+  EXPECT_EQ(plain_schedule(*ready.loan, plain), "");
   add_schedule(d, plain);
   out << std::hex << d.h;
   return out.str();

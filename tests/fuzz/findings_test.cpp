@@ -16,6 +16,7 @@
 #include "shell/refusal_note.h"
 #include "terms/loan_figures.h"
 #include "terms/loan_terms.h"
+#include "tests/fuzz/found_inputs.h"
 
 namespace {
 // Each argument is a key, or a text typed key by key.
@@ -96,8 +97,9 @@ TEST(FuzzFindings, BalloonPaymentsAfterTermsAskingForNoPayments) {
   EXPECT_EQ(screen().text(23, 33, 15), "Please select >");
 }
 
-// Inputs as the fuzzer wrote them, in base64: the first byte chooses the date
-// and how a print job meets the keys, the others are the keys.
+// Inputs as the fuzzer wrote them, in base64 (see fuzz_input): the first byte
+// chooses the date and how a print job meets the keys, the second the loan
+// file, the others are the keys.
 struct FoundInput {
   const char* name;
   const char* base64;
@@ -132,35 +134,35 @@ std::string from_base64(std::string_view text) {
 // (INF.00) and row 1 of the schedule (a cost of INF).
 const FoundInput FOUND_INPUTS[] = {
     {"due_dates_from_rows_after_a_typed_count",
-     "AA1pJQBPMDEzMTkyDf///1AzMTkyDQ0AAAAAAAAAAAAAAAAAAAAAcQAAAAAAAAAAAAAAAAAA"
-     "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA1iMWUyMzE5Mg0NDTAADWkATzAxMzE5Mg0zMTkyDQ0N"
-     "YjAxMzE5Mg0zMTkyDQ0NYjFlMjMxOTINDQ1iMWUydA0sMDkyDQ0NYjFlMnQNLDA5Mg0NDWIx"
-     "ZTJ0DSwIDQ0NMzE5Mg0NDWIxZTJ0DSwwOTINDQ1iMWUydA0sMDkyDQ0NYjFlMnQNLAgNDQ0N"
-     "DQ=="},
+     "AAANaSUATzAxMzE5Mg3///9QMzE5Mg0NAAAAAAAAAAAAAAAAAAAAAHEAAAAAAAAAAAAAAAAA"
+     "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAANYjFlMjMxOTINDQ0wAA1pAE8wMTMxOTINMzE5Mg0N"
+     "DWIwMTMxOTINMzE5Mg0NDWIxZTIzMTkyDQ0NYjFlMnQNLDA5Mg0NDWIxZTJ0DSwwOTINDQ1i"
+     "MWUydA0sCA0NDTMxOTINDQ1iMWUydA0sMDkyDQ0NYjFlMnQNLDA5Mg0NDWIxZTJ0DSwIDQ0N"
+     "DQ0="},
     {"due_dates_from_rows_after_a_payoff",
-     "AA1pAE//////TzJkDTAN//9lAA3MOQBPDUVEIA1pAEcNDQ1d///7////Yv8yNQH///9eNDgN"
-     "ZzH/Yv8yAE9zJv///155NA0NDQ0NDSMNDQ01aQ0ATw0/vPKW8vLLzc8NDWkATw0N2Q0NaQBP"
-     "DQ0NaQBPDQ0NAJxpAE8NZTJkDTAN//9lMmQNMA0NDQ0NYmklMmQNMA3//2UyZE4NTk5OTk5O"
-     "Tk5KTk5OTk5OTk5OTk4wDU5ODU4="},
+     "AAANaQBP/////08yZA0wDf//ZQANzDkATw1FRCANaQBHDQ0NXf//+////2L/MjUB////XjQ4"
+     "DWcx/2L/MgBPcyb///9eeTQNDQ0NDQ0jDQ0NNWkNAE8NP7zylvLyy83PDQ1pAE8NDdkNDWkA"
+     "Tw0NDWkATw0NDQCcaQBPDWUyZA0wDf//ZTJkDTANDQ0NDWJpJTJkDTAN//9lMmRODU5OTk5O"
+     "Tk5OSk5OTk5OTk5OTk5OMA1OTg1O"},
     {"rate_that_cannot_be_held_in_the_printed_heading",
-     "LQ1pAE8NAFANDSMNaXIADRdpAFAAUABQODA0NzAxMzE5Mg1oYjAATw1pG2JjCGQNAABQYmMI"
-     "ZA0A/////w0NaQBQ"},
+     "LQANaQBPDQBQDQ0jDWlyAA0XaQBQAFAAUDgwNDcwMTMxOTINaGIwAE8NaRtiYwhkDQAAUGJj"
+     "CGQNAP////8NDWkAUA=="},
     {"first_cost_that_cannot_be_held_at_option_r",
-     "Iw1pDU//AAAABfoMDQ0yMDkNcA3oDWFBAFA8AA05MQ0uDWkATw3///+GQTAEwGAAAP//////"
-     "////////////////////Iw1paQ09AAAAAAA5OTk5OTk5UDH/////////////////////////"
-     "////////////////MwD3MS0NDWkATwINQA1lAAAAAAAAADk5OTk5OTlQMTMA9zEtDQ1pAE//"
-     "////MwD3MS0NDXRQcm90YXIJDQAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAZmZmZmZmZmZm"
-     "ZmZmAAAAAAAAAAAtAAAAAA1pAFAAUOwAUDk5OFs5OTkNaGIAO10ATwBQADkNDQ0NDQ0APTRp"
-     "fQ0tDRtkDQ0bZGkNLQ0bKWQNDQ0NG2Q/aQ0tAAA9NGkNDRsNeg1kGw0NAEkNBEkMDQ0NDQ0N"
-     "DWhiAA1RDVEAUQANhRsA//9yMTNQAA1oYgANUQ1RAFEADYUbAP//cjEzUAAAAAAtVCoNAD00"
-     "aQ0NGw0bZGkNLXRQcm9nDQ=="},
+     "IwANaQ1P/wAAAAX6DA0NMjA5DXAN6A1hQQBQPAANOTENLg1pAE8N////hkEwBMBgAAD/////"
+     "/////////////////////yMNaWkNPQAAAAAAOTk5OTk5OVAx////////////////////////"
+     "/////////////////zMA9zEtDQ1pAE8CDUANZQAAAAAAAAA5OTk5OTk5UDEzAPcxLQ0NaQBP"
+     "/////zMA9zEtDQ10UHJvdGFyCQ0AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAGZmZmZmZmZm"
+     "ZmZmZgAAAAAAAAAALQAAAAANaQBQAFDsAFA5OThbOTk5DWhiADtdAE8AUAA5DQ0NDQ0NAD00"
+     "aX0NLQ0bZA0NG2RpDS0NGylkDQ0NDRtkP2kNLQAAPTRpDQ0bDXoNZBsNDQBJDQRJDA0NDQ0N"
+     "DQ1oYgANUQ1RAFEADYUbAP//cjEzUAANaGIADVENUQBRAA2FGwD//3IxM1AAAAAALVQqDQA9"
+     "NGkNDRsNG2RpDS10UHJvZw0="},
     {"cost_that_cannot_be_held_left_in_row_1",
-     "AA3/+/9pAE9dDQ0LYgBJaWkAT10NDVAAC2IADWkANgDD+gTADQ0NDQ1pOWkAUABQAFA5MDkc"
-     "OTkAAE0VOQ1oYgANDQ0NDQkAEAA0DQ1jDQ0+DQkNDTENDWtpAFAAUABQOdo5HDk5ABU5DXQA"
-     "AAkAEAA5DQ1jDRw5OQAVOQ10AAAAAEcATw1GXy3AYAAADUMADQ1pOWkAUABQAFA5MDkcOQAA"
-     "SwBQAFAASQAAJDEyDQ1yGTANT10FDQtiAElpaQBPKg0NC2IADWkAUAANAAAAAAAALgAkMXEy"
-     "DQ1pchkwMC1ODQ0NaRtiYwhkSU5GUAANaQBPATE8AABLAFAAUABJAAAkMTINDXIZMA0NLTlO"
-     "DWkbYmMIZA0ADQ=="},
+     "AAAN//v/aQBPXQ0NC2IASWlpAE9dDQ1QAAtiAA1pADYAw/oEwA0NDQ0NaTlpAFAAUABQOTA5"
+     "HDk5AABNFTkNaGIADQ0NDQ0JABAANA0NYw0NPg0JDQ0xDQ1raQBQAFAAUDnaORw5OQAVOQ10"
+     "AAAJABAAOQ0NYw0cOTkAFTkNdAAAAABHAE8NRl8twGAAAA1DAA0NaTlpAFAAUABQOTA5HDkA"
+     "AEsAUABQAEkAACQxMg0NchkwDU9dBQ0LYgBJaWkATyoNDQtiAA1pAFAADQAAAAAAAC4AJDFx"
+     "Mg0NaXIZMDAtTg0NDWkbYmMIZElORlAADWkATwExPAAASwBQAFAASQAAJDEyDQ1yGTANDS05"
+     "Tg1pG2JjCGQNAA0="},
 };
 
 class FoundByTheFuzzer : public ::testing::TestWithParam<FoundInput> {};
@@ -168,9 +170,8 @@ class FoundByTheFuzzer : public ::testing::TestWithParam<FoundInput> {};
 TEST_P(FoundByTheFuzzer, ReplaysWithoutAViolation) {
   const std::string bytes = from_base64(GetParam().base64);
   ASSERT_FALSE(bytes.empty());
-  const StartChoice start = start_choice(static_cast<std::uint8_t>(bytes[0]));
-  KeyDriver driver(start.date, start.poll_step);
-  const DriveResult result = replay(driver, keys_from_bytes(std::string_view(bytes).substr(1)));
+  KeyDriver driver(fuzz_input(bytes));
+  const DriveResult result = replay(driver, {});
   EXPECT_FALSE(result.violated) << result.message;
   EXPECT_GT(result.keys, 50);
 }
@@ -178,25 +179,47 @@ TEST_P(FoundByTheFuzzer, ReplaysWithoutAViolation) {
 INSTANTIATE_TEST_SUITE_P(Inputs, FoundByTheFuzzer, ::testing::ValuesIn(FOUND_INPUTS),
                          [](const auto& info) { return std::string(info.param.name); });
 
+namespace {
+DriveResult replay_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  KeyDriver driver(fuzz_input(bytes));
+  return replay(driver, {});
+}
+}  // namespace
+
+// Inputs the fuzzer found, as it wrote them (see fuzz_input), one file each.
+class FoundInAFile : public ::testing::TestWithParam<std::filesystem::path> {};
+
+TEST_P(FoundInAFile, ReplaysWithoutAViolation) {
+  const DriveResult result = replay_file(GetParam());
+  EXPECT_FALSE(result.violated) << result.message;
+  EXPECT_GT(result.keys, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, FoundInAFile,
+                         ::testing::ValuesIn(inputs_in(SOURCE_DIR / "tests/fuzz/key_findings")),
+                         name_of);
+// Found and not yet mended: disabled until their owner mends them, then
+// moved to the folder above.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Open, FoundInAFile,
+                         ::testing::ValuesIn(inputs_in(SOURCE_DIR /
+                                                       "tests/fuzz/key_findings_open")),
+                         name_of);
+
 // Every input the fuzzer keeps, and the scenario tests' seeds, run clean. The
 // corpus is replayed in shards, so that the test runner spreads them out.
-constexpr int CORPUS_SHARDS = 8;
+constexpr int CORPUS_SHARDS = 16;
 
 class FuzzCorpus : public ::testing::TestWithParam<int> {};
 
 TEST_P(FuzzCorpus, ReplaysWithoutAViolation) {
-  const std::filesystem::path corpus = std::filesystem::path(KESTRAM8_SOURCE_DIR) / "fuzz/corpus";
   int inputs = 0;
   int index = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-    if (index++ % CORPUS_SHARDS != GetParam()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) continue;
-    const StartChoice start = start_choice(static_cast<std::uint8_t>(bytes[0]));
-    KeyDriver driver(start.date, start.poll_step);
-    const DriveResult result = replay(driver, keys_from_bytes(std::string_view(bytes).substr(1)));
-    EXPECT_FALSE(result.violated) << entry.path().filename() << ": " << result.message;
+  for (const auto& path : inputs_in(SOURCE_DIR / "fuzz/corpus")) {
+    if (index++ % CORPUS_SHARDS != GetParam() || std::filesystem::file_size(path) == 0) continue;
+    const DriveResult result = replay_file(path);
+    EXPECT_FALSE(result.violated) << path.filename() << ": " << result.message;
     ++inputs;
   }
   EXPECT_GT(inputs, 10);

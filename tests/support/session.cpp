@@ -36,7 +36,9 @@ void save_as_fuzz_seed(HeadlessBackend& backend) {
   last_test = name;
   std::ofstream out(std::string(dir) + "/seed-" + name + "-" + std::to_string(sessions),
                     std::ios::binary);
-  out << static_cast<char>(byte_for_date(backend.today())) << bytes_from_keys(keys);
+  // A session with a loan file open starts the fuzz run with one still
+  // missing, which its first change creates.
+  out << fuzz_input_bytes(backend.today(), open_loan_file.path.empty() ? 0 : 1, keys);
 }
 }  // namespace
 
