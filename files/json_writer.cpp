@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/schedule.h"
+#include "engine/schedule_terms.h"
 #include "files/export_columns.h"
 #include "reports/year_end.h"
 #include "shell/numbers.h"
@@ -110,9 +111,10 @@ void json_year_rows(Output& out, const Loan& loan) {
   out.put(']');
 }
 
-// The derived figures of the loan's terms.
+// The derived figures of the terms the rows were made from: terms changed
+// since leave the schedule, and so its figures, as they were made.
 void json_figures(Output& out, const Loan& loan) {
-  const LoanTerms& terms = loan.terms;
+  const LoanTerms terms = schedule_terms(loan);
   out.text("\"figures\":{");
   json_amount(out, "regular_payment", shown_amount(terms.regular_payment));
   out.put(',');

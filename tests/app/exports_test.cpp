@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -483,3 +484,30 @@ TEST(Summary, FinalInstallmentWhereTheBalanceShowsZero) {
   EXPECT_EQ(words(lines[4]), (std::vector<std::string>{"Final", "payment", "7619.02", "13457.05"}));
 }
 }  // namespace
+
+// Terms changed after the calculation leave the rows as they were made: the
+// JSON figures are those of the terms the rows were made from, as the
+// printed heading states them, not of the terms changed since.
+TEST(JsonFigures, AreTheTermsTheRowsWereMadeFrom) {
+  Session s(TODAY);
+  s.prepare();
+  const std::string changed_rate =
+      loan_text("4000.00", "3.0", "9.00", "semi-annually", "monthly", "1992-04-07",
+                R"(, "calculation": {"count": 36, "terms": {"borrower": "Oskar Brendelmeyer",
+ "amount": "4000.00", "term": "3.0", "rate": "11.50", "compounding": "semi-annually",
+ "payments": "monthly", "loan_date": "1992-03-07", "first_payment_date": "1992-04-07",
+ "lender": "Bramblewick Loans Inc."}})");
+  const LoanFile loan = hold(changed_rate);
+  ASSERT_EQ(program_loan.terms.nominal_rate(), "9.00");
+  ASSERT_EQ(schedule.row(1).amount, 131.40);
+  ExportRequest request;
+  request.format = ExportFormat::json;
+  Output out;
+  ASSERT_EQ(write_export(out, request, program_loan, loan, nullptr, nullptr), "");
+  const auto doc = nlohmann::json::parse(std::string(out.written()));
+  const std::string written(out.written());
+  EXPECT_NE(written.find("\"figures\":{\"regular_payment\":131.40,"), std::string::npos)
+      << doc["figures"].dump();
+  EXPECT_EQ(doc["figures"]["periodic_rate"].get<double>(), 0.0093614857982256);
+  EXPECT_EQ(doc["loan"]["rate"], "9.00");
+}
