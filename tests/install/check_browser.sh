@@ -39,15 +39,16 @@ fail() {
 }
 
 # browse ARGS... FILE: Chromium headless on FILE with a profile of its own,
-# none of its own traffic (this machine has no network), and the sandbox
-# only where it can start: not as root. Its messages go to chromium.log.
+# none of its own traffic (this machine has no network), its shared memory
+# in files (a container's /dev/shm may be small), and the sandbox only where
+# it can start: not as root. Its messages go to chromium.log.
 browse() {
   local profile sandbox=()
   profile=$(mktemp -d "$scratch/profile.XXXXXX")
   [[ $(id -u) == 0 ]] && sandbox=(--no-sandbox)
   HOME=$scratch/home "$browser" --headless "${sandbox[@]}" --disable-gpu --disable-quic \
     --no-first-run --disable-background-networking --disable-component-update --disable-sync \
-    --user-data-dir="$profile" "${@:1:$#-1}" "file://$scratch/${!#}" 2>>chromium.log
+    --disable-dev-shm-usage --user-data-dir="$profile" "${@:1:$#-1}" "file://$scratch/${!#}" 2>>chromium.log
 }
 
 # loan NAME MEMBERS: NAME.json, monthly payments compounded semi-annually.
