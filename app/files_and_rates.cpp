@@ -38,16 +38,18 @@ std::string shown_path(const std::string& path) {
   return fit_keeping_end(path, 40);
 }
 
-// What the program does with the loan now: the file it keeps it in, and
-// why that file is only read.
-std::string file_line() {
+// What the program does with the loan now: the file it keeps it in, and on
+// the row below, why that file is only read.
+void show_file_lines() {
   const OpenLoanFile& open = open_loan_file;
-  if (open.path.empty()) return "The mortgage is kept in no loan file.";
-  if (!open.file.read_only.empty()) {
-    return "The mortgage is read from " + shown_path(open.path) +
-           " (read-only: " + open.file.read_only + ").";
+  const std::string line = open.path.empty()
+                               ? "The mortgage is kept in no loan file."
+                               : "The mortgage is kept in " + shown_path(open.path) + ".";
+  center_on_row(FILE_ROW, line);
+  if (!open.path.empty() && !open.file.read_only.empty()) {
+    center_on_row(FILE_ROW + 1,
+                  fit_keeping_end("The file is only read: " + open.file.read_only + ".", 78));
   }
-  return "The mortgage is kept in the loan file " + shown_path(open.path) + ".";
 }
 
 void show_option_screen(std::string_view title) {
@@ -55,7 +57,7 @@ void show_option_screen(std::string_view title) {
   set_colour(palette::normal);
   clear_viewport();
   title_bar(11, title);
-  center_on_row(FILE_ROW, fit_keeping_end(file_line(), SCREEN_COLS));
+  show_file_lines();
 }
 
 // The lines of a list, one under the other from one column, the block
@@ -135,8 +137,7 @@ void keep_saved_file(const std::string& path) {
   keep_open_loan_file();
   app.unsaved_change.clear();
   show_loan_mark();
-  hold_menu_line("The mortgage is saved in " + shown_path(path) +
-                 ", and every change from now on.");
+  hold_menu_line("The mortgage is saved in " + fit_keeping_end(path, 34) + " and kept there.");
 }
 
 // The loan the program holds with nothing of it lost when another takes its
@@ -157,6 +158,7 @@ bool loan_saved() {
   for (;;) {
     const TypedPath typed = ask_path(refusal);
     refusal = typed.refusal.empty() ? take(typed.path) : typed.refusal;
+    if (!refusal.empty()) beep();
   }
 }
 
