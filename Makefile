@@ -1,14 +1,17 @@
 # Thin wrapper over CMake: one build tree per purpose.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# Where make install puts the program (bin/) and its manual (share/man/man1/);
-# DESTDIR stages the files under another root, for packaging.
+# Where make install puts the program (bin/), its manual (share/man/man1/)
+# and the library (include/kestram8/, LIBDIR with its pkgconfig/ and
+# cmake/kestram8/); DESTDIR stages the files under another root, for
+# packaging.
 PREFIX ?= /usr/local
 DESTDIR ?=
+LIBDIR ?= lib
 
 FUZZ_SECONDS ?= 60
 SOAK_KEYS ?= 1000000
 
-.PHONY: all run test bench money-walk fuzz fuzz-seeds soak format clean install uninstall
+.PHONY: all run test bench money-walk fuzz fuzz-seeds soak tsan format clean install uninstall
 
 # Before CMake, each target installs the Debian packages it needs that are
 # missing (and says nothing when none is); KESTRAM8_NO_INSTALL=1 skips that.
@@ -16,7 +19,8 @@ PACKAGES = bash scripts/install-packages.sh
 
 # The release tree holds the program and the benchmark only, so neither
 # needs GoogleTest; `make test` builds everything, tests included.
-RELEASE = cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKESTRAM8_TESTS=OFF
+RELEASE = cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKESTRAM8_TESTS=OFF \
+  -DCMAKE_INSTALL_LIBDIR=$(LIBDIR)
 
 all:
 	@$(PACKAGES) $@
@@ -80,6 +84,16 @@ fuzz-seeds:
 	rm -f fuzz/corpus/seed-*
 	KESTRAM8_SEED_DIR=$(CURDIR)/fuzz/corpus build/asan/kestram8_tests >/dev/null
 
+# ThreadSanitizer, with clang in build/tsan, over what runs on several
+# threads at once: the tests labelled tsan (the library's tests and its
+# examples built against the installed library). A report fails the test.
+TSAN_TARGETS = kestram8 kestram8_library kestram8_library_static kestram8_library_tests
+tsan:
+	@$(PACKAGES) $@
+	cmake -S . -B build/tsan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAM8_TSAN=ON
+	cmake --build build/tsan -j $(JOBS) --target $(TSAN_TARGETS)
+	cd build/tsan && TSAN_OPTIONS="halt_on_error=1 $(TSAN_OPTIONS)" ctest --output-on-failure -j $(JOBS) -L tsan
+
 # One process, SOAK_KEYS random keys, under AddressSanitizer with the checks.
 soak:
 	@$(PACKAGES) $@
@@ -90,9 +104,18 @@ soak:
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
 
-# The same two files the install rules of CMakeLists.txt put in place.
+# The same files the install rules of CMakeLists.txt put in place, and the
+# library's own two folders once they are empty.
+INSTALLED = $(DESTDIR)$(PREFIX)
 uninstall:
-	rm -f "$(DESTDIR)$(PREFIX)/bin/kestram8" "$(DESTDIR)$(PREFIX)/share/man/man1/kestram8.1"
+	rm -f "$(INSTALLED)/bin/kestram8" "$(INSTALLED)/share/man/man1/kestram8.1" \
+	  "$(INSTALLED)/include/kestram8/kestram8.h" \
+	  "$(INSTALLED)/$(LIBDIR)"/libkestram8.so* "$(INSTALLED)/$(LIBDIR)/libkestram8.a" \
+	  "$(INSTALLED)/$(LIBDIR)/pkgconfig/kestram8.pc" \
+	  "$(INSTALLED)/$(LIBDIR)"/cmake/kestram8/kestram8*.cmake
+	for dir in "$(INSTALLED)/include/kestram8" "$(INSTALLED)/$(LIBDIR)/cmake/kestram8"; do \
+	  if [ -d "$$dir" ]; then rmdir --ignore-fail-on-non-empty "$$dir"; fi; \
+	done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

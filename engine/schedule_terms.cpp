@@ -5,17 +5,11 @@
 
 #include "engine/loan.h"
 #include "engine/schedule.h"
-#include "shell/palette.h"
-#include "shell/refusal_note.h"
-#include "shell/screen_helpers.h"
 #include "terms/loan_figures.h"
 
 namespace {
 constexpr std::array<int, 6> ROW_FIELDS{LOAN_AMOUNT,        TERM_YEARS,        NOMINAL_RATE,
                                         COMPOUNDS_PER_YEAR, PAYMENTS_PER_YEAR, FIRST_PAYMENT_DATE};
-
-constexpr std::string_view EARLIER_TERMS_NOTE =
-    "Schedule from the terms before the last change: [I], then [END], recalculates.";
 
 const std::string& made_from(const Loan& loan, int n) {
   return (*loan.schedule.made_from)[static_cast<std::size_t>(n)];
@@ -36,12 +30,4 @@ LoanTerms schedule_terms(const Loan& loan) {
   for (int n : ROW_FIELDS) earlier.field(n).text = made_from(loan, n);
   derive_loan_figures(earlier);
   return earlier;
-}
-
-void show_earlier_terms_note(const Loan& loan, int row) {
-  if (rows_from_earlier_terms(loan)) show_aside(row, EARLIER_TERMS_NOTE, palette::normal);
-}
-
-void hold_earlier_terms_note(const Loan& loan) {
-  if (rows_from_earlier_terms(loan)) hold_menu_line(EARLIER_TERMS_NOTE);
 }

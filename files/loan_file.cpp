@@ -11,7 +11,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -62,6 +61,16 @@ std::string figure_text(double x) {
   return ec == std::errc() ? std::string(buffer, end) : "0";
 }
 
+// |x| as printf writes it in the C locale ("%.2f" is fixed with 2, "%g"
+// general with 6), whatever locale the program using it has set: a comma
+// never stands for the point. Empty when it would take more than 64
+// characters, which no prompt takes.
+std::string c_locale_text(double x, std::chars_format format, int precision) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, format, precision);
+  return ec == std::errc() ? std::string(buffer, end) : std::string();
+}
+
 std::optional<double> figure_value(std::string_view text) {
   double x = 0;
   const char* first = text.data();
@@ -71,31 +80,6 @@ std::optional<double> figure_value(std::string_view text) {
     return std::nullopt;
   }
   return x;
-}
-
-// The shortest text that |prompt| takes typed and reads (text_value) as
-// exactly |x|: what the user could have typed for it. None when no such text
-// exists: no prompt's entry gives that figure.
-std::optional<std::string> prompt_text(double x, const LineRequest& prompt) {
-  std::optional<std::string> best;
-  const auto consider = [&](std::string s) {
-    if ((!best || s.size() < best->size()) && entry_typeable(prompt, s) &&
-        std::bit_cast<std::uint64_t>(text_value(s)) == std::bit_cast<std::uint64_t>(x)) {
-      best = std::move(s);
-    }
-  };
-  consider(figure_text(x));
-  // The longest prompt takes nine characters: no more decimals than that.
-  for (int decimals = 0; decimals <= 9; ++decimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
-    const std::string s = buffer;
-    consider(s);
-    // Without the zero before the point: ".5", "-.5".
-    if (s.starts_with("0.")) consider(s.substr(1));
-    if (s.starts_with("-0.")) consider("-" + s.substr(2));
-  }
-  return best;
 }
 
 // A figure typed at a prompt as the file keeps it, read as the prompt reads
@@ -219,9 +203,7 @@ double figure_of(const json& object, const std::string& path, const char* key,
   const std::string text = text_of(object, path, key);
   const std::optional<double> x = prompt_figure(text, prompt);
   if (!x) {
-    throw Refused{path + key, "not what the prompt takes: at most " +
-                                  std::to_string(prompt.length) + " characters" +
-                                  (prompt.kind == InputKind::number ? " of a number" : "")};
+    throw Refused{path + key, prompt_refusal(prompt)};
   }
   return *x;
 }
@@ -335,11 +317,10 @@ std::string term_entry(const std::string& stored) {
     const double m = std::round(months * scale) / scale;
     if (!(m > 0)) break;
     const double years = std::floor(m / 12);
-    char years_months[32];
-    char only_months[32];
-    std::snprintf(years_months, sizeof years_months, "%.0f,%g", years, m - years * 12);
-    std::snprintf(only_months, sizeof only_months, "%g*", m);
-    for (const char* entry : {years_months, only_months}) {
+    const std::string years_months = c_locale_text(years, std::chars_format::fixed, 0) + "," +
+                                     c_locale_text(m - years * 12, std::chars_format::general, 6);
+    const std::string only_months = c_locale_text(m, std::chars_format::general, 6) + "*";
+    for (const std::string& entry : {years_months, only_months}) {
       if (stores_term(entry, stored)) return entry;
     }
   }
@@ -447,16 +428,14 @@ LoanFile parse(const json& doc, bool batch_line) {
         run.kind = RecordedRun::Kind::alternate_amount;
         run.alternate_amount = figure_of(r, path, "amount", ALTERNATE_ENTRY);
         if (!alternate_accepted(upper_case(text_of(r, path, "amount")))) {
-          throw Refused{path + "amount",
-                        "option R takes N or 0 for none, an amount from a digit 1 to 9 on, or "
-                        "a negative one"};
+          throw Refused{path + "amount", std::string(ALTERNATE_AMOUNT_REFUSAL)};
         }
         run.start_installment = figure_of(r, path, "start", START_ENTRY);
         run.first_cost = first_cost_of(r, path);
         // Installment 1's cost is asked only when the range takes it in.
         if (run.first_cost && run.start_installment > 1 &&
             whole_number(run.start_installment) > 1) {
-          throw Refused{path + "first_cost", "option R asks for it only from installment 1"};
+          throw Refused{path + "first_cost", std::string(FIRST_COST_AFTER_START_REFUSAL)};
         }
       } else if (option == "B") {
         run.kind = RecordedRun::Kind::balloon_entry;
@@ -468,7 +447,7 @@ LoanFile parse(const json& doc, bool batch_line) {
         // Typed as 0, the amount makes a zero payment at once; any other that
         // comes to 0.00 leaves the entry unmade.
         if (run.balloon.amount == 0 && !run.balloon.make_total) {
-          throw Refused{path + "entry", "an amount of 0 is a zero payment, made as the total"};
+          throw Refused{path + "entry", std::string(ZERO_ADDED_REFUSAL)};
         }
       }
       loan.runs.push_back(run);
@@ -613,6 +592,31 @@ std::string_view loan_file_key(int n) {
     if (f.n == n) return f.key;
   }
   return {};
+}
+
+std::optional<std::string> prompt_text(double x, const LineRequest& prompt) {
+  std::optional<std::string> best;
+  const auto consider = [&](std::string s) {
+    if ((!best || s.size() < best->size()) && entry_typeable(prompt, s) &&
+        std::bit_cast<std::uint64_t>(text_value(s)) == std::bit_cast<std::uint64_t>(x)) {
+      best = std::move(s);
+    }
+  };
+  consider(figure_text(x));
+  // The longest prompt takes nine characters: no more decimals than that.
+  for (int decimals = 0; decimals <= 9; ++decimals) {
+    const std::string s = c_locale_text(x, std::chars_format::fixed, decimals);
+    consider(s);
+    // Without the zero before the point: ".5", "-.5".
+    if (s.starts_with("0.")) consider(s.substr(1));
+    if (s.starts_with("-0.")) consider("-" + s.substr(2));
+  }
+  return best;
+}
+
+std::string prompt_refusal(const LineRequest& prompt) {
+  return "not what the prompt takes: at most " + std::to_string(prompt.length) + " characters" +
+         (prompt.kind == InputKind::number ? " of a number" : "");
 }
 
 std::string loan_figures_refusal_of_field(const LoanTerms& terms) {

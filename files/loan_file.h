@@ -14,6 +14,7 @@
 
 #include "engine/loan.h"
 #include "engine/operations.h"
+#include "shell/line_rules.h"
 #include "terms/loan_terms.h"
 
 inline constexpr std::string_view LOAN_FILE_FORMAT = "kestram8 loan";
@@ -58,6 +59,24 @@ std::string_view loan_file_key(int n);
 // and the reason ("term: The term must be above 0: ..."); empty when they
 // can.
 std::string loan_figures_refusal_of_field(const LoanTerms& terms);
+
+// The figures typed at the runs' prompts (a first cost, R's amount, B's
+// amount) as the file keeps them: the shortest text that |prompt| takes
+// typed and reads (text_value) as exactly |x|, what the user could have
+// typed for it. None when no such text exists: no entry of the prompt gives
+// that figure, and the file refuses it with prompt_refusal.
+std::optional<std::string> prompt_text(double x, const LineRequest& prompt);
+std::string prompt_refusal(const LineRequest& prompt);
+// Why a run is refused that its option would not have taken as typed: R's
+// amount is none alternate_accepted takes; R asks for a first cost only
+// when its range starts at installment 1; B makes an amount typed as 0 a
+// zero payment at once, never an amount added.
+inline constexpr std::string_view ALTERNATE_AMOUNT_REFUSAL =
+    "option R takes N or 0 for none, an amount from a digit 1 to 9 on, or a negative one";
+inline constexpr std::string_view FIRST_COST_AFTER_START_REFUSAL =
+    "option R asks for it only from installment 1";
+inline constexpr std::string_view ZERO_ADDED_REFUSAL =
+    "an amount of 0 is a zero payment, made as the total";
 
 // What |loan| holds, as its file keeps it: the terms' texts and the runs
 // recorded.

@@ -23,19 +23,23 @@ program=(cmake make g++ libncurses-dev ncurses-base nlohmann-json3-dev)
 # The tests: GoogleTest, tmux for the real-terminal tests (perl starts the
 # program inside them), groff and man for the manual page's check (it reads
 # the page through man as well, as a reader does), GNU parallel for the batch
-# filter's.
-tests=(libgtest-dev tmux perl-base groff-base man-db parallel)
+# filter's, pkg-config (pkgconf) for the library's, which builds the
+# examples against the installed library as its users would.
+tests=(libgtest-dev tmux perl-base groff-base man-db parallel pkgconf)
 # Fuzzing: clang with its libFuzzer runtime, which clang only recommends, and
 # the llvm-profdata and llvm-cov of the same release for fuzz/coverage.sh.
 fuzzing=(clang libclang-rt-dev llvm)
+# ThreadSanitizer: clang and its sanitizer runtimes.
+threads=(clang libclang-rt-dev)
 
 target=${1:-}
 case $target in
   run | all | bench | money-walk | install | soak) wanted=("${program[@]}") ;;
   test | fuzz-seeds) wanted=("${program[@]}" "${tests[@]}") ;;
   fuzz) wanted=("${program[@]}" "${fuzzing[@]}") ;;
+  tsan) wanted=("${program[@]}" "${tests[@]}" "${threads[@]}") ;;
   *)
-    echo "usage: bash $0 run|all|bench|money-walk|install|soak|test|fuzz-seeds|fuzz" >&2
+    echo "usage: bash $0 run|all|bench|money-walk|install|soak|test|fuzz-seeds|fuzz|tsan" >&2
     exit 2
     ;;
 esac

@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "shell/line_rules.h"
 #include "shell/palette.h"
 #include "shell/refusal_note.h"
 #include "shell/signals.h"
@@ -25,27 +26,6 @@ nav::Request navigation_request(const std::string& key) {
   return nav::none;
 }
 
-// Allowances of a numeric entry: one sign, one point and one comma.
-struct Allowances {
-  bool sign = true;
-  bool point = true;
-  bool comma = true;
-
-  bool* for_char(char c) {
-    if (c == '+' || c == '-') return &sign;
-    if (c == '.') return &point;
-    if (c == ',') return &comma;
-    return nullptr;
-  }
-};
-
-// Whether the entry takes |c| now; |allowance| is the one it would use up.
-bool key_taken(bool numeric, char c, Allowances& allow, bool*& allowance) {
-  if (!numeric) return c >= 32 && c <= 122;
-  allowance = allow.for_char(c);
-  return (allowance && *allowance) || (c >= '0' && c <= '9');
-}
-
 void take_back_last(LineInput& r, Allowances& allow) {
   const char removed = r.entry_text.back();
   r.entry_text.pop_back();
@@ -60,13 +40,6 @@ void take_back_last(LineInput& r, Allowances& allow) {
   set_colour(palette::normal);
 }
 
-bool is_one_key(InputKind kind) {
-  return kind == InputKind::one_key || kind == InputKind::one_number_key;
-}
-
-bool is_numeric(InputKind kind) {
-  return kind == InputKind::number || kind == InputKind::one_number_key;
-}
 }  // namespace
 
 LineInput line_input(const LineRequest& request) {
@@ -126,17 +99,4 @@ LineInput line_input(const LineRequest& request) {
       return r;
     }
   }
-}
-
-bool entry_typeable(const LineRequest& request, std::string_view text) {
-  const bool numeric = is_numeric(request.kind);
-  const std::size_t limit = is_one_key(request.kind) ? 1 : std::max(request.length, 1);
-  if (text.size() > limit) return false;
-  Allowances allow;
-  for (const char c : text) {
-    bool* allowance = nullptr;
-    if (!key_taken(numeric, c, allow, allowance)) return false;
-    if (allowance) *allowance = false;
-  }
-  return true;
 }

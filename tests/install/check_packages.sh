@@ -114,7 +114,8 @@ for row in "run:libncurses-dev" "all:libncurses-dev" "bench:libncurses-dev" \
   "money-walk:libncurses-dev" "install:libncurses-dev" "soak:libncurses-dev" \
   "fuzz:libncurses-dev" \
   "test:groff-base libgtest-dev libncurses-dev tmux" \
-  "fuzz-seeds:groff-base libgtest-dev libncurses-dev tmux"; do
+  "fuzz-seeds:groff-base libgtest-dev libncurses-dev tmux" \
+  "tsan:groff-base libgtest-dev libncurses-dev tmux"; do
   check debian 0 "$missing" "$removed" "${row%%:*}"
   expect 0
   want="apt-get as 0 with noninteractive: update -q"$'\n'"apt-get as 0 with noninteractive: install -y -q --no-install-recommends "
