@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/installment.h"
+#include "engine/rate_change.h"
 #include "engine/schedule.h"
 #include "shell/money.h"
 #include "shell/numbers.h"
@@ -50,11 +51,11 @@ RunResult record(Loan& loan, RecordedRun run, RunResult result) {
 }
 
 RunResult refused(Refusal refusal, std::string reason) {
-  return {refusal, std::move(reason), 0};
+  return {refusal, std::move(reason), 0, {}};
 }
 
 RunResult done(int final_installment) {
-  return {Refusal::none, {}, final_installment};
+  return {Refusal::none, {}, final_installment, {}};
 }
 
 // A money figure as the prompts show it: two decimals, no leading blank.
@@ -216,6 +217,8 @@ RunResult calculate_installments(Loan& loan, const CalculationRequest& request) 
   Schedule& rows = loan.schedule;
   loan.count_to_calculate = static_cast<std::int16_t>(request.count);
   rows.terms_count = whole_number(loan.terms.payment_count);
+  // A new calculation runs at the terms' rate throughout.
+  rows.rate_changes.clear();
   rows.row(0).balance = opening;
   read_date_cursor(loan);
   // The installment that repays the loan is the last; nothing after it is
@@ -295,4 +298,54 @@ RunResult apply_balloon_entry(Loan& loan, const BalloonEntry& entry) {
   run.balloon = entry;
   run.length = last;
   return record(loan, run, done(rows.final_installment(last)));
+}
+
+namespace {
+// Kept: the first installment from the change's start whose interest
+// reaches the payment, before the final one, which settles the rest.
+void find_uncovered_interest(const Schedule& rows, int final, RateInForce& change) {
+  for (int i = change.start; i < final; ++i) {
+    const Installment& r = rows.row(i);
+    if (r.cost >= change.payment) {
+      change.uncovered_from = i;
+      change.balance_grows = r.cost > change.payment;
+      return;
+    }
+  }
+}
+}  // namespace
+
+RunResult apply_rate_change(Loan& loan, const RateChange& change) {
+  if (RunResult r = start_run(loan); !r.done()) return r;
+  if (RunResult r = check_rate_change(loan, change); !r.done()) return r;
+  Schedule& rows = loan.schedule;
+  const long length_before = schedule_length(loan);
+  RateInForce made = rate_in_force_from(loan, change);
+  RunInProgress run_in_progress(loan);
+  // A change from k replaces every rate from k on.
+  std::erase_if(rows.rate_changes, [&](const RateInForce& c) { return c.start >= change.start; });
+  rows.rate_changes.push_back(made);
+  // A recast runs to the end of the terms; a kept payment runs until the
+  // loan is repaid, within the table, and the schedule ends there.
+  const int last = change.recast ? static_cast<int>(std::min<long>(
+                                       whole_number(loan.terms.payment_count), MAX_INSTALLMENTS))
+                                 : MAX_INSTALLMENTS;
+  cursor_from_row(loan, change.start);
+  const int k = compute_until_repaid(loan, change.start, last, made.payment);
+  if (k == 0) return beyond_money_limit();
+  set_schedule_length(loan, change.recast ? last : std::min(k, last));
+  settle_schedule(loan, k);
+  const int final = rows.final_installment(payment_rows(loan));
+  if (!change.recast) {
+    find_uncovered_interest(rows, final, made);
+    rows.rate_changes.back() = made;
+  }
+  run_in_progress.keep();
+  RecordedRun run;
+  run.kind = RecordedRun::Kind::rate_change;
+  run.rate_change = change;
+  run.length = length_before;
+  RunResult result = record(loan, run, done(final));
+  result.note = uncovered_interest_line(made);
+  return result;
 }

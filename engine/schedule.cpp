@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/loan.h"
+#include "engine/rate_change.h"
 #include "platform/checked.h"
 #include "shell/dates.h"
 #include "shell/money.h"
@@ -66,10 +67,12 @@ std::string installment_row_text(const Schedule& schedule, int k) {
       {k, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance});
 }
 
-// The regular payment is read back from its text, which holds every digit of it.
+// The regular payment is the one in force at installment k: the terms',
+// read back from their text, which holds every digit of it, or a rate
+// change's.
 InstallmentKind classify(const Loan& loan, int k) {
   const double amount = loan.schedule.row(k).amount;
-  const double regular = text_value(loan.terms.payment_text);
+  const double regular = payment_in_force(loan, k);
   if (amount > regular) return InstallmentKind::balloon;
   if (amount == regular) return InstallmentKind::regular;
   if (amount == 0) return InstallmentKind::zero_paid;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "terms/loan_terms.h"
 
@@ -29,6 +30,28 @@ struct Installment {
 
 // Bit for bit: -0 and 0 differ, as they may print differently.
 bool same_bits(const Installment& a, const Installment& b);
+
+// A rate change as the schedule holds it once made: from |start| on the
+// rows run at its rate, until a later change.
+struct RateInForce {
+  int start = 0;
+  // The nominal annual rate in per cent, as typed.
+  std::string rate;
+  // The rate per payment period worked out from it.
+  double periodic_rate = 0;
+  bool recast = true;
+  // The regular payment from |start|: the recast's level payment, or the
+  // one kept.
+  double payment = 0;
+  // A kept payment: the first installment whose interest reaches it, and
+  // whether the interest there is more than the payment (the balance
+  // grows) or equal to it (the balance stays); 0 when it covers the
+  // interest throughout.
+  int uncovered_from = 0;
+  bool balance_grows = false;
+
+  bool operator==(const RateInForce&) const = default;
+};
 
 enum class InstallmentKind { balloon, regular, zero_paid, low_payment };
 
@@ -56,6 +79,9 @@ struct Schedule {
   // run that writes them (a calculation, R, B) and kept by a refused one.
   // Terms changed since leave the rows as they are until the next run.
   std::optional<TermsTexts> made_from;
+  // The rates the rows from each change's start run at, in the order of
+  // their installments; empty when every row runs at the terms' rate.
+  std::vector<RateInForce> rate_changes;
 
   // Row k, 0 to 601; any other k is a failure, never a read outside the table.
   Installment& row(int k) {

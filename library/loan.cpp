@@ -122,7 +122,10 @@ std::string refused_field(const ::Loan& loan, Refusal r, const char* installment
       return "first_cost";
     case Refusal::installment:
     case Refusal::start_after_repaid:
+    case Refusal::recast_beyond_terms:
       return installment;
+    case Refusal::rate:
+      return "rate";
     case Refusal::none:
     case Refusal::money_limit:
       break;
@@ -146,6 +149,10 @@ Refused refused_kind(Refusal r) {
       return Refused::start_after_repaid;
     case Refusal::money_limit:
       return Refused::money_limit;
+    case Refusal::rate:
+      return Refused::rate;
+    case Refusal::recast_beyond_terms:
+      return Refused::recast_beyond_terms;
   }
   return Refused::none;
 }

@@ -124,6 +124,12 @@ enum class Refused {
   start_after_repaid,
   // A figure would grow beyond what can be held to the cent.
   money_limit,
+  // A rate change's rate: not what the terms' rate field takes, below 0%,
+  // or one that gives figures too large to hold.
+  rate,
+  // A recast from beyond the terms' count, which leaves no installments to
+  // spread the balance over.
+  recast_beyond_terms,
 };
 
 // What a build or a run gave: done, or what was refused and why. A refused

@@ -98,7 +98,7 @@ const std::vector<BadFile> BAD_FILES = {
      replaced(GOOD, "\"first_cost\": \"37.45\"}", "\"first_cost\": \"37.45\", \"length\": 30}"),
      "calculation.length", "the schedule has 38 installments, not 30"},
     {"unknown_option", replaced(GOOD, "\"R\"", "\"Z\""), "reworks[1].option",
-     "unknown option \"Z\": not R, B or calculation"},
+     "unknown option \"Z\": not R, B, rate or calculation"},
     // Nothing in a file is dropped unread, nor read twice.
     {"unknown_key", replaced(GOOD, "\"version\": 1,", "\"version\": 1, \"colour\": \"red\","),
      "colour", "unknown key"},
