@@ -8,6 +8,8 @@
 #include "app/menu.h"
 #include "app/start_up.h"
 #include "app/state.h"
+#include "engine/rate_change_screen.h"
+#include "engine/schedule.h"
 #include "engine/state.h"
 #include "files/open_loan_file.h"
 #include "platform/console.h"
@@ -118,7 +120,8 @@ TypedPath ask_path(const std::string& refusal) {
   locate(PATH_ROW, 4);
   prompt_mark();
   locate(PATH_ROW, 6);
-  if (!refusal.empty()) show_refusal_note(PATH_REFUSAL_ROW, fit_keeping_end(refusal, 76));
+  if (!refusal.empty())
+    show_refusal_note(PATH_REFUSAL_ROW, fit_keeping_end(refusal, SCREEN_COLS - 2));
   const LineInput input = line_input(PATH_ENTRY);
   if (input.is_keep_signal()) enter_main_menu();
   if (typed_path_rule != nullptr) return typed_path_rule(input.entry_text);
@@ -216,9 +219,22 @@ std::string open_path(const std::string& path) {
 
 void show_choices() {
   show_option_screen("--- Option \"F\"..........Files and Rate changes ---");
-  show_list(15, {"[S] SAVE the mortgage as a loan file",
+  show_list(15, {"[V] a new interest RATE from a chosen payment on",
+                 "[S] SAVE the mortgage as a loan file",
                  "[O] OPEN a loan file in place of this mortgage"});
-  center_on_row(19, "Type [S] or [O], or depress [ESC/ENTER] to return to the menu.");
+  center_on_row(19, "Type [V], [S] or [O], or depress [ESC/ENTER] to return to the menu.");
+}
+
+// V works on a schedule, refused as the menu's options refuse without one.
+[[noreturn]] void change_rate_of_schedule() {
+  if (!schedule.schedule_ready) {
+    set_viewport(11, 25);
+    set_colour(palette::normal);
+    clear_viewport();
+    locate(14, 1);
+    refuse_without_schedule('V', "RATE change");
+  }
+  change_rate();
 }
 }  // namespace
 
@@ -227,6 +243,7 @@ void files_and_rates() {
   for (;;) {
     const std::string key = one_key_at(CHOICE_ROW, 38);
     if (key == "\r") enter_main_menu();
+    if (key == "V") change_rate_of_schedule();
     if (key == "S") {
       ask_until_taken("--- Option \"F\"........Save the mortgage as a loan file ---",
                       "Type the name of the loan file to save the mortgage in,", save_in_path);
@@ -236,6 +253,6 @@ void files_and_rates() {
                       "Type the name of the loan file to open,", open_path);
     }
     beep();
-    show_refusal_note(CHOICE_REFUSAL_ROW, "Press S or O; ESC or ENTER returns to the menu.");
+    show_refusal_note(CHOICE_REFUSAL_ROW, "Press V, S or O; ESC or ENTER returns to the menu.");
   }
 }

@@ -67,11 +67,11 @@ TEST_F(FilesScreen, ShowsWhereTheLoanIsKeptAndItsChoices) {
 
                      The mortgage is kept in no loan file.
 
-                [S] SAVE the mortgage as a loan file
-                [O] OPEN a loan file in place of this mortgage
+               [V] a new interest RATE from a chosen payment on
+               [S] SAVE the mortgage as a loan file
+               [O] OPEN a loan file in place of this mortgage
 
-
-        Type [S] or [O], or depress [ESC/ENTER] to return to the menu.
+     Type [V], [S] or [O], or depress [ESC/ENTER] to return to the menu.
 
                                      >
 )"));
@@ -101,7 +101,7 @@ nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnbnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
     kept.keys({"f"}).run_routine([] { main_menu(); });
     EXPECT_EQ(text_on(kept, 13), "The mortgage is kept in " + path.string() + ".") << kept.dump();
     EXPECT_EQ(text_on(kept, 14), protect ? "The file is only read: it is write-protected." : "");
-    EXPECT_EQ(text_on(kept, 15), "[S] SAVE the mortgage as a loan file");
+    EXPECT_EQ(text_on(kept, 16), "[S] SAVE the mortgage as a loan file");
   }
   chmod(path.c_str(), 0644);
 }
@@ -118,7 +118,7 @@ TEST_F(FilesScreen, TakesItsLettersAndLeavesByEscOrEnter) {
   Session refused;
   refused.keys({key::ENTER, "f", "z"}).run();
   EXPECT_EQ(refused.bells(), 1);
-  EXPECT_EQ(text_on(refused, 23), "Press S or O; ESC or ENTER returns to the menu.")
+  EXPECT_EQ(text_on(refused, 23), "Press V, S or O; ESC or ENTER returns to the menu.")
       << refused.dump();
   EXPECT_EQ(refused.colour_at(23, 17), palette::bar);
   EXPECT_EQ(screen().cursor_row(), 21);
@@ -198,7 +198,7 @@ TEST_P(FilesScreenSaveRefusal, SaysWhyAndAsksAgain) {
   const std::string kept = open_loan_file.path;
   from_menu(s, {"f", "s", path.string(), key::ENTER});
   EXPECT_EQ(s.bells(), 1) << s.dump();
-  EXPECT_EQ(text_on(s, 20), path.string() + ": " + c.reason) << s.dump();
+  EXPECT_EQ(text_on(s, 20), fit_keeping_end(path.string() + ": " + c.reason, 78)) << s.dump();
   EXPECT_EQ(s.colour_at(20, centered_column(" " + text_on(s, 20) + " ")), palette::bar);
   EXPECT_EQ(screen().cursor_row(), 18);
   EXPECT_EQ(screen().cursor_col(), 6);
@@ -392,7 +392,7 @@ TEST_P(FilesScreenOpenRefusal, SaysWhyAndLeavesTheLoanAsItWas) {
   const int bells = s.bells();
   from_menu(s, {"f", "o", path.string(), key::ENTER});
   EXPECT_EQ(s.bells(), bells + 1);
-  EXPECT_EQ(text_on(s, 20), path.string() + ": " + reason) << s.dump();
+  EXPECT_EQ(text_on(s, 20), fit_keeping_end(path.string() + ": " + reason, 78)) << s.dump();
   EXPECT_EQ(screen().cursor_row(), 18);
   EXPECT_EQ(schedule_dump(), rows);
   EXPECT_EQ(loan_terms.borrower_names(), "Oskar Brendelmeyer");
