@@ -120,8 +120,10 @@ TypedPath ask_path(const std::string& refusal) {
   locate(PATH_ROW, 4);
   prompt_mark();
   locate(PATH_ROW, 6);
-  if (!refusal.empty())
-    show_refusal_note(PATH_REFUSAL_ROW, fit_keeping_end(refusal, SCREEN_COLS - 2));
+  if (!refusal.empty()) {
+    show_refusal_note_on_two_rows(PATH_REFUSAL_ROW,
+                                  fit_keeping_end(refusal, 2 * (SCREEN_COLS - 2)));
+  }
   const LineInput input = line_input(PATH_ENTRY);
   if (input.is_keep_signal()) enter_main_menu();
   if (typed_path_rule != nullptr) return typed_path_rule(input.entry_text);

@@ -20,7 +20,7 @@
 #include "terms/loan_terms.h"
 
 namespace {
-// Each prompt's mark, and the row below it that says why an entry was
+// Each prompt's mark, and the rows below it that say why an entry was
 // refused.
 constexpr int PROMPT_ROW = 19;
 constexpr int REFUSAL_ROW = 21;
@@ -57,7 +57,7 @@ LineInput entry_at_mark(const LineRequest& request, const std::string& refusal) 
   locate(PROMPT_ROW, 38);
   prompt_mark();
   locate(PROMPT_ROW, 40);
-  if (!refusal.empty()) show_refusal_note(REFUSAL_ROW, refusal);
+  if (!refusal.empty()) show_refusal_note_on_two_rows(REFUSAL_ROW, refusal);
   return line_input(request);
 }
 

@@ -20,6 +20,7 @@
 #include "terms/loan_terms.h"
 #include "tests/support/golden.h"
 #include "tests/support/loan_files.h"
+#include "tests/support/option_screens.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/scratch.h"
 #include "tests/support/session.h"
@@ -27,30 +28,8 @@
 namespace {
 using FilesScreen = LoanFileFixture;
 
-// Start-up, the sample loan calculated with ENTER at both prompts and the
-// quick-scan left: the main menu with a schedule.
-const std::vector<std::string> CALCULATED = {key::ENTER, "i",        key::END,
-                                             key::ENTER, key::ENTER, key::ENTER};
 // R of 150 from installment 6, from the menu.
 const std::vector<std::string> RECALCULATED = {"r", "150", key::ENTER, "6", key::ENTER, key::ENTER};
-
-Session& with_keys(Session& s, const std::vector<std::string>& keys) {
-  for (const std::string& k : keys) s.keys({k});
-  return s;
-}
-
-// The session goes on from the main menu, with the state as it stands.
-Session& from_menu(Session& s, const std::vector<std::string>& keys) {
-  with_keys(s, keys).run_routine([] { main_menu(); });
-  return s;
-}
-
-// The text on row |r|, without the blanks around it.
-std::string text_on(const Session& s, int r) {
-  const std::string row = s.row_trimmed(r);
-  const std::size_t from = row.find_first_not_of(' ');
-  return from == std::string::npos ? "" : row.substr(from);
-}
 
 // The program started on |path| as `kestram8 FILE` starts it, to the menu.
 void start_on_file(Session& s, const std::filesystem::path& path) {
@@ -198,7 +177,7 @@ TEST_P(FilesScreenSaveRefusal, SaysWhyAndAsksAgain) {
   const std::string kept = open_loan_file.path;
   from_menu(s, {"f", "s", path.string(), key::ENTER});
   EXPECT_EQ(s.bells(), 1) << s.dump();
-  EXPECT_EQ(text_on(s, 20), fit_keeping_end(path.string() + ": " + c.reason, 78)) << s.dump();
+  EXPECT_EQ(reason_on(s, 20), path.string() + ": " + c.reason) << s.dump();
   EXPECT_EQ(s.colour_at(20, centered_column(" " + text_on(s, 20) + " ")), palette::bar);
   EXPECT_EQ(screen().cursor_row(), 18);
   EXPECT_EQ(screen().cursor_col(), 6);
@@ -392,7 +371,7 @@ TEST_P(FilesScreenOpenRefusal, SaysWhyAndLeavesTheLoanAsItWas) {
   const int bells = s.bells();
   from_menu(s, {"f", "o", path.string(), key::ENTER});
   EXPECT_EQ(s.bells(), bells + 1);
-  EXPECT_EQ(text_on(s, 20), fit_keeping_end(path.string() + ": " + reason, 78)) << s.dump();
+  EXPECT_EQ(reason_on(s, 20), path.string() + ": " + reason) << s.dump();
   EXPECT_EQ(screen().cursor_row(), 18);
   EXPECT_EQ(schedule_dump(), rows);
   EXPECT_EQ(loan_terms.borrower_names(), "Oskar Brendelmeyer");
