@@ -26,6 +26,9 @@ void bench_menu_session(int rounds);
 void bench_engine(int reps);
 // Option B's entries on a 600-installment schedule, each recalculated.
 void bench_balloon_entries(int uses);
+// A rate change on a 600-installment schedule beside a B entry, the
+// operations alone.
+void bench_rate_changes(int reps);
 // Line |i| of a loan book as JSON Lines (bench/loan_book.cpp): a mix of
 // frequencies, most of them 360 installments, one in ten reworked; with
 // |only_360|, every loan 30 years of monthly payments.

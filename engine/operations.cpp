@@ -325,15 +325,17 @@ RunResult apply_rate_change(Loan& loan, const RateChange& change) {
   // A change from k replaces every rate from k on.
   std::erase_if(rows.rate_changes, [&](const RateInForce& c) { return c.start >= change.start; });
   rows.rate_changes.push_back(made);
-  // A recast runs to the end of the terms; a kept payment runs until the
-  // loan is repaid, within the table, and the schedule ends there.
-  const int last = change.recast ? static_cast<int>(std::min<long>(
-                                       whole_number(loan.terms.payment_count), MAX_INSTALLMENTS))
-                                 : MAX_INSTALLMENTS;
+  // A recast runs to the end of the terms. A kept payment runs until the
+  // loan is repaid, within the table: the schedule runs past the terms'
+  // count to there, or to the terms' count with the installments after the
+  // payoff emptied, as after an early payoff by R or B.
+  const int terms_end =
+      static_cast<int>(std::min<long>(whole_number(loan.terms.payment_count), MAX_INSTALLMENTS));
+  const int last = change.recast ? terms_end : MAX_INSTALLMENTS;
   cursor_from_row(loan, change.start);
   const int k = compute_until_repaid(loan, change.start, last, made.payment);
   if (k == 0) return beyond_money_limit();
-  set_schedule_length(loan, change.recast ? last : std::min(k, last));
+  set_schedule_length(loan, change.recast ? last : std::clamp(k, terms_end, MAX_INSTALLMENTS));
   settle_schedule(loan, k);
   const int final = rows.final_installment(payment_rows(loan));
   if (!change.recast) {

@@ -81,12 +81,15 @@ InstallmentKind classify(const Loan& loan, int k) {
 
 long schedule_length(const Loan& loan) {
   const std::optional<Schedule::Length>& given = loan.schedule.given_length;
-  if (given && given->derivation == loan.terms.derivations) return given->count;
+  if (given && (given->derivation == loan.terms.derivations || given->past_terms)) {
+    return given->count;
+  }
   return whole_number(loan.terms.payment_count);
 }
 
 void set_schedule_length(Loan& loan, long count) {
-  loan.schedule.given_length = Schedule::Length{count, loan.terms.derivations};
+  const bool past_terms = count > whole_number(loan.terms.payment_count);
+  loan.schedule.given_length = Schedule::Length{count, loan.terms.derivations, past_terms};
 }
 
 void cap_schedule_length(Loan& loan) {

@@ -69,6 +69,10 @@ struct Schedule {
   struct Length {
     long count = 0;
     std::uint64_t derivation = 0;
+    // Past the terms' count when it was given: only a kept payment runs a
+    // schedule there, to where it repays the loan, and that stays its
+    // length whatever the terms are derived to.
+    bool past_terms = false;
   };
   std::optional<Length> given_length;
   // The installments the terms called for when the schedule was calculated:
@@ -118,9 +122,10 @@ InstallmentKind classify(const Loan& loan, int k);
 // are derived again. So a count typed at the calculation, or one cut at an
 // early payoff, is what R, B, the quick-scan and the printouts go on working
 // to, while the terms screen shows the count the terms call for; entering
-// the terms again gives the schedule their count back, even unchanged. Any
-// whole number: a count derived from new terms may lie beyond the table or
-// below its first installment.
+// the terms again gives the schedule their count back, even unchanged,
+// unless a kept payment ran the schedule past the terms' count. Any whole
+// number: a count derived from new terms may lie beyond the table or below
+// its first installment.
 long schedule_length(const Loan& loan);
 // The one writer of the schedule's length.
 void set_schedule_length(Loan& loan, long count);

@@ -789,12 +789,15 @@ LoanFileRead load_loan(Loan& loan, const LoanFile& file) {
   // terms' own count (the terms screen was shown after the runs), which may
   // lie beyond the table as they ask, or that count cut to the table, as End
   // cuts it before it asks for the count to calculate (and ESC there keeps).
+  // A kept payment that ran the schedule past the terms' count keeps that
+  // length through them.
   const long after_runs = schedule_length(loan);
   load_terms(loan, file.texts);
-  const long terms_count = schedule_length(loan);
+  const long now = schedule_length(loan);
+  const long terms_count = whole_number(loan.terms.payment_count);
   const long cut_to_table = std::min<long>(terms_count, MAX_INSTALLMENTS);
-  if (read.reason.empty() && file.length != 0 && file.length != terms_count) {
-    if (file.length == after_runs || file.length == cut_to_table) {
+  if (read.reason.empty() && file.length != 0 && file.length != now) {
+    if (file.length == after_runs || (now == terms_count && file.length == cut_to_table)) {
       set_schedule_length(loan, file.length);
     } else {
       read.field = "length";

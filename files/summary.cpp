@@ -45,6 +45,7 @@ std::string plain_schedule(const LoanFile& file, Loan& plain) {
 std::string summarise_loan(const Loan& loan, const LoanFile& file, LoanSummary& summary) {
   summary = LoanSummary{};
   summary.schedule = summary_of_schedule(loan);
+  summary.rate_changes = loan.schedule.rate_changes;
   Loan plain_loan;
   if (std::string why = plain_schedule(file, plain_loan); !why.empty()) return why;
   ScheduleSummary plain_summary = summary_of_schedule(plain_loan);

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/loan.h"
+#include "engine/schedule.h"
 #include "files/loan_file.h"
 #include "files/output.h"
 
@@ -27,6 +29,8 @@ struct ScheduleSummary {
 struct LoanSummary {
   ScheduleSummary schedule;
   std::optional<ScheduleSummary> plain;
+  // The rate changes in force, in the order of their installments.
+  std::vector<RateInForce> rate_changes;
 };
 // Reads the figures off |loan|, which was read from |file|; the plain
 // schedule is calculated from |file| on a loan of its own (plain_schedule).

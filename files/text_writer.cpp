@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/rate_change.h"
+
 namespace {
 // A right-aligned column of |width| characters in the summary's text.
 void column(Output& out, std::string_view text, std::size_t width) {
@@ -42,6 +44,19 @@ void write_summary_text(Output& out, const LoanSummary& s) {
   static constexpr std::string_view LABELS[] = {"Regular payment", "Installments",
                                                 "Final due date",  "Final payment",
                                                 "Total paid",      "Total interest"};
+  // Each rate change under the figures, with what a kept payment left.
+  const auto rate_lines = [&] {
+    for (const RateInForce& c : s.rate_changes) {
+      label("Rate change");
+      out.text(rate_change_line(c));
+      out.put('\n');
+      if (const std::string uncovered = uncovered_interest_line(c); !uncovered.empty()) {
+        label("");
+        out.text(uncovered);
+        out.put('\n');
+      }
+    }
+  };
   const std::vector<std::string> now = figures(s.schedule);
   if (!s.plain) {
     for (std::size_t i = 0; i < now.size(); ++i) {
@@ -49,6 +64,7 @@ void write_summary_text(Output& out, const LoanSummary& s) {
       column(out, now[i], FIGURE);
       out.put('\n');
     }
+    rate_lines();
     return;
   }
   const std::vector<std::string> plain = figures(*s.plain);
@@ -78,4 +94,5 @@ void write_summary_text(Output& out, const LoanSummary& s) {
     }
     out.put('\n');
   }
+  rate_lines();
 }

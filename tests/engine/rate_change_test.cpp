@@ -149,8 +149,11 @@ TEST_F(RateChangeTest, RecastGivesTheFiguresOfANewLoanOfTheBalanceLeft) {
 }
 
 // A kept payment runs until the loan is repaid: sooner at a lower rate,
-// later at a higher one, beyond the terms' count, with the due dates going
-// on as the schedule's own; and the rows before the change stay as they were.
+// the installments after the payoff emptied as after an early payoff by B;
+// later at a higher one, the schedule running past the terms' count, with
+// the due dates going on as the schedule's own, and keeping that length
+// when the terms are derived again. The rows before the change stay as
+// they were.
 TEST_F(RateChangeTest, KeptPaymentRepaysSoonerAtALowerRateLaterAtAHigherOne) {
   struct Case {
     const char* rate;
@@ -167,8 +170,12 @@ TEST_F(RateChangeTest, KeptPaymentRepaysSoonerAtALowerRateLaterAtAHigherOne) {
     ASSERT_TRUE(run.done()) << run.reason;
     EXPECT_EQ(run.note, "");
     EXPECT_EQ(run.final_installment, c.final_installment);
-    EXPECT_EQ(schedule_length(loan), c.final_installment);
+    const long length = std::max(c.final_installment, 300);
+    EXPECT_EQ(schedule_length(loan), length);
+    derive_loan_figures(loan.terms);
+    EXPECT_EQ(schedule_length(loan), length);
     const Schedule& rows = loan.schedule;
+    expect_emptied_after(rows, c.final_installment, 300);
     expect_same_rows(loan, before, 0, 60);
     const double rate = periodic_rate_for(loan.terms, text_value(c.rate) / 100);
     expect_charged_at(rows, 61, c.final_installment, rate);
