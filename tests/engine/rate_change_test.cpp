@@ -438,3 +438,47 @@ TEST_F(RateChangeTest, ANewCalculationRunsAtTheTermsRate) {
 }
 
 }  // namespace
+
+namespace {
+// The worked example of the notes: the 85,000 loan at 11% over 25 years,
+// recast from installment 61 at 6.25%. Every figure can be checked by hand
+// or in a spreadsheet: r' = 1.03125^(1/6) - 1, the payment the level
+// payment of the 80,555.10 owed over the 240 installments left, each
+// interest the cost on the balance before it.
+TEST_F(RateChangeTest, WorkedExample) {
+  Loan loan = calculated(BOOK_LOAN, "02-23-2027");
+  ASSERT_TRUE(apply_rate_change(loan, {61, "6.25", true}).done());
+  const Schedule& rows = loan.schedule;
+  const double owed = rows.row(60).balance;
+  EXPECT_EQ(round_cents(owed), 80555.10);
+  const double r = std::pow(1 + 0.0625 / 2, 1.0 / 6) - 1;
+  EXPECT_NEAR(r, 0.00514178, 5e-9);
+  EXPECT_EQ(rate_changes(loan).at(0).periodic_rate, r);
+  const double payment = round_cents(owed * r / (1 - std::pow(1 + r, -240)));
+  EXPECT_EQ(payment, 585.06);
+  struct Row {
+    int k;
+    double amount, cost, principal, balance;
+  };
+  const Row figures[] = {
+      {60, 818.15, 722.90, 95.25, 80555.10},
+      {61, 585.06, 414.20, 170.86, 80384.24},
+      {62, 585.06, 413.32, 171.74, 80212.50},
+      {300, 583.47, 2.98, 580.49, 0},
+  };
+  for (const Row& f : figures) {
+    const Installment& i = rows.row(f.k);
+    EXPECT_EQ(round_cents(i.amount), f.amount) << f.k;
+    EXPECT_EQ(i.cost, f.cost) << f.k;
+    EXPECT_EQ(round_cents(i.principal_paid), f.principal) << f.k;
+    EXPECT_EQ(round_cents(i.balance), f.balance) << f.k;
+  }
+  EXPECT_EQ(round_cents(rows.row(300).cost_to_date), 104501.81);
+  // The interest is r' x balance rounded to the cent on every row but one.
+  std::vector<int> a_cent_above;
+  for (int k = 61; k <= 300; ++k) {
+    if (rows.row(k).cost != round_cents(r * rows.row(k - 1).balance)) a_cent_above.push_back(k);
+  }
+  EXPECT_EQ(a_cent_above, std::vector<int>{158});
+}
+}  // namespace
