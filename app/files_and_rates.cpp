@@ -75,7 +75,7 @@ void show_list(int first_row, std::initializer_list<std::string_view> lines) {
   }
 }
 
-// One key at the blinking mark on |row|, column 38, upper-cased.
+// One key at the blinking mark on |row|, |column|, upper-cased.
 std::string one_key_at(int row, int column) {
   locate(row, column);
   prompt_mark();

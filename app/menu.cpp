@@ -152,13 +152,6 @@ void refuse_without_schedule(char letter, std::string_view name) {
   enter_main_menu();
 }
 
-std::string_view option_name(char letter) {
-  for (const MenuOption& o : MENU_OPTIONS) {
-    if (o.letter == letter) return o.name;
-  }
-  return "";
-}
-
 void run_terms_screen() {
   if (terms_screen() == TermsRequest::calculate) calculate_schedule();
   enter_main_menu();
