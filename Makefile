@@ -86,8 +86,12 @@ fuzz-seeds:
 
 # ThreadSanitizer, with clang in build/tsan, over what runs on several
 # threads at once: the tests labelled tsan (the library's tests and its
-# examples built against the installed library). A report fails the test.
-TSAN_TARGETS = kestram8 kestram8_library kestram8_library_static kestram8_library_tests
+# examples built against the installed library; the batch through the
+# program on several books and numbers of threads, and its threads in the
+# tests' process). A report fails the test. A new test joins with the
+# label tsan, and its target here.
+TSAN_TARGETS = kestram8 kestram8_library kestram8_library_static kestram8_library_tests \
+  kestram8_tests
 tsan:
 	@$(PACKAGES) $@
 	cmake -S . -B build/tsan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAM8_TSAN=ON

@@ -1,8 +1,7 @@
 // The command line's exports: a loan file (or standard input) exported on
-// standard output, and the batch filter, JSON Lines on standard input, one
-// loan a line. Each loan is read into a Loan of its own; what went wrong is
-// said on standard error, one line each, and the exit status says how it
-// went.
+// standard output (the batch filter, one loan a line, is app/batch.h). Each
+// loan is read into a Loan of its own; what went wrong is said on standard
+// error, one line each, and the exit status says how it went.
 #pragma once
 
 #include <string>
@@ -19,10 +18,10 @@ inline constexpr int EXPORT_REFUSED = 2;
 // "kestram8: WHERE: FIELD: REASON", each of WHERE and FIELD left out with
 // its ": " when it is empty.
 void say_error(const std::string& where, const std::string& field, const std::string& reason);
+// The same line as text, its line end included.
+std::string error_line(const std::string& where, const std::string& field,
+                       const std::string& reason);
 
 // The export of the loan file at |path| ("-": standard input) on standard
 // output; messages on standard error. Returns the exit status.
 int run_export(const std::string& path, const ExportRequest& request);
-// The batch filter: JSON Lines on standard input, one loan a line, each
-// with an optional "id"; blank lines are skipped. Returns the exit status.
-int run_batch(const ExportRequest& request);

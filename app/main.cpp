@@ -5,6 +5,7 @@
 #include <iostream>
 #include <span>
 
+#include "app/batch.h"
 #include "app/command.h"
 #include "app/options.h"
 #include "app/program.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     case Options::Action::export_loan:
       return run_export(options.loan_path, options.request);
     case Options::Action::batch:
-      return run_batch(options.request);
+      return run_batch(batch_request(options));
     case Options::Action::run:
       break;
   }

@@ -30,7 +30,8 @@ const option LONG_OPTIONS[] = {
     {"year-end", no_argument, nullptr, 'y'},      {"print", no_argument, nullptr, 'P'},
     {"summary", no_argument, nullptr, 'S'},       {"batch", no_argument, nullptr, 'b'},
     {"format", required_argument, nullptr, 'f'},  {"width", required_argument, nullptr, 'w'},
-    {"range", required_argument, nullptr, 'r'},   {nullptr, 0, nullptr, 0},
+    {"range", required_argument, nullptr, 'r'},   {"jobs", required_argument, nullptr, 'j'},
+    {"no-header", no_argument, nullptr, 'H'},     {nullptr, 0, nullptr, 0},
 };
 
 // The argument names an option in full: getopt_long also takes a long
@@ -64,6 +65,15 @@ bool range_text(std::string_view s) {
   return digits(s.substr(0, comma)) && digits(s.substr(comma + 1));
 }
 
+// A count of threads for --jobs, 1 to MAX_BATCH_JOBS; 0 for anything else.
+int jobs_count(std::string_view s) {
+  if (s.empty() || s.size() > 4 || s.find_first_not_of("0123456789") != std::string_view::npos) {
+    return 0;
+  }
+  const int n = std::stoi(std::string(s));
+  return n <= MAX_BATCH_JOBS ? n : 0;
+}
+
 // The export each export option asks for, by its option letter.
 struct ExportOption {
   int val;
@@ -78,10 +88,11 @@ constexpr ExportOption EXPORTS[] = {
 
 // What was asked for, checked as a whole once every argument is read.
 Options checked(Options o, const std::string& kind_word, bool batch, bool printer, bool format,
-                bool width, bool range) {
+                bool width, bool range, bool batch_only) {
   if (!o.loan_path.empty() && o.loan_path == "-" && kind_word.empty() && !batch) {
     return failed("unexpected argument '-'");
   }
+  if (batch_only && !batch) return failed("options '--jobs' and '--no-header' are for --batch");
   if (!batch && kind_word.empty()) {
     if (format) return failed("option '--format' is for an export or --batch");
     if (width || range) return failed("options '--width' and '--range' are for --print");
@@ -124,6 +135,8 @@ Options parse_options(std::span<const char* const> args) {
   // The export option as typed; empty for none.
   std::string kind_word;
   bool batch = false, printer = false, format = false, width = false, range = false;
+  // --jobs or --no-header given.
+  bool batch_only = false;
   const auto take_loan_path = [&](std::string_view path) {
     if (!options.loan_path.empty()) return false;
     options.loan_path = path;
@@ -188,6 +201,18 @@ Options parse_options(std::span<const char* const> args) {
         }
         options.request.range = optarg;
         break;
+      case 'j':
+        batch_only = true;
+        options.jobs = jobs_count(optarg);
+        if (options.jobs == 0) {
+          return failed("option '--jobs' takes a whole number from 1 to " +
+                        std::to_string(MAX_BATCH_JOBS) + ", not " + in_quotes(optarg));
+        }
+        break;
+      case 'H':
+        batch_only = true;
+        options.header = false;
+        break;
       case ':': {
         const std::string name = option_named(optopt);
         if (name == "--printer") return failed("option '--printer' needs a path");
@@ -209,7 +234,7 @@ Options parse_options(std::span<const char* const> args) {
       return failed("unexpected argument " + in_quotes(texts[static_cast<std::size_t>(i)]));
     }
   }
-  return checked(std::move(options), kind_word, batch, printer, format, width, range);
+  return checked(std::move(options), kind_word, batch, printer, format, width, range, batch_only);
 }
 
 std::string chosen_printer_path(const Options& options, const char* variable_value) {
@@ -240,12 +265,12 @@ std::string usage_text() {
          "                  save every change in it; a missing one is created at the\n"
          "                  first change; an export reads - as standard input\n"
          "  --printer PATH  print to PATH, a file or a printer device, instead of\n"
-         "                  kestram8.prn in the working directory (the environment\n"
-         "                  variable KESTRAM8_PRINTER does the same)\n"
+         "                  ./kestram8.prn (the variable KESTRAM8_PRINTER does the same)\n"
          "  --schedule      export the schedule (CSV); --year-end: the year lines\n"
          "  --print         export option P's bytes, --width 80|132, --range N or A,B\n"
          "  --summary       export the key figures, reworks beside the plain schedule\n"
          "  --format F      csv or json;  --batch: one loan a line of standard input\n"
+         "  --jobs N        threads for --batch (all cores);  --no-header: no CSV header\n"
          "  -h, --help      show this text and exit;  --version: show the version\n"
          "\n"
          "The keys, the arithmetic and the printed output: man kestram8\n";

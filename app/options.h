@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/batch.h"
 #include "files/exports.h"
 
 struct Options {
@@ -27,7 +28,20 @@ struct Options {
   std::string error;
   // What export_loan and batch write, and how.
   ExportRequest request;
+  // The batch's threads (--jobs; 0 for as many as the cores) and whether
+  // its CSV begins with the header line (--no-header leaves it out).
+  int jobs = 0;
+  bool header = true;
 };
+
+// What the batch is asked to do.
+inline BatchRequest batch_request(const Options& options) {
+  BatchRequest batch;
+  batch.request = options.request;
+  batch.jobs = options.jobs;
+  batch.header = options.header;
+  return batch;
+}
 
 inline constexpr std::string_view DEFAULT_PRINTER_PATH = "kestram8.prn";
 inline constexpr const char* PRINTER_VARIABLE = "KESTRAM8_PRINTER";

@@ -1,10 +1,13 @@
 // Figures for the notes: a loan book through the real binary's --batch to
-// CSV, beside the same loans through the engine alone (read and calculated
-// in this process, nothing written), --summary, and the filter's peak
-// memory at two sizes of book. The binary's output goes to a pipe that this
-// process drains and counts, as a reader of the CSV would, to a file, and
-// to /dev/null, which shows what the pipe and the file themselves cost; the
-// peak memory is measured with /dev/null.
+// CSV on one thread, beside the same loans through the engine alone (read
+// and calculated in this process, nothing written), --summary, the batch on
+// every core beside one thread, and the filter's peak memory at two sizes
+// of book. The binary's output goes to a pipe that this process drains and
+// counts, as a reader of the CSV would, to a file, and to /dev/null, which
+// shows what the pipe and the file themselves cost; the peak memory is
+// measured with /dev/null.
+#include "app/batch.h"
+
 #include <fcntl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
@@ -218,9 +221,30 @@ std::optional<FilterRun> best_run(const std::string& binary, const std::vector<s
 
 constexpr const char* SINK_NAMES[] = {"through a pipe", "into a file", "into /dev/null"};
 
-// A book through --batch beside the engine alone, then --summary.
+// The load average of the last minute: the machine is shared, and a figure
+// on several threads means little without it.
+double load_average() {
+  double load = -1;
+  return getloadavg(&load, 1) == 1 ? load : -1;
+}
+
+// One figure of the filter: its time a loan, and for a pipe or a file the
+// bytes and their rate.
+void print_run(const std::string& what, Sink sink, const FilterRun& run, int loans) {
+  std::printf("    %s, %s: %.1f us a loan (wall), %.1f us CPU", what.c_str(),
+              SINK_NAMES[static_cast<int>(sink)], run.wall * 1e6 / loans, run.cpu * 1e6 / loans);
+  if (sink == Sink::null) {
+    std::printf("\n");
+  } else {
+    std::printf("; %.1f MB at %.0f MB/s\n", static_cast<double>(run.bytes) / 1e6,
+                static_cast<double>(run.bytes) / 1e6 / run.wall);
+  }
+}
+
+// A book through --batch on one thread beside the engine alone, then
+// --summary, then on every core beside one thread.
 void compare(const std::string& binary, bool batch, const std::string& dir, const char* title,
-             int loans, bool only_360) {
+             int loans, bool only_360, int cores) {
   const std::string book = dir + "/book.jsonl";
   write_loan_book(book, loans, only_360);
   const std::vector<std::string> lines = book_lines(loans, only_360);
@@ -234,18 +258,13 @@ void compare(const std::string& binary, bool batch, const std::string& dir, cons
   std::printf("    engine alone (read and calculate, no output): %.1f us CPU a loan\n",
               engine.cpu * 1e6 / loans);
   if (!batch) return;
+  const std::vector<std::string> one = {"--batch", "--jobs", "1"};
+  std::optional<FilterRun> one_by_sink[3];
   for (const Sink sink : {Sink::pipe, Sink::file, Sink::null}) {
-    const std::optional<FilterRun> run = best_run(binary, {"--batch"}, book, sink);
+    const std::optional<FilterRun> run = best_run(binary, one, book, sink);
     if (!run) return;
-    std::printf("    --batch to CSV, %s: %.1f us a loan (wall), %.1f us CPU",
-                SINK_NAMES[static_cast<int>(sink)], run->wall * 1e6 / loans,
-                run->cpu * 1e6 / loans);
-    if (sink == Sink::null) {
-      std::printf("\n");
-    } else {
-      std::printf("; %.1f MB at %.0f MB/s\n", static_cast<double>(run->bytes) / 1e6,
-                  static_cast<double>(run->bytes) / 1e6 / run->wall);
-    }
+    one_by_sink[static_cast<int>(sink)] = run;
+    print_run("--batch --jobs 1 to CSV", sink, *run, loans);
     // One header line, then one line an installment.
     if (sink == Sink::pipe && run->lines != static_cast<std::size_t>(engine.rows) + 1) {
       std::printf("    the CSV holds %zu lines; the engine counts %ld installments and a header\n",
@@ -256,10 +275,20 @@ void compare(const std::string& binary, bool batch, const std::string& dir, cons
                 (run->cpu - engine.cpu) / engine.cpu * 100);
   }
   if (const std::optional<FilterRun> run =
-          best_run(binary, {"--batch", "--summary"}, book, Sink::null)) {
-    std::printf("    --batch --summary into /dev/null: %.1f us a loan (wall), %.1f us CPU\n",
-                run->wall * 1e6 / loans, run->cpu * 1e6 / loans);
+          best_run(binary, {"--batch", "--jobs", "1", "--summary"}, book, Sink::null)) {
+    print_run("--batch --jobs 1 --summary", Sink::null, *run, loans);
   }
+  const std::string jobs = std::to_string(cores);
+  const double load_before = load_average();
+  for (const Sink sink : {Sink::file, Sink::null}) {
+    const std::optional<FilterRun> run = best_run(binary, {"--batch", "--jobs", jobs}, book, sink);
+    if (!run) return;
+    print_run("--batch --jobs " + jobs + " to CSV", sink, *run, loans);
+    const double speedup = one_by_sink[static_cast<int>(sink)]->wall / run->wall;
+    std::printf("      %.2f times --jobs 1 (aim %.1f, 0.7 a core)\n", speedup, 0.7 * cores);
+  }
+  std::printf("      load average %.1f before, %.1f after, on %d cores\n", load_before,
+              load_average(), cores);
 }
 }  // namespace
 
@@ -283,16 +312,20 @@ void bench_batch(const std::string& binary) {
   } else {
     std::printf("  no binary at %s: --batch figures skipped\n", binary.c_str());
   }
-  compare(binary, batch, dir, "a mix of frequencies", 10'000, false);
-  compare(binary, batch, dir, "30 years of monthly payments", 10'000, true);
-  compare(binary, batch, dir, "30 years of monthly payments", 100'000, true);
+  const int cores = usable_cores();
+  compare(binary, batch, dir, "a mix of frequencies", 10'000, false, cores);
+  compare(binary, batch, dir, "30 years of monthly payments", 10'000, true, cores);
+  compare(binary, batch, dir, "30 years of monthly payments", 100'000, true, cores);
   if (batch) {
-    std::printf("  peak memory of --batch:");
-    for (const int loans : {1'000, 100'000}) {
-      const std::string book = dir + "/book.jsonl";
-      write_loan_book(book, loans, false);
-      std::printf(" %ld KiB at %d loans%s", filter_peak_kb(binary, {"--batch"}, book), loans,
-                  loans == 1'000 ? "," : "\n");
+    for (const int jobs : {1, cores}) {
+      std::printf("  peak memory of --batch --jobs %d:", jobs);
+      for (const int loans : {1'000, 100'000}) {
+        const std::string book = dir + "/book.jsonl";
+        write_loan_book(book, loans, false);
+        std::printf(" %ld KiB at %d loans%s",
+                    filter_peak_kb(binary, {"--batch", "--jobs", std::to_string(jobs)}, book),
+                    loans, loans == 1'000 ? "," : "\n");
+      }
     }
   }
   std::filesystem::remove_all(dir);

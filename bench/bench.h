@@ -36,5 +36,6 @@ std::string loan_book_line(int i, bool only_360);
 // Lines 0 to |loans| - 1 of the book, written to |path|.
 bool write_loan_book(const std::string& path, int loans, bool only_360);
 // Loan books through the real binary's --batch to CSV beside the engine
-// alone, and the filter's peak memory at 1,000 and 100,000 loans.
+// alone, on one thread and on every core, and the filter's peak memory at
+// 1,000 and 100,000 loans.
 void bench_batch(const std::string& binary);

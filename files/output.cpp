@@ -121,18 +121,19 @@ void Output::json_text(std::string_view s) {
   put('"');
 }
 
+std::string write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? std::strerror(errno) : "nothing written";
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
 bool Output::flush() {
   if (fd_ < 0) return error_.empty();
-  std::size_t done = 0;
-  while (done < end_ && error_.empty()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, end_ - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = n < 0 ? std::strerror(errno) : "nothing written";
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (error_.empty()) error_ = write_all(fd_, written());
   // What could not be written is dropped: the run has failed.
   end_ = 0;
   return error_.empty();

@@ -114,6 +114,10 @@ inline char* write_amount(char* out, ShownAmount a) {
   return out + 4;
 }
 
+// Writes the whole of |bytes| to the file descriptor |fd|, again after an
+// interrupted or short write. The reason it failed, or empty.
+std::string write_all(int fd, std::string_view bytes);
+
 class Output {
  public:
   // Written to the file descriptor |fd|, or kept in memory (text()) for -1.
@@ -176,6 +180,8 @@ class Output {
   const std::string& error() const { return error_; }
   // What was written, for an Output kept in memory.
   std::string_view written() const { return {buffer_.data(), end_}; }
+  // An Output kept in memory emptied for its next use; its room stays.
+  void clear() { end_ = 0; }
 
  private:
   // No date of a schedule: written as it stands.

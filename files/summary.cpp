@@ -2,10 +2,18 @@
 
 #include "engine/schedule.h"
 #include "shell/dates.h"
+#include "terms/loan_figures.h"
 
 namespace {
 std::int64_t signed_cents(ShownAmount a) {
   return a.negative ? -a.cents : a.cents;
+}
+
+// The terms the loan's calculation was made on: those it keeps, or the
+// loan's own.
+const TermsTexts& calculation_texts(const LoanFile& file) {
+  if (!file.runs.empty() && file.runs.front().terms) return *file.runs.front().terms;
+  return file.texts;
 }
 
 ScheduleSummary summary_of_schedule(const Loan& loan) {
@@ -31,27 +39,33 @@ ShownAmount from_cents(std::int64_t cents) {
 
 std::string plain_schedule(const LoanFile& file, Loan& plain) {
   LoanFile calculation;
-  calculation.texts = file.texts;
-  if (!file.runs.empty()) {
-    calculation.runs = {file.runs.front()};
-    if (file.runs.front().terms) calculation.texts = *file.runs.front().terms;
-  }
+  calculation.texts = calculation_texts(file);
+  if (!file.runs.empty()) calculation.runs = {file.runs.front()};
   LoanFileRead done = load_loan(plain, calculation);
   if (done.reason.empty()) done = ready_loan(plain, {calculation, {}, {}});
-  if (!done.reason.empty()) return done.field + ": " + done.reason;
-  return {};
+  return done.reason.empty() ? "" : done.field + ": " + done.reason;
 }
 
 std::string summarise_loan(const Loan& loan, const LoanFile& file, LoanSummary& summary) {
   summary = LoanSummary{};
   summary.schedule = summary_of_schedule(loan);
   summary.rate_changes = loan.schedule.rate_changes;
+  if (file.runs.size() <= 1) {
+    // No reworks: the loan's schedule is its plain one, done by the same
+    // calculation on the same terms. Only the payment those terms call for
+    // is wanted of them.
+    LoanTerms terms;
+    terms.set_texts(calculation_texts(file));
+    derive_loan_figures(terms);
+    summary.schedule.regular_payment = shown_amount(terms.regular_payment);
+    return {};
+  }
   Loan plain_loan;
   if (std::string why = plain_schedule(file, plain_loan); !why.empty()) return why;
   ScheduleSummary plain_summary = summary_of_schedule(plain_loan);
   plain_summary.regular_payment = shown_amount(plain_loan.terms.regular_payment);
   summary.schedule.regular_payment = plain_summary.regular_payment;
-  if (file.runs.size() > 1) summary.plain = plain_summary;
+  summary.plain = plain_summary;
   return {};
 }
 

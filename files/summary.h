@@ -23,6 +23,8 @@ struct ScheduleSummary {
   ShownAmount final_payment;
   ShownAmount total_paid;
   ShownAmount total_interest;
+
+  bool operator==(const ScheduleSummary&) const = default;
 };
 // The loan's summary, and the plain schedule's beside it when the loan
 // holds reworks.
@@ -32,9 +34,9 @@ struct LoanSummary {
   // The rate changes in force, in the order of their installments.
   std::vector<RateInForce> rate_changes;
 };
-// Reads the figures off |loan|, which was read from |file|; the plain
-// schedule is calculated from |file| on a loan of its own (plain_schedule).
-// The reason it failed, or empty.
+// Reads the figures off |loan|, which was read from |file|; where the loan
+// holds reworks, the plain schedule is calculated from |file| on a loan of
+// its own (plain_schedule). The reason it failed, or empty.
 std::string summarise_loan(const Loan& loan, const LoanFile& file, LoanSummary& summary);
 // The plain schedule of the loan |file| holds, in |plain|: its calculation
 // alone, on the terms it was made on (or, without one, the terms calculated

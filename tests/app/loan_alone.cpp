@@ -6,6 +6,7 @@
 // writes what the program writes.
 #include <span>
 
+#include "app/batch.h"
 #include "app/command.h"
 #include "app/options.h"
 
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     case Options::Action::export_loan:
       return run_export(options.loan_path, options.request);
     case Options::Action::batch:
-      return run_batch(options.request);
+      return run_batch(batch_request(options));
     default:
       say_error("", "", "this program only exports: --schedule, --year-end, --print, --summary");
       return USAGE_ERROR_STATUS;

@@ -89,8 +89,8 @@ TEST(UsageText, NamesEveryOptionWithinEightyColumns) {
   // as the list below says: the usage keeps to 20 lines, so that an error
   // above it stays on a 25-row terminal).
   for (const char* option :
-       {"--printer PATH", "LOANFILE", "--help", "--version", "KESTRAM8_PRINTER",
-        "--batch [--schedule | --year-end | --summary] [--format F]\n"}) {
+       {"--printer PATH", "LOANFILE", "--help", "--version", "KESTRAM8_PRINTER", "--jobs N",
+        "--no-header", "--batch [--schedule | --year-end | --summary] [--format F]\n"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_LE(std::count(usage.begin(), usage.end(), '\n'), 20) << usage;
@@ -213,3 +213,63 @@ TEST_P(ParseExports, ActionRequestAndError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ParseExports, testing::ValuesIn(EXPORT_CASES));
+
+namespace {
+// The batch's threads and header.
+struct BatchCase {
+  std::vector<const char*> args;
+  int jobs;  // 0: as many as the cores
+  bool header;
+  std::string error;  // for a usage error
+};
+
+void PrintTo(const BatchCase& c, std::ostream* os) {
+  for (const char* a : c.args) *os << '[' << a << ']';
+}
+
+const BatchCase BATCH_CASES[] = {
+    {{"--batch"}, 0, true, ""},
+    {{"--batch", "--jobs", "4"}, 4, true, ""},
+    {{"--jobs=1", "--no-header", "--batch", "--summary"}, 1, false, ""},
+    {{"--batch", "--jobs", "2", "--jobs", "1024"}, 1024, true, ""},
+    {{"--batch", "--jobs", "0"},
+     0,
+     true,
+     "option '--jobs' takes a whole number from 1 to 1024, not '0'"},
+    {{"--batch", "--jobs", "1025"},
+     0,
+     true,
+     "option '--jobs' takes a whole number from 1 to 1024, not '1025'"},
+    {{"--batch", "--jobs=-2"},
+     0,
+     true,
+     "option '--jobs' takes a whole number from 1 to 1024, not '-2'"},
+    {{"--batch", "--jobs", "four"},
+     0,
+     true,
+     "option '--jobs' takes a whole number from 1 to 1024, not 'four'"},
+    {{"--batch", "--jobs"}, 0, true, "option '--jobs' needs a value"},
+    {{"--jobs", "4"}, 0, true, "options '--jobs' and '--no-header' are for --batch"},
+    {{"--schedule", "--no-header", "h.json"},
+     0,
+     true,
+     "options '--jobs' and '--no-header' are for --batch"},
+    {{"--no-head", "--batch"}, 0, true, "unknown option '--no-head'"},
+};
+
+class ParseBatch : public testing::TestWithParam<BatchCase> {};
+}  // namespace
+
+TEST_P(ParseBatch, JobsAndHeader) {
+  const BatchCase& c = GetParam();
+  const Options o = parse(c.args);
+  EXPECT_EQ(o.error, c.error);
+  EXPECT_EQ(o.action, c.error.empty() ? Action::batch : Action::usage_error);
+  if (!c.error.empty()) return;
+  const BatchRequest batch = batch_request(o);
+  EXPECT_EQ(batch.jobs, c.jobs);
+  EXPECT_EQ(batch.header, c.header);
+  EXPECT_EQ(batch.request.kind, o.request.kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ParseBatch, testing::ValuesIn(BATCH_CASES));
