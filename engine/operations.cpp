@@ -67,13 +67,15 @@ std::string two_decimals(double x) {
 
 // Every run works from the terms' figures, and never past the schedule's
 // table: the cap stays even when the run then refuses, as it does when ESC
-// leaves the first prompt.
+// leaves the first prompt. The length a run starts from is given under the
+// terms as they stand, as a loan file's replay gives it.
 RunResult start_run(Loan& loan) {
   loan.first_cost_in_run.reset();
   if (!loan_figures_valid(loan.terms)) {
     return refused(Refusal::figures, std::string(loan_figures_refusal(loan.terms)));
   }
   cap_schedule_length(loan);
+  set_schedule_length(loan, schedule_length(loan));
   return {};
 }
 
@@ -206,6 +208,7 @@ RunResult correct_first_cost(Loan& loan, double cost) {
 
 RunResult calculate_installments(Loan& loan, const CalculationRequest& request) {
   if (RunResult r = start_run(loan); !r.done()) return r;
+  start_from_terms_count(loan);
   if (RunResult r = check_count(loan, request.count); !r.done()) return r;
   const double opening = text_value(loan.terms.loan_amount());
   const double payment = loan.terms.regular_payment;

@@ -7,6 +7,7 @@
 
 #include "engine/loan.h"
 #include "engine/rate_change.h"
+#include "engine/schedule_terms.h"
 #include "platform/checked.h"
 #include "shell/dates.h"
 #include "shell/money.h"
@@ -81,9 +82,10 @@ InstallmentKind classify(const Loan& loan, int k) {
 
 long schedule_length(const Loan& loan) {
   const std::optional<Schedule::Length>& given = loan.schedule.given_length;
-  if (given && (given->derivation == loan.terms.derivations || given->past_terms)) {
-    return given->count;
-  }
+  if (given && given->derivation == loan.terms.derivations) return given->count;
+  // Past the terms' count, a kept payment's schedule keeps its length while
+  // the terms stay those its rows were made from.
+  if (given && given->past_terms && !rows_from_earlier_terms(loan)) return given->count;
   return whole_number(loan.terms.payment_count);
 }
 
@@ -94,6 +96,12 @@ void set_schedule_length(Loan& loan, long count) {
 
 void cap_schedule_length(Loan& loan) {
   if (schedule_length(loan) > MAX_INSTALLMENTS) set_schedule_length(loan, MAX_INSTALLMENTS);
+}
+
+void start_from_terms_count(Loan& loan) {
+  std::optional<Schedule::Length>& given = loan.schedule.given_length;
+  if (given && given->past_terms) given.reset();
+  cap_schedule_length(loan);
 }
 
 int payment_rows(const Loan& loan) {

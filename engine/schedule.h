@@ -71,7 +71,8 @@ struct Schedule {
     std::uint64_t derivation = 0;
     // Past the terms' count when it was given: only a kept payment runs a
     // schedule there, to where it repays the loan, and that stays its
-    // length whatever the terms are derived to.
+    // length when the terms are derived again, as long as they are the
+    // terms its rows were made from.
     bool past_terms = false;
   };
   std::optional<Length> given_length;
@@ -123,14 +124,17 @@ InstallmentKind classify(const Loan& loan, int k);
 // early payoff, is what R, B, the quick-scan and the printouts go on working
 // to, while the terms screen shows the count the terms call for; entering
 // the terms again gives the schedule their count back, even unchanged,
-// unless a kept payment ran the schedule past the terms' count. Any whole
-// number: a count derived from new terms may lie beyond the table or below
-// its first installment.
+// unless a kept payment ran the schedule past the terms' count and the terms
+// are still those the rows were made from. Any whole number: a count derived
+// from new terms may lie beyond the table or below its first installment.
 long schedule_length(const Loan& loan);
 // The one writer of the schedule's length.
 void set_schedule_length(Loan& loan, long count);
 // A schedule never runs past its table: a length above 600 becomes 600.
 void cap_schedule_length(Loan& loan);
+// A calculation starts again from the terms: their count, held to the table
+// (cap_schedule_length), even where a kept payment ran the schedule past it.
+void start_from_terms_count(Loan& loan);
 // The schedule's length, held to its 600 rows: a count re-derived from new
 // terms may lie past the last of them.
 int payment_rows(const Loan& loan);

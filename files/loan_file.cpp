@@ -618,7 +618,7 @@ LoanFileRead calculate_if_none(Loan& loan, const LoanFile& file) {
     return {std::nullopt, std::string(loan_file_key(field)),
             std::string(loan_figures_refusal(loan.terms))};
   }
-  cap_schedule_length(loan);
+  start_from_terms_count(loan);
   const RunResult run = calculate_installments(
       loan, {static_cast<int>(schedule_length(loan)), {std::nullopt, nullptr}});
   return {std::nullopt, run.done() ? "" : "calculation", run.reason};
@@ -790,14 +790,14 @@ LoanFileRead load_loan(Loan& loan, const LoanFile& file) {
   // lie beyond the table as they ask, or that count cut to the table, as End
   // cuts it before it asks for the count to calculate (and ESC there keeps).
   // A kept payment that ran the schedule past the terms' count keeps that
-  // length through them.
+  // length through them, until End gives it the terms' count.
   const long after_runs = schedule_length(loan);
   load_terms(loan, file.texts);
   const long now = schedule_length(loan);
   const long terms_count = whole_number(loan.terms.payment_count);
   const long cut_to_table = std::min<long>(terms_count, MAX_INSTALLMENTS);
   if (read.reason.empty() && file.length != 0 && file.length != now) {
-    if (file.length == after_runs || (now == terms_count && file.length == cut_to_table)) {
+    if (file.length == after_runs || file.length == terms_count || file.length == cut_to_table) {
       set_schedule_length(loan, file.length);
     } else {
       read.field = "length";

@@ -192,7 +192,7 @@ Outcome calculation(::Loan& loan, std::optional<int> count, std::optional<double
   if (first_cost && !typed_at(FIRST_COST_ENTRY, *first_cost, "first_cost", o)) return o;
   ::Loan before = loan;
   derive_loan_figures(loan.terms);
-  if (loan_figures_valid(loan.terms)) cap_schedule_length(loan);
+  if (loan_figures_valid(loan.terms)) start_from_terms_count(loan);
   const int all = static_cast<int>(schedule_length(loan));
   const RunResult run = calculate_installments(loan, {count.value_or(all), {first_cost, nullptr}});
   return outcome_of(loan, before, run, "count");

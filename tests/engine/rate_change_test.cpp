@@ -426,6 +426,26 @@ TEST_F(RateChangeTest, RefusalsLeaveTheScheduleAsItWas) {
   EXPECT_EQ(late.reason, "Type a payment number from 1 to 50: the loan is repaid at payment 50.");
 }
 
+// A kept payment's schedule past the terms' count keeps its length while
+// the terms are those its rows were made from; terms changed since give it
+// their count. A calculation starts from the terms' count again.
+TEST_F(RateChangeTest, AScheduleRunPastTheTermsKeepsItsLengthUntilACalculation) {
+  Loan loan = calculated(BOOK_LOAN);
+  ASSERT_TRUE(apply_rate_change(loan, {61, "11.5", false}).done());
+  derive_loan_figures(loan.terms);
+  EXPECT_EQ(schedule_length(loan), 334);
+  loan.terms.term_years() = "20";
+  derive_loan_figures(loan.terms);
+  EXPECT_EQ(schedule_length(loan), 240);
+  loan.terms.term_years() = "25";
+  derive_loan_figures(loan.terms);
+  EXPECT_EQ(schedule_length(loan), 334);
+  const RunResult longer = calculate_installments(loan, {334, {}});
+  EXPECT_EQ(longer.refusal, Refusal::count);
+  EXPECT_EQ(longer.reason, "Type a number of payments from 1 to 300.");
+  EXPECT_EQ(schedule_length(loan), 300);
+}
+
 // A new calculation starts from the terms, without rate changes.
 TEST_F(RateChangeTest, ANewCalculationRunsAtTheTermsRate) {
   Loan loan = calculated(BOOK_LOAN);

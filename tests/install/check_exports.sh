@@ -152,6 +152,12 @@ input=rates.jsonl run --batch --summary --format json
 [[ $(grep -c '"rate_changes":\[{"start":13,"rate":"9.25","payment":"kept"' out) == 1 &&
   $(grep -c '"rate_changes"' out) == 2 ]] ||
   fail "--batch --summary --format json: the rate changes are not listed"
+for n in $(seq 1 40); do rated "J$n" kept; rated "Q$n" recast; done >many_rates.jsonl
+for format in csv json; do
+  "$binary" --batch --jobs 1 --format $format <many_rates.jsonl >one_job 2>/dev/null
+  "$binary" --batch --jobs 4 --format $format <many_rates.jsonl >four_jobs 2>/dev/null
+  [[ -s one_job ]] && cmp -s one_job four_jobs || fail "--batch --jobs 4 --format $format (rates) differs from --jobs 1"
+done
 rated "" recast >rated.json
 run --summary rated.json
 expect "--summary rated.json" 0 ""
