@@ -162,6 +162,9 @@ const SaveRefusal SAVE_REFUSALS[] = {
      "it is write-protected"},
     {"the_file_kept_now", [](const std::filesystem::path& dir) { return dir / "kept.json"; },
      "the mortgage is kept in this file now"},
+    // Never a save renamed over a device.
+    {"a_device", [](const std::filesystem::path&) { return std::filesystem::path("/dev/null"); },
+     "not a regular file"},
 };
 class FilesScreenSaveRefusal : public FilesScreen,
                                public testing::WithParamInterface<SaveRefusal> {};
@@ -185,7 +188,8 @@ TEST_P(FilesScreenSaveRefusal, SaysWhyAndAsksAgain) {
   EXPECT_EQ(open_loan_file.path, kept);
   EXPECT_FALSE(std::filesystem::exists(dir / "kept.json"));
   EXPECT_FALSE(std::filesystem::exists(dir / "no"));
-  chmod(path.c_str(), 0644);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  if (path.parent_path() == dir.path()) chmod(path.c_str(), 0644);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FilesScreenSaveRefusal, testing::ValuesIn(SAVE_REFUSALS),
