@@ -27,14 +27,7 @@ for terminal in xterm-256color vt100; do
 
   send_keys i
   wait_for "You may type up to 45 characters in name(s)."
-  send_keys End
-  wait_for "The mortgage calls for 36 monthly paymentsto be repaid."
-  send_keys Enter
-  wait_for "The first payment Interest cost is"
-  send_keys Enter
-  wait_for "Final Payment   Amount"
-  send_keys Enter
-  wait_for "Please select "
+  calculate_all
 
   # F, V: from installment 13, at 9.25, recast (ENTER).
   send_keys f
@@ -81,14 +74,7 @@ for terminal in xterm-256color vt100; do
   wait_for "Please select "
 
   # P: the printout's heading names the change.
-  send_keys p
-  wait_for "press [ENTER] to print all 36 monthly payments."
-  send_keys Enter
-  wait_for "Request to print payments 1 to 36 on lineprinter."
-  send_keys Enter
-  wait_for "Type [A] for alternate"
-  send_keys Enter
-  wait_for "Please select "
+  print_all
   grep -qF "$RATE_LINE" "$SCRATCH/run/kestram8.prn" ||
     fail "the printout does not name the rate change"
 
