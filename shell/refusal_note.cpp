@@ -53,8 +53,17 @@ void show_refusal_note_on_two_rows(int row, std::string_view reason) {
     add_note(row, reason, false);
     return;
   }
-  // Broken at the last blank that leaves the first row full enough.
-  std::size_t cut = reason.rfind(' ', ROW_TEXT);
+  // Broken after a clause (its colon or comma) when the rest then fits the
+  // second row, else at the last blank that the first row holds.
+  std::size_t cut = std::string_view::npos;
+  for (const std::string_view mark : {": ", ", "}) {
+    const std::size_t at = reason.rfind(mark, ROW_TEXT - 1);
+    if (at != std::string_view::npos && reason.size() - (at + 2) <= ROW_TEXT) {
+      cut = at + 1;
+      break;
+    }
+  }
+  if (cut == std::string_view::npos) cut = reason.rfind(' ', ROW_TEXT);
   if (cut == std::string_view::npos || cut == 0) cut = ROW_TEXT;
   add_note(row, reason.substr(0, cut), false);
   std::string_view rest = reason.substr(cut);

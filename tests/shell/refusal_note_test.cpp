@@ -85,6 +85,13 @@ TEST_F(NoteTest, OnTwoRowsALongReasonRunsOnAndBothRowsComeBack) {
   EXPECT_TRUE(screen().row_cells(21) == first);
   EXPECT_TRUE(screen().row_cells(22) == second);
 
+  // After a clause when the rest fits the second row.
+  const std::string clause =
+      "A reason of many words: " + std::string(60, 'c') + " " + std::string(10, 'd');
+  show_refusal_note_on_two_rows(21, clause);
+  EXPECT_EQ(refusal_note_text(), "A reason of many words:");
+  EXPECT_NE(screen().text(22).find(" " + std::string(60, 'c') + " dddddddddd "), std::string::npos);
+
   show_refusal_note_on_two_rows(21, "Short.");
   EXPECT_EQ(screen().text(21, 36, 8), " Short. ");
   EXPECT_TRUE(screen().row_cells(22) == second);
