@@ -60,7 +60,9 @@ int main(int argc, char** argv) {
     switch (outcome.end) {
       case ProgramEnd::exit_screen:
         if (outcome.unsaved_change.empty()) return EXIT_SUCCESS;
-        say_error(options.loan_path, "the last change was not saved", outcome.unsaved_change);
+        // The file kept at the end: option F may have saved the loan in
+        // another, or opened another, since the start.
+        say_error(open_loan_file.path, "the last change was not saved", outcome.unsaved_change);
         return EXIT_FAILURE;
       case ProgramEnd::input_closed:
         return closed_status();

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/files_and_rates.h"
 #include "app/start_screen.h"
 #include "app/start_up.h"
 #include "app/state.h"
@@ -66,7 +67,8 @@ constexpr std::array<MenuOption, 10> MENU_OPTIONS{{
     {'P', "PRINT the Mortgage on LINEPRINTER", "PRINT", true, print_schedule},
     {'Q', "QUICK-SCAN Payment Schedule", "QUICK-SCAN", true, quick_scan},
     {'S', "Display/Print Year-end Summaries", "SUMMARIZE", true, show_year_end_summaries},
-    {0, "Future use (Save/Load/DOS commands)", "", false, nullptr},
+    // Its V refuses without a schedule by itself; S and O need none.
+    {'F', "FILES and RATE changes", "", false, files_and_rates},
     {'E', "END the program --- exit to DOS", "", false, end_from_menu},
     {'X', "", "", false, restart_program},
 }};
@@ -113,19 +115,6 @@ void draw_menu() {
   show_held_refusal_note(22);
 }
 
-void refuse_option(char letter) {
-  beep();
-  set_colour(palette::bar);
-  const std::string refusal = std::string("  Selection \"") + letter + "\" (" +
-                              std::string(option_name(letter)) + ") is invalid!  ";
-  locate(14, centered_column(refusal));
-  print_line(refusal);
-  set_colour(palette::normal);
-  const std::string first = "FIRST: Use Option \"I\" to INPUT new Mortgage terms";
-  center_on_row(16, first);
-  wait_continue();
-}
-
 const MenuOption* menu_option(const std::string& choice) {
   if (choice.size() != 1) return nullptr;
   for (const MenuOption& option : MENU_OPTIONS) {
@@ -144,19 +133,23 @@ const MenuOption& read_choice() {
 void run_schedule_option(const MenuOption& option) {
   clear_viewport();
   locate(14, 1);
-  if (!schedule.schedule_ready) {
-    refuse_option(option.letter);
-    enter_main_menu();
-  }
+  if (!schedule.schedule_ready) refuse_without_schedule(option.letter, option.name);
   option.run();
 }
 }  // namespace
 
-std::string_view option_name(char letter) {
-  for (const MenuOption& o : MENU_OPTIONS) {
-    if (o.letter == letter) return o.name;
-  }
-  return "";
+void refuse_without_schedule(char letter, std::string_view name) {
+  beep();
+  set_colour(palette::bar);
+  const std::string refusal =
+      std::string("  Selection \"") + letter + "\" (" + std::string(name) + ") is invalid!  ";
+  locate(14, centered_column(refusal));
+  print_line(refusal);
+  set_colour(palette::normal);
+  const std::string first = "FIRST: Use Option \"I\" to INPUT new Mortgage terms";
+  center_on_row(16, first);
+  wait_continue();
+  enter_main_menu();
 }
 
 void run_terms_screen() {

@@ -88,11 +88,16 @@ void read_loan_file_again() {
   }
 }
 
+void keep_open_loan_file() {
+  const bool kept = !open_loan_file.path.empty();
+  after_recorded_run = kept ? save_loan_file : nullptr;
+  program_loan.keep_run_record = kept;
+  if (kept) terms_state.sample_mark = loan_file_mark(open_loan_file.path);
+}
+
 void load_loan_file_terms() {
-  after_recorded_run = open_loan_file.path.empty() ? nullptr : save_loan_file;
-  program_loan.keep_run_record = !open_loan_file.path.empty();
+  keep_open_loan_file();
   if (open_loan_file.path.empty()) return;
-  terms_state.sample_mark = loan_file_mark(open_loan_file.path);
   if (!open_loan_file.saved) {
     keep_loan_as_unchanged();
     return;

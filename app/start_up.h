@@ -22,6 +22,11 @@ std::string loan_file_mark(const std::string& path);
 // restart letter starts from the file, not from the copy in memory). A
 // file that is now refused, or opened read-only, is said at the menu.
 void read_loan_file_again();
+// The program keeps the loan file open_loan_file names (the command line's,
+// or the one option F saved the loan in or opened), or none: each run is
+// saved in it and recorded, and its name stands beside the loan in place of
+// " Sample Data ".
+void keep_open_loan_file();
 // With a loan file open: its loan as last saved in place of the sample loan
 // (the runs wait for the menu). A loan file still missing keeps the sample
 // loan, and saves nothing until the first change.

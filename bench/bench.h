@@ -29,6 +29,9 @@ void bench_balloon_entries(int uses);
 // The chart and the report of a 600-installment loan, plain and reworked,
 // written into memory, each |reps| times.
 void bench_chart_and_report(int reps);
+// A rate change on a 600-installment schedule beside a B entry, the
+// operations alone.
+void bench_rate_changes(int reps);
 // Line |i| of a loan book as JSON Lines (bench/loan_book.cpp): a mix of
 // frequencies, most of them 360 installments, one in ten reworked; with
 // |only_360|, every loan 30 years of monthly payments.

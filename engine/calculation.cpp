@@ -78,7 +78,7 @@ void calculate_schedule() {
   set_viewport(11, 24);
   set_colour(palette::normal);
   clear_viewport();
-  cap_schedule_length(program_loan);
+  start_from_terms_count(program_loan);
 
   title_bar(11, "--- Now calculating a new or revised mortgage schedule ---");
   const int count = ask_count_to_calculate();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/loan.h"
+#include "engine/rate_change.h"
 #include "engine/rates.h"
 #include "engine/schedule.h"
 #include "shell/dates.h"
@@ -21,8 +22,10 @@ void read_date_cursor(Loan& loan) {
   c.target_day = c.day;
 }
 
+// At the rate in force at installment k: the terms', or a rate change's.
 void charge_installment_cost(Loan& loan, int k) {
-  loan.schedule.row(k).cost = period_cost(loan, loan.schedule.row(k - 1).balance);
+  loan.schedule.row(k).cost =
+      period_cost_at(periodic_rate_in_force(loan, k), loan.schedule.row(k - 1).balance);
 }
 
 void complete_installment(Loan& loan, int k) {

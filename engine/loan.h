@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/installment.h"
@@ -21,13 +22,27 @@ struct BalloonEntry {
   bool make_total = false;
 };
 
+// A new nominal rate from an installment on (engine/rate_change.h).
+struct RateChange {
+  // The first installment at the new rate.
+  int start = 0;
+  // The nominal annual rate in per cent, as the terms' rate field takes it
+  // typed ("6.250").
+  std::string rate;
+  // Recast: the payment is worked out afresh over the installments the
+  // terms have left. Kept: the regular payment in force stays.
+  bool recast = true;
+
+  bool operator==(const RateChange&) const = default;
+};
+
 // What the runs did since the last calculation, in the order done: enough
 // to do them again on the same terms and get the same schedule to the cent.
 // A calculation starts the record afresh, unless rows after its last
 // installment still hold an earlier run's figures: then the record keeps
 // the runs before it. A refused run adds nothing.
 struct RecordedRun {
-  enum class Kind { calculation, alternate_amount, balloon_entry };
+  enum class Kind { calculation, alternate_amount, balloon_entry, rate_change };
   Kind kind = Kind::calculation;
   // A calculation: the count asked for.
   int count = 0;
@@ -39,7 +54,9 @@ struct RecordedRun {
   double start_installment = 1;
   // B.
   BalloonEntry balloon;
-  // R and B: the schedule's length when the run began (the terms shown
+  // A new rate.
+  RateChange rate_change;
+  // R, B and a rate change: the schedule's length when the run began (the terms shown
   // again since the calculation may have given it back the terms' count).
   // A calculation: the length given back after it while option B holds the
   // quick-scan back; 0 when the run's own count stands.

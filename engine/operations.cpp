@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/installment.h"
+#include "engine/rate_change.h"
 #include "engine/schedule.h"
 #include "shell/money.h"
 #include "shell/numbers.h"
@@ -50,11 +51,11 @@ RunResult record(Loan& loan, RecordedRun run, RunResult result) {
 }
 
 RunResult refused(Refusal refusal, std::string reason) {
-  return {refusal, std::move(reason), 0};
+  return {refusal, std::move(reason), 0, {}};
 }
 
 RunResult done(int final_installment) {
-  return {Refusal::none, {}, final_installment};
+  return {Refusal::none, {}, final_installment, {}};
 }
 
 // A money figure as the prompts show it: two decimals, no leading blank.
@@ -66,13 +67,15 @@ std::string two_decimals(double x) {
 
 // Every run works from the terms' figures, and never past the schedule's
 // table: the cap stays even when the run then refuses, as it does when ESC
-// leaves the first prompt.
+// leaves the first prompt. The length a run starts from is given under the
+// terms as they stand, as a loan file's replay gives it.
 RunResult start_run(Loan& loan) {
   loan.first_cost_in_run.reset();
   if (!loan_figures_valid(loan.terms)) {
     return refused(Refusal::figures, std::string(loan_figures_refusal(loan.terms)));
   }
   cap_schedule_length(loan);
+  set_schedule_length(loan, schedule_length(loan));
   return {};
 }
 
@@ -205,6 +208,7 @@ RunResult correct_first_cost(Loan& loan, double cost) {
 
 RunResult calculate_installments(Loan& loan, const CalculationRequest& request) {
   if (RunResult r = start_run(loan); !r.done()) return r;
+  start_from_terms_count(loan);
   if (RunResult r = check_count(loan, request.count); !r.done()) return r;
   const double opening = text_value(loan.terms.loan_amount());
   const double payment = loan.terms.regular_payment;
@@ -216,6 +220,8 @@ RunResult calculate_installments(Loan& loan, const CalculationRequest& request) 
   Schedule& rows = loan.schedule;
   loan.count_to_calculate = static_cast<std::int16_t>(request.count);
   rows.terms_count = whole_number(loan.terms.payment_count);
+  // A new calculation runs at the terms' rate throughout.
+  rows.rate_changes.clear();
   rows.row(0).balance = opening;
   read_date_cursor(loan);
   // The installment that repays the loan is the last; nothing after it is
@@ -295,4 +301,56 @@ RunResult apply_balloon_entry(Loan& loan, const BalloonEntry& entry) {
   run.balloon = entry;
   run.length = last;
   return record(loan, run, done(rows.final_installment(last)));
+}
+
+namespace {
+// Kept: the first installment from the change's start whose interest
+// reaches the payment, before the final one, which settles the rest.
+void find_uncovered_interest(const Schedule& rows, int final, RateInForce& change) {
+  for (int i = change.start; i < final; ++i) {
+    const Installment& r = rows.row(i);
+    if (r.cost >= change.payment) {
+      change.uncovered_from = i;
+      change.balance_grows = r.cost > change.payment;
+      return;
+    }
+  }
+}
+}  // namespace
+
+RunResult apply_rate_change(Loan& loan, const RateChange& change) {
+  if (RunResult r = start_run(loan); !r.done()) return r;
+  if (RunResult r = check_rate_change(loan, change); !r.done()) return r;
+  Schedule& rows = loan.schedule;
+  const long length_before = schedule_length(loan);
+  RateInForce made = rate_in_force_from(loan, change);
+  RunInProgress run_in_progress(loan);
+  // A change from k replaces every rate from k on.
+  std::erase_if(rows.rate_changes, [&](const RateInForce& c) { return c.start >= change.start; });
+  rows.rate_changes.push_back(made);
+  // A recast runs to the end of the terms. A kept payment runs until the
+  // loan is repaid, within the table: the schedule runs past the terms'
+  // count to there, or to the terms' count with the installments after the
+  // payoff emptied, as after an early payoff by R or B.
+  const int terms_end =
+      static_cast<int>(std::min<long>(whole_number(loan.terms.payment_count), MAX_INSTALLMENTS));
+  const int last = change.recast ? terms_end : MAX_INSTALLMENTS;
+  cursor_from_row(loan, change.start);
+  const int k = compute_until_repaid(loan, change.start, last, made.payment);
+  if (k == 0) return beyond_money_limit();
+  set_schedule_length(loan, change.recast ? last : std::clamp(k, terms_end, MAX_INSTALLMENTS));
+  settle_schedule(loan, k);
+  const int final = rows.final_installment(payment_rows(loan));
+  if (!change.recast) {
+    find_uncovered_interest(rows, final, made);
+    rows.rate_changes.back() = made;
+  }
+  run_in_progress.keep();
+  RecordedRun run;
+  run.kind = RecordedRun::Kind::rate_change;
+  run.rate_change = change;
+  run.length = length_before;
+  RunResult result = record(loan, run, done(final));
+  result.note = uncovered_interest_line(made);
+  return result;
 }

@@ -32,6 +32,12 @@ enum class Refusal {
   start_after_repaid,
   // A figure would grow beyond what can be held to the cent (MONEY_LIMIT).
   money_limit,
+  // A rate change's rate: not what the terms' rate field takes, below 0%,
+  // or one that gives figures too large to hold.
+  rate,
+  // A recast from beyond the terms' count, where no installments are left
+  // to spread the balance over.
+  recast_beyond_terms,
 };
 
 struct RunResult {
@@ -40,6 +46,9 @@ struct RunResult {
   std::string reason;
   // The installment that closes the schedule now; 0 when refused.
   int final_installment = 0;
+  // A fact about a run done that is worth a line of its own (a kept payment
+  // that no longer covers the interest); empty otherwise.
+  std::string note;
 
   bool done() const { return refusal == Refusal::none; }
 };

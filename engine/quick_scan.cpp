@@ -117,10 +117,14 @@ void note_earlier_terms(int count) {
 }  // namespace
 
 void quick_scan() {
-  quick_scan({});
+  quick_scan({}, {});
 }
 
 void quick_scan(std::string_view note) {
+  quick_scan({}, note);
+}
+
+void quick_scan(const std::vector<std::string>& lines, std::string_view note) {
   set_viewport(11, 25);
   clear_viewport();
   title_bar(11, "--- Option \"Q\"..........Quick-scan Payment Schedule/History ---");
@@ -144,6 +148,13 @@ void quick_scan(std::string_view note) {
     }
   }
   note_earlier_terms(count);
+  for (const std::string& line : lines) {
+    if (below_grid <= 22) {
+      center_on_row(below_grid++, fit_keeping_end(line, SCREEN_COLS - 2));
+    } else {
+      hold_menu_line(line);
+    }
+  }
   if (!note.empty()) {
     if (below_grid <= 22) {
       show_refusal_note(below_grid, note);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/loan.h"
+#include "engine/rate_change.h"
+#include "engine/schedule_terms.h"
 #include "platform/checked.h"
 #include "shell/dates.h"
 #include "shell/money.h"
@@ -66,10 +68,12 @@ std::string installment_row_text(const Schedule& schedule, int k) {
       {k, r.amount, r.cost, r.cost_to_date, r.principal_paid, r.principal_to_date, r.balance});
 }
 
-// The regular payment is read back from its text, which holds every digit of it.
+// The regular payment is the one in force at installment k: the terms',
+// read back from their text, which holds every digit of it, or a rate
+// change's.
 InstallmentKind classify(const Loan& loan, int k) {
   const double amount = loan.schedule.row(k).amount;
-  const double regular = text_value(loan.terms.payment_text);
+  const double regular = payment_in_force(loan, k);
   if (amount > regular) return InstallmentKind::balloon;
   if (amount == regular) return InstallmentKind::regular;
   if (amount == 0) return InstallmentKind::zero_paid;
@@ -79,15 +83,25 @@ InstallmentKind classify(const Loan& loan, int k) {
 long schedule_length(const Loan& loan) {
   const std::optional<Schedule::Length>& given = loan.schedule.given_length;
   if (given && given->derivation == loan.terms.derivations) return given->count;
+  // Past the terms' count, a kept payment's schedule keeps its length while
+  // the terms stay those its rows were made from.
+  if (given && given->past_terms && !rows_from_earlier_terms(loan)) return given->count;
   return whole_number(loan.terms.payment_count);
 }
 
 void set_schedule_length(Loan& loan, long count) {
-  loan.schedule.given_length = Schedule::Length{count, loan.terms.derivations};
+  const bool past_terms = count > whole_number(loan.terms.payment_count);
+  loan.schedule.given_length = Schedule::Length{count, loan.terms.derivations, past_terms};
 }
 
 void cap_schedule_length(Loan& loan) {
   if (schedule_length(loan) > MAX_INSTALLMENTS) set_schedule_length(loan, MAX_INSTALLMENTS);
+}
+
+void start_from_terms_count(Loan& loan) {
+  std::optional<Schedule::Length>& given = loan.schedule.given_length;
+  if (given && given->past_terms) given.reset();
+  cap_schedule_length(loan);
 }
 
 int payment_rows(const Loan& loan) {

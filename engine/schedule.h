@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "terms/loan_terms.h"
 
@@ -30,6 +31,28 @@ struct Installment {
 // Bit for bit: -0 and 0 differ, as they may print differently.
 bool same_bits(const Installment& a, const Installment& b);
 
+// A rate change as the schedule holds it once made: from |start| on the
+// rows run at its rate, until a later change.
+struct RateInForce {
+  int start = 0;
+  // The nominal annual rate in per cent, as typed.
+  std::string rate;
+  // The rate per payment period worked out from it.
+  double periodic_rate = 0;
+  bool recast = true;
+  // The regular payment from |start|: the recast's level payment, or the
+  // one kept.
+  double payment = 0;
+  // A kept payment: the first installment whose interest reaches it, and
+  // whether the interest there is more than the payment (the balance
+  // grows) or equal to it (the balance stays); 0 when it covers the
+  // interest throughout.
+  int uncovered_from = 0;
+  bool balance_grows = false;
+
+  bool operator==(const RateInForce&) const = default;
+};
+
 enum class InstallmentKind { balloon, regular, zero_paid, low_payment };
 
 struct Schedule {
@@ -46,6 +69,11 @@ struct Schedule {
   struct Length {
     long count = 0;
     std::uint64_t derivation = 0;
+    // Past the terms' count when it was given: only a kept payment runs a
+    // schedule there, to where it repays the loan, and that stays its
+    // length when the terms are derived again, as long as they are the
+    // terms its rows were made from.
+    bool past_terms = false;
   };
   std::optional<Length> given_length;
   // The installments the terms called for when the schedule was calculated:
@@ -56,6 +84,9 @@ struct Schedule {
   // run that writes them (a calculation, R, B) and kept by a refused one.
   // Terms changed since leave the rows as they are until the next run.
   std::optional<TermsTexts> made_from;
+  // The rates the rows from each change's start run at, in the order of
+  // their installments; empty when every row runs at the terms' rate.
+  std::vector<RateInForce> rate_changes;
 
   // Row k, 0 to 601; any other k is a failure, never a read outside the table.
   Installment& row(int k) {
@@ -92,14 +123,18 @@ InstallmentKind classify(const Loan& loan, int k);
 // are derived again. So a count typed at the calculation, or one cut at an
 // early payoff, is what R, B, the quick-scan and the printouts go on working
 // to, while the terms screen shows the count the terms call for; entering
-// the terms again gives the schedule their count back, even unchanged. Any
-// whole number: a count derived from new terms may lie beyond the table or
-// below its first installment.
+// the terms again gives the schedule their count back, even unchanged,
+// unless a kept payment ran the schedule past the terms' count and the terms
+// are still those the rows were made from. Any whole number: a count derived
+// from new terms may lie beyond the table or below its first installment.
 long schedule_length(const Loan& loan);
 // The one writer of the schedule's length.
 void set_schedule_length(Loan& loan, long count);
 // A schedule never runs past its table: a length above 600 becomes 600.
 void cap_schedule_length(Loan& loan);
+// A calculation starts again from the terms: their count, held to the table
+// (cap_schedule_length), even where a kept payment ran the schedule past it.
+void start_from_terms_count(Loan& loan);
 // The schedule's length, held to its 600 rows: a count re-derived from new
 // terms may lie past the last of them.
 int payment_rows(const Loan& loan);

@@ -163,6 +163,10 @@ std::string write_file_atomically(const std::string& path, std::string_view text
   int error = 0;
   const std::string target = link_target(path, error);
   if (error != 0) return error_text(error);
+  // The rename would replace whatever stands there: a device, a pipe.
+  if (struct stat st{}; stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    return "not a regular file";
+  }
   bool retry = false;
   std::string why = write_through(target, text, how, Temporary::unnamed, retry);
   if (retry) why = write_through(target, text, how, Temporary::named, retry);

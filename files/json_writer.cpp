@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/rate_change.h"
 #include "engine/schedule.h"
 #include "engine/schedule_terms.h"
 #include "files/export_columns.h"
@@ -75,12 +76,23 @@ void json_summary(Output& out, const ScheduleSummary& s) {
   out.put('}');
 }
 
+// The nominal rate in force at installment i, as a row's member: only a
+// loan with rate changes has one, its rows before the first change at the
+// rate of the terms they were made from.
+void json_row_rate(Output& out, const Loan& loan, const std::string& terms_rate, int i) {
+  const RateInForce* change = rate_in_force(loan, i);
+  out.text(",\"rate\":");
+  out.json_text(change != nullptr ? change->rate : terms_rate);
+}
+
 void json_schedule_rows(Output& out, const Loan& loan) {
   out.text("\"rows\":[");
   const JsonAmounts amounts(SCHEDULE_AMOUNTS);
   constexpr std::string_view INSTALLMENT = "{\"installment\":";
   constexpr std::string_view DUE_DATE = ",\"due_date\":\"";
   const int last = exported_final_installment(loan);
+  const bool with_rates = !rate_changes(loan).empty();
+  const std::string terms_rate = with_rates ? schedule_terms(loan).nominal_rate() : "";
   for (int i = 1; i <= last; ++i) {
     const Installment& r = loan.schedule.row(i);
     // A comma, the installment, the date and the amounts.
@@ -91,8 +103,34 @@ void json_schedule_rows(Output& out, const Loan& loan) {
     p = write_text(p, DUE_DATE);
     p = Output::write_date(p, r.due_year, r.due_month, r.due_day);
     *p++ = '"';
+    if (with_rates) {
+      out.done(p);
+      json_row_rate(out, loan, terms_rate, i);
+      p = out.room(amounts.most());
+    }
     out.done(amounts.write(p, schedule_amounts(r)));
     out.flush_if_full();
+  }
+  out.put(']');
+}
+
+// The rate changes a summary lists, each with the payment from its start.
+void json_rate_changes(Output& out, const std::vector<RateInForce>& changes) {
+  out.text(",\"rate_changes\":[");
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const RateInForce& c = changes[i];
+    if (i > 0) out.put(',');
+    out.put('{');
+    json_whole(out, "start", c.start);
+    out.text(",\"rate\":");
+    out.json_text(c.rate);
+    out.text(c.recast ? ",\"payment\":\"recast\"," : ",\"payment\":\"kept\",");
+    json_amount(out, "regular_payment", shown_amount(c.payment));
+    if (c.uncovered_from != 0) {
+      out.put(',');
+      json_whole(out, "interest_uncovered_from", c.uncovered_from);
+    }
+    out.put('}');
   }
   out.put(']');
 }
@@ -154,6 +192,7 @@ void write_json(Output& out, const ExportRequest& request, const Loan& loan, con
       json_whole(out, "payoff_days_earlier", payoff_days_earlier(*summary));
       out.put('}');
     }
+    if (!summary->rate_changes.empty()) json_rate_changes(out, summary->rate_changes);
   } else {
     json_figures(out, loan);
     if (request.kind == ExportKind::year_end) {

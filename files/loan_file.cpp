@@ -23,6 +23,7 @@
 
 #include "engine/balloon_payments.h"
 #include "engine/calculation.h"
+#include "engine/rate_change.h"
 #include "engine/recalculate_range.h"
 #include "engine/schedule.h"
 #include "files/file_guard.h"
@@ -350,17 +351,23 @@ constexpr std::string_view R_KEYS[] = {"option",     "amount", "start",
                                        "first_cost", "length", "terms"};
 constexpr std::string_view B_KEYS[] = {"option", "installment", "amount",
                                        "entry",  "length",      "terms"};
+constexpr std::string_view RATE_KEYS[] = {"option", "start", "rate", "payment", "length", "terms"};
 constexpr std::string_view CALCULATION_AGAIN_KEYS[] = {"option", "count", "first_cost", "length",
                                                        "terms"};
+
+// A rate change among the reworks.
+constexpr std::string_view RATE_OPTION = "rate";
 
 // The keys a rework of |option| holds; an option no screen has is refused.
 std::span<const std::string_view> keys_of_option(const std::string& option,
                                                  const std::string& path) {
   if (option == "R") return R_KEYS;
   if (option == "B") return B_KEYS;
+  if (option == RATE_OPTION) return RATE_KEYS;
   if (option == CALCULATION) return CALCULATION_AGAIN_KEYS;
   throw Refused{path + "option", "unknown option " + json(option).dump(-1, ' ', true) +
-                                     ": not R, B or " + std::string(CALCULATION)};
+                                     ": not R, B, " + std::string(RATE_OPTION) + " or " +
+                                     std::string(CALCULATION)};
 }
 
 // A figure typed at |prompt| as the file keeps it: a text the prompt takes
@@ -381,6 +388,24 @@ void write_terms(json& object, const TermsTexts& texts) {
   }
   for (const TextField& f : DATE_FIELDS) object[f.key] = file_date(text(f.n));
   object["lender"] = text(LENDER_NAME);
+}
+
+// A rate change's installment, its rate as the terms' rate field takes it
+// typed, and whether the payment is recast or kept.
+RateChange rate_change_of(const json& object, const std::string& path) {
+  RateChange change;
+  change.start = int_of(object, path, "start");
+  change.rate = text_of(object, path, "rate");
+  if (const LineRequest prompt = field_request(NOMINAL_RATE);
+      change.rate.empty() || !entry_typeable(prompt, change.rate)) {
+    throw Refused{path + "rate", prompt_refusal(prompt)};
+  }
+  const std::string payment = text_of(object, path, "payment");
+  if (payment != "recast" && payment != "kept") {
+    throw Refused{path + "payment", "not recast or kept"};
+  }
+  change.recast = payment == "recast";
+  return change;
 }
 
 LoanFile parse(const json& doc, bool batch_line) {
@@ -449,6 +474,9 @@ LoanFile parse(const json& doc, bool batch_line) {
         if (run.balloon.amount == 0 && !run.balloon.make_total) {
           throw Refused{path + "entry", std::string(ZERO_ADDED_REFUSAL)};
         }
+      } else if (option == RATE_OPTION) {
+        run.kind = RecordedRun::Kind::rate_change;
+        run.rate_change = rate_change_of(r, path);
       }
       loan.runs.push_back(run);
     }
@@ -547,6 +575,22 @@ std::string run_length_refusal(const Loan& loan, const RecordedRun& run) {
   return length_refusal(run.length, now, terms_count);
 }
 
+// R, B or a rate change done again through its operation.
+RunResult replay_rework(Loan& loan, const RecordedRun& run) {
+  switch (run.kind) {
+    case RecordedRun::Kind::alternate_amount:
+      return apply_alternate_amount(
+          loan, {run.alternate_amount, run.start_installment, {run.first_cost, nullptr}});
+    case RecordedRun::Kind::balloon_entry:
+      return apply_balloon_entry(loan, run.balloon);
+    case RecordedRun::Kind::rate_change:
+      return apply_rate_change(loan, run.rate_change);
+    case RecordedRun::Kind::calculation:
+      break;
+  }
+  return calculate_installments(loan, {run.count, {run.first_cost, nullptr}});
+}
+
 void load_terms(Loan& loan, const TermsTexts& texts) {
   loan.terms.set_texts(texts);
   derive_loan_figures(loan.terms);
@@ -574,7 +618,7 @@ LoanFileRead calculate_if_none(Loan& loan, const LoanFile& file) {
     return {std::nullopt, std::string(loan_file_key(field)),
             std::string(loan_figures_refusal(loan.terms))};
   }
-  cap_schedule_length(loan);
+  start_from_terms_count(loan);
   const RunResult run = calculate_installments(
       loan, {static_cast<int>(schedule_length(loan)), {std::nullopt, nullptr}});
   return {std::nullopt, run.done() ? "" : "calculation", run.reason};
@@ -673,6 +717,12 @@ nlohmann::ordered_json loan_file_json(const LoanFile& loan) {
         r["amount"] = typed_text(run.balloon.amount, BALLOON_AMOUNT_ENTRY);
         r["entry"] = run.balloon.make_total ? "total" : "add";
         break;
+      case RecordedRun::Kind::rate_change:
+        r["option"] = RATE_OPTION;
+        r["start"] = run.rate_change.start;
+        r["rate"] = run.rate_change.rate;
+        r["payment"] = run.rate_change.recast ? "recast" : "kept";
+        break;
     }
     r["length"] = run.length;
     reworks.push_back(r);
@@ -716,11 +766,7 @@ LoanFileRead load_loan(Loan& loan, const LoanFile& file) {
       }
     } else {
       set_schedule_length(loan, run.length);
-      result =
-          run.kind == RecordedRun::Kind::alternate_amount
-              ? apply_alternate_amount(
-                    loan, {run.alternate_amount, run.start_installment, {run.first_cost, nullptr}})
-              : apply_balloon_entry(loan, run.balloon);
+      result = replay_rework(loan, run);
     }
     if (!result.done()) {
       read.field = run_path(i);
@@ -743,12 +789,15 @@ LoanFileRead load_loan(Loan& loan, const LoanFile& file) {
   // terms' own count (the terms screen was shown after the runs), which may
   // lie beyond the table as they ask, or that count cut to the table, as End
   // cuts it before it asks for the count to calculate (and ESC there keeps).
+  // A kept payment that ran the schedule past the terms' count keeps that
+  // length through them, until End gives it the terms' count.
   const long after_runs = schedule_length(loan);
   load_terms(loan, file.texts);
-  const long terms_count = schedule_length(loan);
+  const long now = schedule_length(loan);
+  const long terms_count = whole_number(loan.terms.payment_count);
   const long cut_to_table = std::min<long>(terms_count, MAX_INSTALLMENTS);
-  if (read.reason.empty() && file.length != 0 && file.length != terms_count) {
-    if (file.length == after_runs || file.length == cut_to_table) {
+  if (read.reason.empty() && file.length != 0 && file.length != now) {
+    if (file.length == after_runs || file.length == terms_count || file.length == cut_to_table) {
       set_schedule_length(loan, file.length);
     } else {
       read.field = "length";

@@ -29,7 +29,8 @@ inline bool operator==(const BalloonEntry& a, const BalloonEntry& b) {
 inline bool operator==(const RecordedRun& a, const RecordedRun& b) {
   return a.kind == b.kind && a.count == b.count && a.first_cost == b.first_cost &&
          a.alternate_amount == b.alternate_amount && a.start_installment == b.start_installment &&
-         a.balloon == b.balloon && a.length == b.length && a.terms == b.terms;
+         a.balloon == b.balloon && a.rate_change == b.rate_change && a.length == b.length &&
+         a.terms == b.terms;
 }
 
 struct LoanFile {

@@ -1,6 +1,6 @@
-// The loan file named on the command line, which the program keeps up to
-// date with the loan it holds (program_loan): opened at the start, read again
-// at a restart, saved after every change.
+// The loan file the program keeps up to date with the loan it holds
+// (program_loan): named on the command line or by option F (opened, or
+// saved as), read again at a restart, saved after every change.
 #pragma once
 
 #include <optional>
@@ -23,7 +23,7 @@ struct OpenLoanFile {
   GuardedFile file;
 };
 
-// The file given on the command line; empty path when none.
+// The file the program keeps; empty path when none.
 extern OpenLoanFile open_loan_file;
 
 // Opens |path| for the program: the reason (with the field) it is refused,
@@ -43,3 +43,31 @@ void keep_loan_as_unchanged();
 // the text would not open as that loan (saved_text_reopens).
 // The reason it was not saved, or empty (also when nothing was to save).
 std::string save_loan_if_changed();
+
+// |path| names the file the program keeps now, by this name or another (a
+// link); false while it keeps none. A second descriptor of that file would
+// drop its lock when it closed, so it is never opened twice.
+bool names_open_loan_file(const std::string& path);
+// Option F's open: the loan file at |path| read and guarded into |next| as
+// open_loan reads it, for the program to keep in place of its own file once
+// the user agrees; a missing file is refused, and so is the file kept now
+// (reopen_loan reads that one again). The reason (with the field), or empty.
+LoanFileRead read_loan_file_to_open(const std::string& path, OpenLoanFile& next);
+// Option F's save: the file at |path| taken into |next| to save the loan in
+// (its lock, what it holds now, whether it exists), without reading it as a
+// loan. The reason it cannot be written, or empty; a file that exists is
+// written over only by save_loan_in, once the user has agreed.
+std::string take_file_to_save_in(const std::string& path, OpenLoanFile& next);
+// A loan whose runs were made while no file kept it holds no record of
+// them. When a calculation in full of its schedule's count gives its
+// schedule again bit for bit (and its terms), that calculation becomes its
+// record and it keeps one from now on: true. False, and |loan| as it was,
+// when its schedule holds more than a calculation gives (a rework, a
+// corrected first cost), which no record can give again. True at once for a
+// loan that keeps its record.
+bool record_schedule_as_calculated(Loan& loan);
+// Saves the loan the program holds in |next| (from take_file_to_save_in), as
+// save_loan_if_changed saves it, and then keeps that file in place of its
+// own. The reason it was not saved (|next| and the file kept are then as
+// they were), or empty.
+std::string save_loan_in(OpenLoanFile& next);

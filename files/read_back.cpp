@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include "engine/schedule.h"
 #include "files/exports.h"
@@ -19,12 +20,13 @@ struct HeldSchedule {
   // What the reports print of the terms the rows were made from.
   long terms_count = 0;
   std::optional<TermsTexts> made_from;
+  std::vector<RateInForce> rate_changes;
 };
 
 HeldSchedule held_schedule(const Loan& loan) {
   const Schedule& s = loan.schedule;
-  return {s.rows,           schedule_length(loan), s.dated_rows,
-          s.schedule_ready, s.terms_count,         s.made_from};
+  return {s.rows,        schedule_length(loan), s.dated_rows,  s.schedule_ready,
+          s.terms_count, s.made_from,           s.rate_changes};
 }
 
 std::string schedule_difference(const HeldSchedule& held, const HeldSchedule& read) {
@@ -45,6 +47,7 @@ std::string schedule_difference(const HeldSchedule& held, const HeldSchedule& re
   if (held.terms_count != read.terms_count || held.made_from != read.made_from) {
     return "it would open with its rows made from other terms";
   }
+  if (held.rate_changes != read.rate_changes) return "it would open with other rates in force";
   for (std::size_t k = 0; k < held.rows.size(); ++k) {
     if (!same_bits(held.rows[k], read.rows[k])) {
       return "it would open with installment " + std::to_string(k) + " changed";

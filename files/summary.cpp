@@ -96,6 +96,7 @@ std::string plain_schedule(const LoanFile& file, Loan& plain) {
 std::string summarise_loan(const Loan& loan, const LoanFile& file, LoanSummary& summary) {
   summary = LoanSummary{};
   summary.schedule = summary_of_schedule(loan);
+  summary.rate_changes = loan.schedule.rate_changes;
   if (file.runs.size() <= 1) {
     // No reworks: the loan's schedule is its plain one, done by the same
     // calculation on the same terms. Only the payment those terms call for

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/loan.h"
+#include "engine/schedule.h"
 #include "files/loan_file.h"
 #include "files/output.h"
 
@@ -31,6 +32,8 @@ struct ScheduleSummary {
 struct LoanSummary {
   ScheduleSummary schedule;
   std::optional<ScheduleSummary> plain;
+  // The rate changes in force, in the order of their installments.
+  std::vector<RateInForce> rate_changes;
 };
 // Reads the figures off |loan|, which was read from |file|; where the loan
 // holds reworks, the plain schedule is calculated from |file| on a loan of

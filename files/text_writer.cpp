@@ -1,7 +1,10 @@
 #include "files/text_writer.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/rate_change.h"
 
 namespace {
 // A right-aligned column of |width| characters in the summary's text.
@@ -33,5 +36,16 @@ void write_summary_text(Output& out, const LoanSummary& s) {
       out.text(line.difference);
     }
     out.put('\n');
+  }
+  // Each rate change under the figures, with what a kept payment left.
+  for (const RateInForce& c : s.rate_changes) {
+    label("Rate change");
+    out.text(rate_change_line(c));
+    out.put('\n');
+    if (const std::string uncovered = uncovered_interest_line(c); !uncovered.empty()) {
+      label("");
+      out.text(uncovered);
+      out.put('\n');
+    }
   }
 }

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/files_and_rates.h"
 #include "app/program.h"
 #include "engine/operations.h"
 #include "engine/schedule.h"
@@ -96,6 +97,15 @@ class ScratchDirectory {
     if (path_.empty()) make();
     return path_;
   }
+  // Every file in it goes, the directory stays.
+  void empty() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(path_, ec)) {
+      std::error_code ignored;
+      std::filesystem::remove_all(entry.path(), ignored);
+    }
+  }
   void remove() {
     if (path_.empty()) return;
     std::error_code ignored;
@@ -147,6 +157,8 @@ ScratchDirectory scratch;
 // The driver whose program saves through the hook, and the program's own
 // save that the hook wraps.
 KeyDriver* saving_driver = nullptr;
+// The driver whose program takes paths typed at option F.
+KeyDriver* typing_driver = nullptr;
 void (*program_save)() = nullptr;
 
 std::string file_text(const std::string& path, bool& found) {
@@ -158,6 +170,14 @@ std::string file_text(const std::string& path, bool& found) {
 }
 
 }  // namespace
+
+// A path typed at option F's S or O names a file in this process's scratch
+// directory (a "/" in it taken as any other character), so that nothing the
+// fuzzer types writes or reads a file anywhere else.
+TypedPath typed_path_in_scratch(const std::string& typed) {
+  return typing_driver != nullptr ? typing_driver->typed_path(typed)
+                                  : TypedPath{{}, "no file may be named here"};
+}
 
 // Each run the program records saves the loan file; the text saved is
 // checked at once, while the schedule held is the one saved.
@@ -205,6 +225,10 @@ KeyDriver::KeyDriver(const FuzzInput& input)
 
 KeyDriver::~KeyDriver() {
   if (saving_driver == this) saving_driver = nullptr;
+  if (typing_driver == this) {
+    typing_driver = nullptr;
+    typed_path_rule = nullptr;
+  }
   if (after_recorded_run == check_after_save) after_recorded_run = program_save;
   open_loan_file = OpenLoanFile{};
 }
@@ -295,8 +319,26 @@ bool KeyDriver::open_loan_file_for_run() {
   return true;
 }
 
+TypedPath KeyDriver::typed_path(const std::string& typed) {
+  if (!typed_files_) return {{}, "this run keeps to the loan it holds: no file may be named"};
+  std::string name = typed;
+  std::replace(name.begin(), name.end(), '/', '_');
+  TypedPath path{scratch.path() + "/" + name, {}};
+  typed_paths_.insert(path.path);
+  return path;
+}
+
+std::string KeyDriver::kept_path() const {
+  return typed_paths_.contains(open_loan_file.path) ? open_loan_file.path : loan_path_;
+}
+
 DriveResult KeyDriver::drive() {
   DriveResult result;
+  // Nothing a run before this one named at option F is left for it to open.
+  scratch.empty();
+  typed_paths_.clear();
+  typing_driver = this;
+  typed_path_rule = typed_path_in_scratch;
   put_loan_file_in_place();
   for (;;) {
     ++result.runs;
@@ -372,7 +414,7 @@ bool KeyDriver::at_main_menu() const {
 }
 
 void KeyDriver::check_loan_file(bool at_menu) {
-  if (loan_path_.empty() || failed_) return;
+  if (kept_path().empty() || failed_) return;
   if (at_menu) {
     // Nothing stops a save in this directory: the loan held is the one saved.
     const std::string held = loan_file_text(current_loan(program_loan));
@@ -397,7 +439,7 @@ void KeyDriver::check_loan_file(bool at_menu) {
 void KeyDriver::check_saved_text() {
   ++saves_checked_;
   bool found = false;
-  const std::string text = file_text(loan_path_, found);
+  const std::string text = file_text(kept_path(), found);
   if (!found) {
     violation("the saved loan file is gone");
     return;

@@ -10,10 +10,12 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/files_and_rates.h"
 #include "engine/schedule.h"
 #include "platform/console.h"
 
@@ -97,6 +99,14 @@ class KeyDriver : public Backend {
   void abort_on_violation(bool abort) { abort_ = abort; }
   // How many delivered keys the trail keeps (all of them by default).
   void keep_trail(std::size_t keys) { trail_limit_ = keys; }
+  // Whether a path typed at option F's S or O names a file (in this
+  // process's scratch directory, whatever is typed: the default) or is
+  // refused: a run whose heap must stay flat keeps to the loan it holds, as
+  // a loan file kept would hold a record of every run.
+  void allow_typed_files(bool allowed) { typed_files_ = allowed; }
+  // The file a path typed at option F names in this run, or why it is
+  // refused.
+  TypedPath typed_path(const std::string& typed);
 
   // Runs the program until the keys run out; a program that ends at the exit
   // screen with keys left is started again, as a user would, on the same
@@ -149,9 +159,16 @@ class KeyDriver : public Backend {
   void violation(const std::string& what);
   friend void check_after_save();
 
+  // The loan file the program keeps: the run's own, or one named at
+  // option F since.
+  std::string kept_path() const;
+
   std::string date_;
   std::size_t loan_file_ = 0;
   std::string loan_path_;
+  bool typed_files_ = true;
+  // The files named at option F in this drive.
+  std::set<std::string> typed_paths_;
   // The saved text last read back and checked.
   std::string checked_text_;
   long saves_checked_ = 0;

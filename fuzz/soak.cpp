@@ -78,7 +78,7 @@ std::vector<Weighted> alphabet() {
   for (char c = '0'; c <= '9'; ++c) keys.push_back({std::string(1, c), 8});
   for (char c = 'a'; c <= 'z'; ++c) keys.push_back({std::string(1, c), 1});
   for (char c = 'A'; c <= 'Z'; ++c) keys.push_back({std::string(1, c), 1});
-  for (const char* menu : {"i", "r", "b", "d", "p", "q", "s", "t", "a", "n"}) {
+  for (const char* menu : {"i", "r", "b", "d", "p", "q", "s", "t", "a", "n", "f", "v", "k"}) {
     keys.push_back({menu, 3});
   }
   for (int c = 1; c < 32; ++c) {
@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
   KeyDriver driver("03-07-1992");
   driver.keep_trail(200);
   driver.abort_on_violation(false);
+  driver.allow_typed_files(false);
   driver.set_key_source([&]() -> std::optional<std::string> {
     if (given == total) return std::nullopt;
     set_watchdog(WATCHDOG_SECONDS);

@@ -12,6 +12,7 @@
 #include "engine/balloon_payments.h"
 #include "engine/calculation.h"
 #include "engine/operations.h"
+#include "engine/rate_change.h"
 #include "engine/recalculate_range.h"
 #include "engine/schedule.h"
 #include "engine/schedule_terms.h"
@@ -122,7 +123,10 @@ std::string refused_field(const ::Loan& loan, Refusal r, const char* installment
       return "first_cost";
     case Refusal::installment:
     case Refusal::start_after_repaid:
+    case Refusal::recast_beyond_terms:
       return installment;
+    case Refusal::rate:
+      return "rate";
     case Refusal::none:
     case Refusal::money_limit:
       break;
@@ -146,6 +150,10 @@ Refused refused_kind(Refusal r) {
       return Refused::start_after_repaid;
     case Refusal::money_limit:
       return Refused::money_limit;
+    case Refusal::rate:
+      return Refused::rate;
+    case Refusal::recast_beyond_terms:
+      return Refused::recast_beyond_terms;
   }
   return Refused::none;
 }
@@ -161,6 +169,7 @@ Outcome outcome_of(::Loan& loan, ::Loan& before, const RunResult& run, const cha
   }
   Outcome o;
   o.final_installment = run.final_installment;
+  o.note = run.note;
   return o;
 }
 
@@ -183,16 +192,18 @@ Outcome calculation(::Loan& loan, std::optional<int> count, std::optional<double
   if (first_cost && !typed_at(FIRST_COST_ENTRY, *first_cost, "first_cost", o)) return o;
   ::Loan before = loan;
   derive_loan_figures(loan.terms);
-  if (loan_figures_valid(loan.terms)) cap_schedule_length(loan);
+  if (loan_figures_valid(loan.terms)) start_from_terms_count(loan);
   const int all = static_cast<int>(schedule_length(loan));
   const RunResult run = calculate_installments(loan, {count.value_or(all), {first_cost, nullptr}});
   return outcome_of(loan, before, run, "count");
 }
 
-Row row_of(const Schedule& s, int k) {
-  const Installment& r = s.row(k);
+Row row_of(const ::Loan& loan, const std::string& terms_rate, int k) {
+  const Installment& r = loan.schedule.row(k);
+  const RateInForce* change = rate_in_force(loan, k);
   return {k,
           {r.due_year, r.due_month, r.due_day},
+          change != nullptr ? change->rate : terms_rate,
           amount_of(r.amount),
           amount_of(r.cost),
           amount_of(r.principal_paid),
@@ -303,15 +314,34 @@ std::vector<Row> Loan::rows() const {
   std::vector<Row> rows;
   if (!calculated()) return rows;
   const int last = exported_final_installment(loan);
+  const std::string terms_rate = schedule_terms(loan).nominal_rate();
   rows.reserve(static_cast<std::size_t>(last));
-  for (int k = 1; k <= last; ++k) rows.push_back(row_of(loan.schedule, k));
+  for (int k = 1; k <= last; ++k) rows.push_back(row_of(loan, terms_rate, k));
   return rows;
 }
 
 std::optional<Row> Loan::final_installment() const {
   if (!calculated()) return std::nullopt;
   const ::Loan& loan = state_->loan;
-  return row_of(loan.schedule, exported_final_installment(loan));
+  return row_of(loan, schedule_terms(loan).nominal_rate(), exported_final_installment(loan));
+}
+
+Outcome Loan::rate_change(int start, std::string_view rate, RatePayment payment) {
+  ::Loan& loan = state_->loan;
+  if (!loan.schedule.schedule_ready) return no_schedule();
+  ::Loan before = loan;
+  const RunResult run =
+      apply_rate_change(loan, {start, std::string(rate), payment == RatePayment::recast});
+  return outcome_of(loan, before, run, "start");
+}
+
+std::vector<RateChange> Loan::rate_changes() const {
+  std::vector<RateChange> changes;
+  for (const RateInForce& c : ::rate_changes(state_->loan)) {
+    changes.push_back({c.start, c.rate, c.recast ? RatePayment::recast : RatePayment::kept,
+                       amount_of(c.payment), c.uncovered_from});
+  }
+  return changes;
 }
 
 std::vector<YearLine> Loan::year_end_lines() const {

@@ -36,6 +36,9 @@ struct PrintJob {
   float year_line_count = 0;
   // The payments' frequency, read from the payments field.
   const FrequencyEntry* frequency = nullptr;
+  // The year lines after which a page ends, for a frequency whose pages end
+  // by their years; 0 for one whose pages end by their lines.
+  int year_lines_per_page = 0;
 };
 
 // What P takes, for a refused entry's reason.
@@ -88,9 +91,19 @@ bool year_line_follows(const PrintJob& job, int i) {
 }
 
 // A page of a few payments a year ends by its years (quarterly pages hold
-// ten, bi-monthly ones eight), not by its lines.
-bool year_lines_fill_page(const FrequencyEntry& f, float year_lines) {
-  return f.year_lines_per_page > 0 && year_lines == static_cast<float>(f.year_lines_per_page);
+// ten, bi-monthly ones eight), not by its lines. The heading's lines for
+// rate changes take the room of as many years as they fill, each year its
+// payments' lines and its year line, so that the page is no longer.
+int year_lines_per_page(const FrequencyEntry& f, std::size_t rate_change_lines) {
+  if (f.year_lines_per_page == 0) return 0;
+  const auto lines_a_year = static_cast<std::size_t>(f.count) + 1;
+  const auto taken = (rate_change_lines + lines_a_year - 1) / lines_a_year;
+  return f.year_lines_per_page - static_cast<int>(taken);
+}
+
+bool year_lines_fill_page(const PrintJob& job) {
+  return job.year_lines_per_page > 0 &&
+         job.year_line_count == static_cast<float>(job.year_lines_per_page);
 }
 
 // ESC ejects the page; other keys pressed while printing are lost.
@@ -125,7 +138,7 @@ void print_installment(int i, PrintJob& job) {
     printer_body_start();
     print_sums_line(YEAR_LINE, r.due_year);
     job.year_line_count += 1;
-    if (year_lines_fill_page(*job.frequency, job.year_line_count)) {
+    if (year_lines_fill_page(job)) {
       reports.line_count = PAGE_END;
       job.year_line_count = 0;
       return;
@@ -199,6 +212,8 @@ void print_installments(const Loan& loan, const PrintChoice& choice) {
   reports.page_number = 0;
   reports.line_count = 0;
   job.frequency = &payment_frequency(text_value(schedule_terms(loan).payments_per_year()));
+  job.year_lines_per_page =
+      year_lines_per_page(*job.frequency, heading_rate_change_lines(loan).size());
   print_report_heading(loan, job.first, ReportVariant::schedule);
   int i = job.first;
   for (; i <= job.last; ++i) {

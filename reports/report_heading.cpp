@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/loan.h"
+#include "engine/rate_change.h"
 #include "engine/schedule.h"
 #include "engine/schedule_terms.h"
 #include "platform/console.h"
@@ -157,11 +158,32 @@ void printer_body_start() {
   if (printing_wide()) printer_tab_to(WIDE_BODY_COLUMN);
 }
 
+std::vector<std::string> heading_rate_change_lines(const Loan& loan) {
+  const std::vector<RateInForce>& changes = rate_changes(loan);
+  std::vector<std::string> lines;
+  for (const RateInForce& change : changes) {
+    if (lines.size() + 1 == MOST_RATE_CHANGE_LINES && changes.size() > MOST_RATE_CHANGE_LINES) {
+      const std::size_t more = changes.size() - lines.size();
+      lines.push_back("... and " + std::to_string(more) +
+                      " more rate changes, the last from installment " +
+                      std::to_string(changes.back().start) + ".");
+      break;
+    }
+    lines.push_back(rate_change_line(change));
+  }
+  return lines;
+}
+
 void print_report_heading(const Loan& loan, int first, ReportVariant variant) {
   const bool schedule_variant = variant == ReportVariant::schedule;
   reports.page_number += 1;
   for (int n = 1; n <= 5; ++n)
     center_printer_line(heading_line(loan, n, schedule_variant, reports.final_installment));
+  // Each counts as a line of the page, which then holds fewer installments.
+  for (const std::string& line : heading_rate_change_lines(loan)) {
+    center_printer_line(line);
+    reports.line_count += 1;
+  }
   const bool wide = printing_wide();
   printer_body_start();
   printer_text(EQUALS_LINE);

@@ -10,6 +10,12 @@
 // prompt that asks again has been drawn: a redraw after it would wipe it. A
 // second note replaces the first.
 void show_refusal_note(int row, std::string_view reason);
+// The same for a reason that may not fit one row: one longer than the row
+// takes (78 characters with its blanks) goes on over |row| + 1, broken
+// after a clause's colon or comma, or else at a blank, and both rows are
+// given back together. Only for a screen that
+// leaves both rows blank.
+void show_refusal_note_on_two_rows(int row, std::string_view reason);
 // The same on a screen whose only message row is a bar (white on red across
 // the row): the whole row becomes the bar with |reason| centred on it, and
 // the next key gives the bar back with its own text.

@@ -18,13 +18,6 @@ double rate_per_payment_period(double j, double m, double x) {
   return std::pow(base, x) - 1;
 }
 
-// The level annuity payment that repays the principal in n periods at rate r;
-// without interest the principal is simply shared out.
-double level_payment(double principal, double r, double n) {
-  if (r == 0) return round_cents(principal / n);
-  return round_cents(principal / (1 - std::pow(1 + r, -n)) * r);
-}
-
 // The count of payments that |years| of |per_year| payments call for.
 float payment_count_for(float years, double per_year) {
   // 1 + 2^-26: a product whose fractional part is 0.9 or more rounds the
@@ -32,7 +25,23 @@ float payment_count_for(float years, double per_year) {
   return static_cast<float>(
       std::floor((static_cast<double>(years) * per_year * 10 + 1.0000000149011612) / 10));
 }
+// Compounding periods in one payment period; 0 when either frequency is
+// none of the table's.
+double compoundings_per_payment(const FrequencyEntry* kp, const FrequencyEntry* kc) {
+  return (kp && kc) ? static_cast<double>(kp->months) / kc->months : 0;
+}
 }  // namespace
+
+double level_payment(double principal, double r, double n) {
+  if (r == 0) return round_cents(principal / n);
+  return round_cents(principal / (1 - std::pow(1 + r, -n)) * r);
+}
+
+double periodic_rate_for(const LoanTerms& t, double j) {
+  const double x = compoundings_per_payment(frequency_of(t.payment_count_per_year),
+                                            frequency_of(t.compound_count));
+  return rate_per_payment_period(j, t.compound_count, x);
+}
 
 void derive_loan_figures(LoanTerms& t) {
   t.principal = text_value(t.loan_amount());
@@ -47,9 +56,7 @@ void derive_loan_figures(LoanTerms& t) {
   const FrequencyEntry* kp = frequency_of(t.payment_count_per_year);
   t.payment_word = kp ? std::string(kp->payment_word) : "";
 
-  // Compounding periods in one payment period.
-  const double x = (kp && kc) ? static_cast<double>(kp->months) / kc->months : 0;
-  t.periodic_rate = rate_per_payment_period(j, t.compound_count, x);
+  t.periodic_rate = rate_per_payment_period(j, t.compound_count, compoundings_per_payment(kp, kc));
   t.regular_payment = 0;
   if (loan_figures_valid(t)) {
     t.regular_payment = level_payment(t.principal, t.periodic_rate, t.payment_count);
@@ -89,7 +96,7 @@ FiguresRefusal figures_refusal(const LoanTerms& t) {
   if (!(t.payment_count >= 1)) {
     return {TERM_YEARS, "The term is too short: it must be long enough for one payment."};
   }
-  if (!(t.periodic_rate >= 0)) return {NOMINAL_RATE, "The rate must be 0% or more."};
+  if (!(t.periodic_rate >= 0)) return {NOMINAL_RATE, RATE_BELOW_ZERO};
   return {LOAN_AMOUNT, "These terms give figures too large to hold: lower the amount or the rate."};
 }
 }  // namespace

@@ -11,6 +11,18 @@ struct LoanTerms;
 // The only writer of them all.
 void derive_loan_figures(LoanTerms& t);
 
+// The rate per payment period that a nominal annual rate of |j| (a
+// fraction: 0.0625 for 6.25%) gives at the frequencies of |t|, worked out
+// as the terms work out their own periodic_rate.
+double periodic_rate_for(const LoanTerms& t, double j);
+// The level annuity payment that repays |principal| in |n| periods at rate
+// |r|, rounded to the cent as the regular payment is; without interest the
+// principal is simply shared out.
+double level_payment(double principal, double r, double n);
+
+// The figures' refusal of a rate below 0%.
+inline constexpr std::string_view RATE_BELOW_ZERO = "The rate must be 0% or more.";
+
 // True when the derived figures can drive a schedule: an amount above 0, at
 // least one payment, a rate of 0 or more, known frequencies, and a payment
 // and first balance that can be held to the cent (MONEY_LIMIT). Otherwise

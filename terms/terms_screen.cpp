@@ -34,13 +34,17 @@ void show_terms_fields() {
     const int blanks = 47 - static_cast<int>(f.text.size());
     print_text(" " + f.text + std::string(blanks > 0 ? blanks : 0, ' '));
   }
-  if (!terms_state.sample_flag) {
-    locate(5, 50);
-    set_colour(palette::bar);
-    print_text(terms_state.sample_mark);
-    terms_state.sample_flag = true;
-  }
+  if (!terms_state.sample_flag) show_loan_mark();
   set_colour(palette::normal);
+}
+
+void show_loan_mark() {
+  set_viewport(1, 25);
+  locate(5, 50);
+  set_colour(palette::bar);
+  print_text(terms_state.sample_mark);
+  set_colour(palette::normal);
+  terms_state.sample_flag = true;
 }
 
 namespace {

@@ -34,5 +34,8 @@ enum class TermsRequest { calculate };
 TermsRequest terms_screen();
 // Rows 1 to 10: the title bar and the nine fields.
 void show_terms_fields();
+// The mark beside the loan (sample_mark) drawn again, for a loan that is
+// now kept in a file; the scrolling region is then the whole screen.
+void show_loan_mark();
 // The first prompt line of the field being edited: head, " text ", tail.
 void field_prompt_header(std::string_view head, std::string_view tail);

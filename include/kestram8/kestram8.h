@@ -25,6 +25,7 @@
 //   kestram8::Loan& loan = *made;
 //   loan.calculate();
 //   loan.balloon(12, 1000, kestram8::BalloonEntry::add);
+//   loan.rate_change(61, "6.25", kestram8::RatePayment::recast);
 //   for (const kestram8::YearLine& y : loan.year_end_lines()) use(y.year, y.interest.shown);
 #pragma once
 
@@ -124,6 +125,12 @@ enum class Refused {
   start_after_repaid,
   // A figure would grow beyond what can be held to the cent.
   money_limit,
+  // A rate change's rate: not what the terms' rate field takes, below 0%,
+  // or one that gives figures too large to hold.
+  rate,
+  // A recast from beyond the terms' count, which leaves no installments to
+  // spread the balance over.
+  recast_beyond_terms,
 };
 
 // What a build or a run gave: done, or what was refused and why. A refused
@@ -138,6 +145,10 @@ struct Outcome {
   std::string reason;
   // A run: the installment that closes the schedule now; 0 when refused.
   int final_installment = 0;
+  // A fact about a run done worth a line of its own, in the program's
+  // words: a kept payment that no longer covers the interest from an
+  // installment on. Empty otherwise.
+  std::string note;
 
   bool done() const { return refused == Refused::none; }
   explicit operator bool() const { return done(); }
@@ -186,6 +197,9 @@ struct Figures {
 struct Row {
   int installment = 0;
   Date due_date;
+  // The nominal annual rate in per cent in force at it, as typed: the
+  // terms' rate, or a rate change's.
+  std::string rate;
   Amount payment;
   Amount interest;
   Amount principal;
@@ -234,6 +248,24 @@ struct Summary {
 // its whole payment.
 enum class BalloonEntry { add, total };
 
+// A new rate's payment: worked out afresh over the installments the terms
+// have left, or the regular payment in force kept until the loan is repaid.
+enum class RatePayment { recast, kept };
+
+// A rate change in force.
+struct RateChange {
+  // The first installment at the new rate.
+  int start = 0;
+  // The nominal annual rate in per cent, as typed ("6.250").
+  std::string rate;
+  RatePayment payment = RatePayment::recast;
+  // The regular payment from |start| on.
+  Amount regular_payment;
+  // A kept payment: the first installment whose interest reaches it; 0 when
+  // it covers the interest throughout.
+  int interest_uncovered_from = 0;
+};
+
 class Loan {
  public:
   Loan(const Loan& other);
@@ -258,6 +290,17 @@ class Loan {
   // the cent) added to its payment or as its whole payment, 0 as the total
   // for a zero payment; the installments after it are recalculated.
   Outcome balloon(int installment, double amount, BalloonEntry entry);
+  // A new nominal annual rate |rate| in per cent, typed as the terms' rate
+  // is ("6.25"), from installment |start| on, with the terms' frequencies.
+  // Recast: from |start| the figures of a loan of the balance before it over
+  // the installments the terms have left. Kept: the regular payment in force
+  // until the loan is repaid, sooner or later, within 600 installments. The
+  // rows from |start| are made afresh; the rows before it stay as they are;
+  // a change from |start| replaces every rate change from there on, and a
+  // calculation clears them all.
+  Outcome rate_change(int start, std::string_view rate, RatePayment payment = RatePayment::recast);
+  // The rate changes in force, in the order of their installments.
+  std::vector<RateChange> rate_changes() const;
 
   // Whether a calculation has made a schedule.
   bool calculated() const;

@@ -511,3 +511,78 @@ TEST(JsonFigures, AreTheTermsTheRowsWereMadeFrom) {
   EXPECT_EQ(doc["figures"]["periodic_rate"].get<double>(), 0.0093614857982256);
   EXPECT_EQ(doc["loan"]["rate"], "9.00");
 }
+
+namespace {
+// 85,000 over 25 years at 11%, with |rework| among the reworks.
+std::string book_with(const std::string& rework) {
+  return loan_text("85000.00", "25", "11", "semi-annually", "monthly", "1992-04-07",
+                   R"(, "calculation": {"count": 300}, "reworks": [)" + rework + "]");
+}
+
+nlohmann::json json_export(ExportKind kind, const LoanFile& file) {
+  ExportRequest request;
+  request.kind = kind;
+  request.format = ExportFormat::json;
+  Output out;
+  EXPECT_EQ(write_export(out, request, program_loan, file, nullptr, nullptr), "");
+  return nlohmann::json::parse(std::string(out.written()));
+}
+}  // namespace
+
+// With rate changes each JSON row names the nominal rate in force there;
+// without them the rows are as they were, with no rate. The CSV keeps its
+// columns either way.
+TEST(RateChangeExports, JsonRowsCarryTheRateInForce) {
+  Session s(TODAY);
+  s.prepare();
+  const LoanFile plain = hold(book_with(""));
+  const nlohmann::json plain_rows = json_export(ExportKind::schedule, plain)["rows"];
+  ASSERT_EQ(plain_rows.size(), 300u);
+  for (const nlohmann::json& row : plain_rows) {
+    ASSERT_FALSE(row.contains("rate")) << row.dump();
+  }
+  const LoanFile changed = hold(book_with(
+      R"({"option": "rate", "start": 61, "rate": "6.250", "payment": "recast", "length": 300})"));
+  const nlohmann::json rows = json_export(ExportKind::schedule, changed)["rows"];
+  ASSERT_EQ(rows.size(), 300u);
+  EXPECT_EQ(rows[0]["rate"], "11");
+  EXPECT_EQ(rows[59]["rate"], "11");
+  EXPECT_EQ(rows[60]["rate"], "6.250");
+  EXPECT_EQ(rows[299]["rate"], "6.250");
+  // The rate stands after the due date, the amounts after it as before.
+  EXPECT_EQ(rows[60].dump().substr(0, 71),
+            R"({"balance":80384.24,"due_date":"1997-04-07","installment":61,"interest")");
+  const std::vector<std::vector<std::string>> csv = csv_rows(schedule_csv());
+  ASSERT_EQ(csv.size(), 300u);
+  for (const std::vector<std::string>& line : csv) ASSERT_EQ(line.size(), 8u);
+  EXPECT_EQ(csv[60][2], "585.06");
+}
+
+// The summary lists each rate change, with the line a kept payment that no
+// longer covers the interest leaves, beside the plain schedule.
+TEST(Summary, RateChangesListedBesideThePlainSchedule) {
+  Session s(TODAY);
+  s.prepare();
+  const LoanFile kept = hold(book_with(
+      R"({"option": "rate", "start": 61, "rate": "13", "payment": "kept", "length": 300})"));
+  LoanSummary summary;
+  ASSERT_EQ(summarise_loan(program_loan, kept, summary), "");
+  ASSERT_TRUE(summary.plain);
+  EXPECT_EQ(installments_saved(summary), -300);
+  Output text;
+  write_summary_text(text, summary);
+  const std::vector<std::string> lines = split(std::string(text.written()), "\n");
+  ASSERT_EQ(lines.size(), 9u) << text.written();
+  EXPECT_EQ(words(lines[2]), (std::vector<std::string>{"Installments", "600", "300", "300",
+                                                       "installments", "added"}));
+  EXPECT_EQ(lines[7], "Rate change         from installment 61: 13% (kept), payments of 818.15");
+  EXPECT_EQ(lines[8],
+            "                    From installment 61 the payment of 818.15 no longer covers the "
+            "interest.");
+
+  const nlohmann::json doc = json_export(ExportKind::summary, kept);
+  EXPECT_EQ(doc["rate_changes"], nlohmann::json::parse(R"([{"start": 61, "rate": "13",
+ "payment": "kept", "regular_payment": 818.15, "interest_uncovered_from": 61}])"));
+  EXPECT_EQ(doc["summary"]["installments"], 600);
+  EXPECT_FALSE(json_export(ExportKind::summary, hold(BALLOON)).contains("rate_changes"));
+}

@@ -19,7 +19,7 @@ const MenuLine MENU_LINES[] = {
     {17, "   P......................PRINT the Mortgage on LINEPRINTER"},
     {18, "   Q............................QUICK-SCAN Payment Schedule"},
     {19, "   S.......................Display/Print Year-end Summaries"},
-    {20, "   .....................Future use (Save/Load/DOS commands)"},
+    {20, "   F.................................FILES and RATE changes"},
     {21, "   E........................END the program --- exit to DOS"},
 };
 

@@ -338,3 +338,13 @@ INSTANTIATE_TEST_SUITE_P(Files, AtomicWriteKeeps,
                                          Ownership{"a_group_the_user_is_not_in", true, NOBODY, 0,
                                                    0664, NOBODY, 0644}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A save never renames its text over anything but a regular file: a named
+// pipe (or a device, which as root the rename would replace) stays as it is.
+TEST_F(FileGuardTest, AnAtomicWriteReplacesOnlyARegularFile) {
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(write_file_atomically(path.string(), "new\n"), "not a regular file");
+  struct stat st {};
+  ASSERT_EQ(lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}

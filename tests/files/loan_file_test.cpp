@@ -12,17 +12,69 @@
 #include <string>
 #include <vector>
 
+#include "engine/rate_change.h"
 #include "engine/schedule.h"
 #include "engine/state.h"
 #include "files/atomic_file.h"
 #include "files/exports.h"
 #include "files/open_loan_file.h"
+#include "files/read_back.h"
 #include "terms/field_rules.h"
 #include "tests/support/loan_files.h"
 #include "tests/support/scratch.h"
 
 namespace {
-// Each bad case replaces one piece of the good file.
+// The README's loan, 85,000 over 25 years at 11%, with a recast at 6.250%
+// from installment 61, 5000 more paid at 100 and the payment kept at 13%
+// from 241, which repays the loan at 283 of the 300: saved as the program
+// writes it.
+const std::string RATES = R"({
+  "format": "kestram8 loan",
+  "version": 1,
+  "borrower": "Ann Example",
+  "amount": "85000.00",
+  "term": "25",
+  "rate": "11",
+  "compounding": "semi-annually",
+  "payments": "monthly",
+  "loan_date": "2027-01-23",
+  "first_payment_date": "2027-02-23",
+  "lender": "Example Bank",
+  "calculation": {
+    "count": 300
+  },
+  "reworks": [
+    {
+      "option": "rate",
+      "start": 61,
+      "rate": "6.250",
+      "payment": "recast",
+      "length": 300
+    },
+    {
+      "option": "B",
+      "installment": 100,
+      "amount": "5000",
+      "entry": "add",
+      "length": 300
+    },
+    {
+      "option": "rate",
+      "start": 241,
+      "rate": "13",
+      "payment": "kept",
+      "length": 300
+    }
+  ],
+  "length": 300
+}
+)";
+
+// The first rate change's entry in RATES.
+const std::string FIRST_RATE =
+    "\"start\": 61,\n      \"rate\": \"6.250\",\n      \"payment\": \"recast\"";
+
+// Each bad case replaces one piece of the good file, or of RATES.
 
 struct BadFile {
   const char* name;
@@ -98,7 +150,7 @@ const std::vector<BadFile> BAD_FILES = {
      replaced(GOOD, "\"first_cost\": \"37.45\"}", "\"first_cost\": \"37.45\", \"length\": 30}"),
      "calculation.length", "the schedule has 38 installments, not 30"},
     {"unknown_option", replaced(GOOD, "\"R\"", "\"Z\""), "reworks[1].option",
-     "unknown option \"Z\": not R, B or calculation"},
+     "unknown option \"Z\": not R, B, rate or calculation"},
     // Nothing in a file is dropped unread, nor read twice.
     {"unknown_key", replaced(GOOD, "\"version\": 1,", "\"version\": 1, \"colour\": \"red\","),
      "colour", "unknown key"},
@@ -129,6 +181,38 @@ const std::vector<BadFile> BAD_FILES = {
      replaced(GOOD, "\"calculation\": {\"count\": 38, \"first_cost\": \"37.45\"},", ""), "reworks",
      "there is no calculation to rework"},
     {"first_cost_repaying_the_loan", replaced(GOOD, "\"37.45\"", "\"-5000\""), "calculation", ""},
+    // A rate change is read with the rules of its prompts, and refused where
+    // its operation refuses it, naming the entry.
+    {"rate_change_payment_neither", replaced(RATES, "\"recast\"", "\"fixed\""),
+     "reworks[1].payment", "not recast or kept"},
+    {"rate_with_a_sign_after", replaced(RATES, "\"6.250\"", "\"6.25%\""), "reworks[1].rate",
+     "not what the prompt takes: at most 7 characters of a number"},
+    {"rate_of_eight_characters", replaced(RATES, "\"6.250\"", "\"6.250000\""), "reworks[1].rate",
+     "not what the prompt takes: at most 7 characters of a number"},
+    {"rate_empty", replaced(RATES, "\"6.250\"", "\"\""), "reworks[1].rate",
+     "not what the prompt takes: at most 7 characters of a number"},
+    {"rate_as_a_number", replaced(RATES, "\"6.250\"", "6.25"), "reworks[1].rate", "not a text"},
+    {"rate_change_start_as_a_text", replaced(RATES, "\"start\": 61", "\"start\": \"61\""),
+     "reworks[1].start", "not a whole number"},
+    {"rate_change_payment_missing", replaced(RATES, ",\n      \"payment\": \"recast\"", ""),
+     "reworks[1].payment", "missing"},
+    {"rate_change_with_a_key_of_another_option",
+     replaced(RATES, FIRST_RATE, FIRST_RATE + ", \"entry\": \"add\""), "reworks[1].entry",
+     "unknown key"},
+    {"rate_change_start_beyond_the_schedule", replaced(RATES, "\"start\": 61", "\"start\": 301"),
+     "reworks[1]", "Type a payment number from 1 to 300."},
+    {"rate_below_zero", replaced(RATES, "\"6.250\"", "\"-6.25\""), "reworks[1]",
+     "The rate must be 0% or more."},
+    // Kept at 11.5% from 61 the schedule runs to 334, past the terms' 300.
+    {"rate_change_recast_beyond_the_terms",
+     replaced(RATES.substr(0, RATES.find("    {\n      \"option\": \"B\"")),
+              "\"6.250\",\n      \"payment\": \"recast\"", "\"11.5\", \"payment\": \"kept\"") +
+         R"({"option": "rate", "start": 310, "rate": "6", "payment": "recast", "length": 334}]})",
+     "reworks[2]",
+     "The terms call for 300 payments: a recast starts by payment 300, or keep the payment."},
+    {"rate_change_length_of_another_schedule",
+     replaced(RATES, "],\n  \"length\": 300", "],\n  \"length\": 330"), "length",
+     "the schedule has 300 installments, not 330"},
 };
 
 using LoanFileTest = LoanFileFixture;
@@ -408,4 +492,38 @@ TEST(LoanFileFigures, ReadAsTheirPromptsReadThem) {
     EXPECT_EQ(read.loan->runs[0].first_cost, c.first_cost) << c.to;
     EXPECT_EQ(read.loan->runs[1].alternate_amount, c.alternate) << c.to;
   }
+}
+
+// Rate changes are kept among the reworks in order and done again through
+// the same operation: the file opens to the same rows and rates, and saves
+// to the same bytes.
+TEST(LoanFileRates, OpenToTheSameRatesAndRows) {
+  Loan made;
+  LoanFile terms_only;
+  const std::size_t runs = RATES.find("  \"calculation\"");
+  Loan read_terms;
+  const LoanFileRead terms = read_loan_file_text(RATES.substr(0, runs - 2) + "}", read_terms);
+  ASSERT_TRUE(terms.loan) << terms.field << ": " << terms.reason;
+  terms_only.texts = terms.loan->texts;
+  ASSERT_EQ(load_loan(made, terms_only).reason, "");
+  ASSERT_TRUE(calculate_installments(made, {300, {}}).done());
+  ASSERT_TRUE(apply_rate_change(made, {61, "6.250", true}).done());
+  ASSERT_TRUE(apply_balloon_entry(made, {100, 5000, false}).done());
+  ASSERT_TRUE(apply_rate_change(made, {241, "13", false}).done());
+  EXPECT_EQ(made.schedule.final_installment(300), 283);
+  const std::string text = loan_file_text(current_loan(made));
+  EXPECT_EQ(text, RATES);
+  EXPECT_EQ(saved_text_reopens(text, made), "");
+
+  Loan opened;
+  const LoanFileRead read = read_loan_file_text(text, opened);
+  ASSERT_TRUE(read.loan) << read.field << ": " << read.reason;
+  ASSERT_EQ(read.loan->runs.size(), 4u);
+  EXPECT_EQ(read.loan->runs[3].kind, RecordedRun::Kind::rate_change);
+  EXPECT_EQ(read.loan->runs[3].rate_change, (RateChange{241, "13", false}));
+  EXPECT_EQ(rate_changes(opened), rate_changes(made));
+  for (int k = 0; k < SCHEDULE_ROWS; ++k) {
+    EXPECT_TRUE(same_bits(opened.schedule.row(k), made.schedule.row(k))) << k;
+  }
+  EXPECT_EQ(loan_file_text(current_loan(opened)), text);
 }

@@ -303,3 +303,35 @@ TEST(KeyDriver, StartsFromEachLoanFileAndReopensWhatItSaved) {
     EXPECT_EQ(file_bytes(driver.loan_path()), open_loan_file.saved_text) << name;
   }
 }
+
+// A path typed at option F names a file in the driver's own scratch
+// directory, whatever is typed ("/" and all); the driver then checks every
+// save in that file as in its own. A driver that keeps to the loan it holds
+// refuses every path, with the reason, and no file is kept.
+TEST(KeyDriver, KeepsThePathsTypedAtOptionFToItsScratchDirectory) {
+  const std::vector<std::string> keys = {
+      key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "f",        "s",
+      "/",        "e", "t",      "c",        "/",        "x",        key::ENTER, "r",
+      "1",        "5", "0",      key::ENTER, "6",        key::ENTER, key::ENTER};
+  KeyDriver driver("03-07-1992");
+  driver.abort_on_violation(false);
+  driver.queue(keys);
+  const DriveResult result = driver.drive();
+  EXPECT_FALSE(result.violated) << result.message;
+  const std::filesystem::path kept = open_loan_file.path;
+  EXPECT_EQ(kept.filename(), "_etc_x");
+  EXPECT_EQ(kept.parent_path().filename().string().rfind("kestram8-fuzz-", 0), 0u) << kept;
+  EXPECT_EQ(driver.saves_checked(), 2);  // S itself, then R
+  EXPECT_NE(file_bytes(kept).find("\"option\": \"R\""), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("/etc/x"));
+
+  KeyDriver keeping("03-07-1992");
+  keeping.abort_on_violation(false);
+  keeping.allow_typed_files(false);
+  keeping.queue({key::ENTER, "f", "s", "x", key::ENTER});
+  EXPECT_FALSE(keeping.drive().violated);
+  EXPECT_TRUE(open_loan_file.path.empty());
+  EXPECT_NE(screen().text(20).find("this run keeps to the loan it holds: no file may be named"),
+            std::string::npos)
+      << screen().text(20);
+}

@@ -132,6 +132,38 @@ expect "--batch" 1 "kestram8: line 3: term: The term must be 50 years or less."$
 input=batch.jsonl run --batch --summary
 [[ $status == 1 && $(wc -l <out) == 3 ]] || fail "--batch --summary: status $status, $(wc -l <out) lines"
 
+# A batch line may hold rate changes: its JSON rows name the rate in force,
+# the rows of a loan without them do not; the CSV keeps its columns; the
+# summary lists the changes; a change its prompts refuse is told.
+rated() {
+  loan 4000.00 "$1" | sed 's/}$/, "calculation": {"count": 36}, "reworks": [{"option": "rate", "start": 13, "rate": "9.25", "payment": "'"$2"'", "length": 36}]}/'
+}
+{ loan 4000.00 P; rated R recast; rated K kept; rated X fixed; } >rates.jsonl
+input=rates.jsonl run --batch --format json
+expect "--batch --format json (rates)" 1 "kestram8: line 4: reworks[1].payment: not recast or kept"
+[[ $(wc -l <out) == 3 && $(sed -n 1p out | grep -c '"rate":"11.50","payment":1') == 0 &&
+  $(sed -n 2p out | grep -o '"rate":"11.50","payment":1' | wc -l) == 12 &&
+  $(sed -n 2p out | grep -o '"rate":"9.25","payment":1' | wc -l) == 24 ]] ||
+  fail "--batch --format json: the rows do not name the rate in force only with rate changes"
+input=rates.jsonl run --batch
+[[ $(grep -c '^R,' out) == 36 && $(awk -F, '{ print NF }' out | sort -u) == 9 ]] ||
+  fail "--batch (rates): not 36 lines of R, every line of 9 fields"
+input=rates.jsonl run --batch --summary --format json
+[[ $(grep -c '"rate_changes":\[{"start":13,"rate":"9.25","payment":"kept"' out) == 1 &&
+  $(grep -c '"rate_changes"' out) == 2 ]] ||
+  fail "--batch --summary --format json: the rate changes are not listed"
+for n in $(seq 1 40); do rated "J$n" kept; rated "Q$n" recast; done >many_rates.jsonl
+for format in csv json; do
+  "$binary" --batch --jobs 1 --format $format <many_rates.jsonl >one_job 2>/dev/null
+  "$binary" --batch --jobs 4 --format $format <many_rates.jsonl >four_jobs 2>/dev/null
+  [[ -s one_job ]] && cmp -s one_job four_jobs || fail "--batch --jobs 4 --format $format (rates) differs from --jobs 1"
+done
+rated "" recast >rated.json
+run --summary rated.json
+expect "--summary rated.json" 0 ""
+[[ $(tail -1 out) == "Rate change         from installment 13: 9.25% (recast), payments of 128.59" ]] ||
+  fail "--summary: the rate change is not its last line: $(tail -1 out)"
+
 # Into a full disk the batch stops at the first write that fails: it reads
 # no more than the first block of its input, and says why once.
 if [[ -w /dev/full ]]; then

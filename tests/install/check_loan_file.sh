@@ -46,7 +46,7 @@ check colour.json "${good/\"version\": 1,/\"version\": 1, \"colour\": \"red\",}"
 check twice.json "${good/\"amount\": \"4000.00\",/\"amount\": \"4000.00\", \"amount\": \"1\",}" \
   "amount: given twice"
 check option.json "${good/\"option\": \"B\"/\"option\": \"Z\"}" \
-  'reworks[1].option: unknown option "Z": not R, B or calculation'
+  'reworks[1].option: unknown option "Z": not R, B, rate or calculation'
 check text.json "a house" "not JSON: byte 1"
 check version.json "${good/\"version\": 1/\"version\": 9}" \
   "version: version 9 is unknown to this program, which reads version 1"

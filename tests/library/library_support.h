@@ -70,6 +70,12 @@ inline std::string year_end_csv(const kestram8::Loan& loan) {
 // the same are the same to the cent, row by row.
 inline std::string everything(const kestram8::Loan& loan) {
   std::string all = schedule_csv(loan) + year_end_csv(loan) + loan.json();
+  for (const kestram8::Row& r : loan.rows()) all += r.rate + " ";
+  for (const kestram8::RateChange& c : loan.rate_changes()) {
+    all += "\n" + std::to_string(c.start) + " " + c.rate +
+           (c.payment == kestram8::RatePayment::recast ? " recast " : " kept ") +
+           c.regular_payment.shown + " " + std::to_string(c.interest_uncovered_from);
+  }
   if (const kestram8::Result<kestram8::Summary> s = loan.summary()) {
     const auto figures = [&](const kestram8::ScheduleFigures& f) {
       all += f.regular_payment.shown + " " + std::to_string(f.installments) + " " +

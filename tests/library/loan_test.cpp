@@ -294,6 +294,20 @@ const RunCase REFUSED_RUNS[] = {
      Refused::entry, "entry", "an amount of 0 is a zero payment, made as the total"},
     {"b_too_long", [](kestram8::Loan& l) { return l.balloon(12, 1e10, BalloonEntry::add); },
      Refused::entry, "amount", "not what the prompt takes: at most 9 characters of a number"},
+    {"rate_before_calculation", [](kestram8::Loan& l) { return l.rate_change(13, "9.25"); },
+     Refused::no_schedule, "", "there is no calculation to rework", Before::nothing},
+    {"rate_start_0", [](kestram8::Loan& l) { return l.rate_change(0, "9.25"); },
+     Refused::installment, "start", "Type a payment number from 1 to 36."},
+    {"rate_start_after_repaid", [](kestram8::Loan& l) { return l.rate_change(28, "9.25"); },
+     Refused::installment, "start",
+     "Type a payment number from 1 to 27: the loan is repaid at payment 27.", Before::repaid_early},
+    {"rate_not_typed_so", [](kestram8::Loan& l) { return l.rate_change(13, "9.25%"); },
+     Refused::rate, "rate", "Type the rate as the terms take it: up to 7 characters of a number."},
+    {"rate_below_0", [](kestram8::Loan& l) { return l.rate_change(13, "-1"); }, Refused::rate,
+     "rate", "The rate must be 0% or more."},
+    {"rate_recast_after_12",
+     [](kestram8::Loan& l) { return l.rate_change(13, "9.25", kestram8::RatePayment::recast); },
+     Refused::installment, "start", "Type a payment number from 1 to 12.", Before::calculated_12},
 };
 
 void PrintTo(const RunCase& c, std::ostream* out) {
@@ -345,6 +359,41 @@ TEST(LibraryRuns, MoneyLimit) {
   EXPECT_EQ(run.field, "");
   EXPECT_EQ(run.reason, "The balance would grow too large to be held to the cent.");
   EXPECT_EQ(everything(loan), before);
+}
+
+// A rate change: the rows from its start at the new rate and its payment,
+// the rows say the rate in force, and a kept payment the interest reaches
+// says from which installment.
+TEST(LibraryRuns, RateChange) {
+  kestram8::Loan loan = made_loan(sample_terms());
+  ASSERT_TRUE(loan.calculate());
+  const kestram8::Outcome recast = loan.rate_change(5, "9.25");
+  ASSERT_TRUE(recast) << recast.message();
+  EXPECT_EQ(recast.final_installment, 36);
+  EXPECT_EQ(recast.note, "");
+  const std::vector<kestram8::Row> rows = loan.rows();
+  EXPECT_EQ(rows[3].rate, "11.50");
+  EXPECT_EQ(rows[4].rate, "9.25");
+  EXPECT_EQ(rows[3].payment.shown, "131.40");
+  EXPECT_EQ(rows[4].payment.shown, "127.75");
+  EXPECT_EQ(loan.rate_changes().at(0).regular_payment.shown, "127.75");
+
+  // At 62% the 2794.28 owed after installment 12 costs 128.63 a month,
+  // more than the 127.75 kept.
+  const kestram8::Outcome kept = loan.rate_change(13, "62", kestram8::RatePayment::kept);
+  ASSERT_TRUE(kept) << kept.message();
+  EXPECT_EQ(kept.final_installment, 600);
+  EXPECT_EQ(loan.rows().size(), 600u);
+  EXPECT_EQ(loan.rows()[12].rate, "62");
+  ASSERT_EQ(loan.rate_changes().size(), 2u);
+  const kestram8::RateChange last = loan.rate_changes()[1];
+  EXPECT_EQ(last.payment, kestram8::RatePayment::kept);
+  EXPECT_EQ(last.regular_payment.shown, "127.75");
+  EXPECT_EQ(last.interest_uncovered_from, 13);
+  EXPECT_EQ(kept.note, "From installment 13 the payment of 127.75 no longer covers the interest.");
+  ASSERT_TRUE(loan.calculate());
+  EXPECT_TRUE(loan.rate_changes().empty());
+  EXPECT_EQ(loan.rows()[12].rate, "11.50");
 }
 
 // A copy is a loan of its own.

@@ -58,6 +58,13 @@ const FileCase FILES[] = {
  "amount": "4000.00", "term": "3", "rate": "11.50", "compounding": "quarterly",
  "payments": "quarterly", "loan_date": "2027-01-23", "first_payment_date": "2027-04-23",
  "lender": "Bramblewick Loans Inc."}})")},
+    {"rate_changes",
+     loan_text(R"("amount": "85000.00", "term": "25", "rate": "11", "compounding": "semi-annually",
+ "payments": "monthly", "loan_date": "2027-01-23", "first_payment_date": "2027-02-23")",
+               R"(, "calculation": {"count": 300}, "reworks": [
+ {"option": "rate", "start": 61, "rate": "6.250", "payment": "recast", "length": 300},
+ {"option": "B", "installment": 100, "amount": "5000", "entry": "add", "length": 300},
+ {"option": "rate", "start": 200, "rate": "13", "payment": "kept", "length": 300}])")},
     {"shorter_calculation_after",
      loan_text(SAMPLE_TERMS, R"(, "calculation": {"count": 38}, "reworks": [
  {"option": "B", "installment": 20, "amount": "500", "entry": "add", "length": 38},
@@ -159,6 +166,18 @@ const MadeCase MADE[] = {
        ASSERT_TRUE(loan.balloon(30, 250.5, BalloonEntry::total));
        ASSERT_TRUE(loan.balloon(31, 0, BalloonEntry::total));
        ASSERT_TRUE(loan.alternate_amount(-3, 200));
+     }},
+    // Rate changes among R and B, one replaced from an earlier installment,
+    // a kept payment running the schedule past the terms' count.
+    {"rate_changes", [](kestram8::Terms&) {},
+     [](kestram8::Loan& loan) {
+       ASSERT_TRUE(loan.calculate());
+       ASSERT_TRUE(loan.rate_change(13, "9.25"));
+       ASSERT_TRUE(loan.alternate_amount(140, 20));
+       ASSERT_TRUE(loan.rate_change(30, "15", kestram8::RatePayment::kept));
+       ASSERT_TRUE(loan.rate_change(25, "14.75", kestram8::RatePayment::kept));
+       ASSERT_EQ(loan.rate_changes().size(), 2u);
+       ASSERT_TRUE(loan.balloon(33, 0, BalloonEntry::total));
      }},
     // R works to the count calculated; a calculation again takes the terms'
     // count, as End gives it back, over the rows of the shorter one.

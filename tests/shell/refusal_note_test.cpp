@@ -65,6 +65,38 @@ TEST_F(NoteTest, ARowDrawnOverSinceIsLeftAlone) {
   EXPECT_TRUE(screen().row_cells(20) == redrawn);
 }
 
+// A reason longer than a row runs on over the next, broken at a blank; one
+// that fits stays on its row. The next key gives both rows back.
+TEST_F(NoteTest, OnTwoRowsALongReasonRunsOnAndBothRowsComeBack) {
+  locate(21, 1);
+  print_text("left");
+  const RowCells first = screen().row_cells(21);
+  const RowCells second = screen().row_cells(22);
+  const std::string head = std::string(70, 'a') + " " + std::string(6, 'b');
+  locate(14, 1);
+  show_refusal_note_on_two_rows(21, head + " rest of it.");
+  EXPECT_EQ(screen().text(21, 1, 80), " " + head + "  ");
+  EXPECT_EQ(screen().text(22, 33, 15), "  rest of it.  ");
+  EXPECT_EQ(screen().cell(22, 34).colour, (Colour{7, 4}));
+  EXPECT_EQ(screen().cell(22, 33).colour, (Colour{4, 2}));
+  EXPECT_EQ(screen().cursor_row(), 14);
+  headless.press(key::ENTER);
+  line_input({InputKind::one_key});
+  EXPECT_TRUE(screen().row_cells(21) == first);
+  EXPECT_TRUE(screen().row_cells(22) == second);
+
+  // After a clause when the rest fits the second row.
+  const std::string clause =
+      "A reason of many words: " + std::string(60, 'c') + " " + std::string(10, 'd');
+  show_refusal_note_on_two_rows(21, clause);
+  EXPECT_EQ(refusal_note_text(), "A reason of many words:");
+  EXPECT_NE(screen().text(22).find(" " + std::string(60, 'c') + " dddddddddd "), std::string::npos);
+
+  show_refusal_note_on_two_rows(21, "Short.");
+  EXPECT_EQ(screen().text(21, 36, 8), " Short. ");
+  EXPECT_TRUE(screen().row_cells(22) == second);
+}
+
 TEST_F(NoteTest, ALongReasonIsCutToTheRowAndNeverScrolls) {
   locate(25, 1);
   show_refusal_note(25, std::string(120, 'x'));

@@ -525,6 +525,33 @@ start_at_menu() {
   wait_for "Please select "
 }
 
+# calculate_all: End on the terms screen of the sample's 36 installments,
+# ENTER at the count and at the first cost, and ENTER at the quick-scan: back
+# at the menu.
+calculate_all() {
+  send_keys End
+  wait_for "The mortgage calls for 36 monthly paymentsto be repaid."
+  send_keys Enter
+  wait_for "The first payment Interest cost is"
+  send_keys Enter
+  wait_for "Final Payment   Amount"
+  send_keys Enter
+  wait_for "Please select "
+}
+
+# print_all: option P, every one of 36 monthly installments, at 80 columns;
+# back at the menu.
+print_all() {
+  send_keys p
+  wait_for "press [ENTER] to print all 36 monthly payments."
+  send_keys Enter
+  wait_for "Request to print payments 1 to 36 on lineprinter."
+  send_keys Enter
+  wait_for "Type [A] for alternate"
+  send_keys Enter
+  wait_for "Please select "
+}
+
 # to_menu: ENTER at the start screen of a program just started, and the
 # main menu is there.
 to_menu() {

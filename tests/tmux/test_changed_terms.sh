@@ -13,18 +13,6 @@ row_is_blank() {
   [[ -z $(pane_row "$1" | tr -d ' ') ]]
 }
 
-# print_all: option P, every installment, at 80 columns; back at the menu.
-print_all() {
-  send_keys p
-  wait_for "press [ENTER] to print all 36 monthly payments."
-  send_keys Enter
-  wait_for "Request to print payments 1 to 36 on lineprinter."
-  send_keys Enter
-  wait_for "Type [A] for alternate"
-  send_keys Enter
-  wait_for "Please select "
-}
-
 # expect_note_on OPTION TEXT: the option chosen at the menu shows TEXT (its
 # prompt or screen is up), and the note on row 22 in the screen's normal
 # colours (BACKGROUND, a word of cell_attributes); ESC goes back.

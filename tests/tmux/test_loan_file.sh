@@ -16,14 +16,7 @@ send_keys Down Down Down
 wait_for "The NOMINAL Annual Interest Rate is set at"
 send_keys -l 9.25
 send_keys Enter
-send_keys End
-wait_for "The mortgage calls for 36 monthly paymentsto be repaid."
-send_keys Enter
-wait_for "The first payment Interest cost is"
-send_keys Enter
-wait_for "Final Payment   Amount"
-send_keys Enter
-wait_for "Please select "
+calculate_all
 
 # B: 1000 added to installment 12, then its quick-scan.
 send_keys b
