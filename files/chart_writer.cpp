@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/rate_change.h"
 #include "engine/schedule.h"
 #include "engine/schedule_terms.h"
 #include "files/summary.h"
@@ -615,16 +616,32 @@ namespace {
 std::string description(const ChartInput& input, const Layout& l) {
   const Loan& loan = *input.loan;
   const Installment& last = loan.schedule.row(l.final);
-  std::string d = "The balance falls from " +
+  std::string d = "The balance goes from " +
                   grouped_amount_text(shown_amount(loan.schedule.row(0).balance)) + " to " +
                   grouped_amount_text(shown_amount(last.balance)) + " over " +
                   std::to_string(l.final) + " installments, the last due " + iso_date(last) + ".";
+  // Where the payments no longer cover the interest, the balance grows.
+  int highest = 0;
+  for (int i = 1; i <= l.final; ++i) {
+    if (signed_cents(loan.schedule.row(i).balance) >
+        signed_cents(loan.schedule.row(highest).balance)) {
+      highest = i;
+    }
+  }
+  if (highest > 0) {
+    d += " It grows to " + grouped_amount_text(shown_amount(loan.schedule.row(highest).balance)) +
+         " after installment " + std::to_string(highest) + ".";
+  }
   if (input.plain) {
     const Installment& plain_last = input.plain->schedule.row(l.plain_final);
     d += " Dashed beside it, the plain schedule, without the reworks, ends after " +
          std::to_string(l.plain_final) + " installments, on " + iso_date(plain_last) + ".";
   }
   for (const ChartMark& m : input.marks) d += " Marked: " + m.label + ".";
+  for (const RateInForce& c : rate_changes(loan)) {
+    if (std::string uncovered = uncovered_interest_line(c); !uncovered.empty())
+      d += " " + uncovered;
+  }
   d += " Below, the interest and principal paid each calendar year:";
   const std::vector<YearEndLine> years = year_end_lines(loan, l.final);
   for (std::size_t k = 0; k < years.size(); ++k) {
@@ -648,23 +665,71 @@ std::string change_words(const RecordedRun& run) {
     case RecordedRun::Kind::calculation:
       return {};
     case RecordedRun::Kind::alternate_amount:
-      return "Payments of " + grouped_amount_text(shown_amount(run.alternate_amount)) +
-             " from installment " + std::to_string(whole_number(run.start_installment));
+      return "From installment " + std::to_string(whole_number(run.start_installment)) +
+             ": payments of " + grouped_amount_text(shown_amount(run.alternate_amount));
     case RecordedRun::Kind::balloon_entry: {
       const std::string amount = grouped_amount_text(shown_amount(run.balloon.amount));
       return "Installment " + std::to_string(run.balloon.installment) + ": " +
              (run.balloon.make_total ? "a payment of " + amount : amount + " added to the payment");
     }
+    case RecordedRun::Kind::rate_change:
+      return "From installment " + std::to_string(run.rate_change.start) + ": " +
+             run.rate_change.rate + "% (" + (run.rate_change.recast ? "recast" : "kept") + ")";
   }
   return {};
 }
 
-std::vector<ChartMark> chart_marks(const LoanFile& file) {
-  std::vector<ChartMark> marks;
+std::vector<ChartMark> chart_marks(const Loan& loan, const LoanFile& file) {
+  // A mark as the runs leave it: a rate change's recast payment holds until
+  // payments of R from the same installment or an earlier one.
+  struct Held {
+    ChartMark mark;
+    bool rate = false;
+    std::string payment;
+  };
+  std::vector<Held> held;
+  const auto erase_from = [&](int from, bool rates_too) {
+    std::erase_if(held,
+                  [&](const Held& h) { return h.mark.from >= from && (rates_too || !h.rate); });
+  };
   for (const RecordedRun& run : file.runs) {
-    if (run.kind != RecordedRun::Kind::alternate_amount) continue;
-    marks.push_back({static_cast<int>(whole_number(run.start_installment)), change_words(run)});
+    switch (run.kind) {
+      case RecordedRun::Kind::calculation:
+        std::erase_if(held, [&](const Held& h) { return h.mark.from <= run.count; });
+        break;
+      case RecordedRun::Kind::balloon_entry:
+        // It keeps the payments and the rates after it.
+        break;
+      case RecordedRun::Kind::alternate_amount: {
+        // Its payments, worked out at the rates in force, take the place of
+        // the payments from its first installment on.
+        const int from = static_cast<int>(whole_number(run.start_installment));
+        erase_from(from, false);
+        for (Held& h : held) {
+          if (h.rate && h.mark.from >= from) h.payment.clear();
+        }
+        held.push_back({{from, change_words(run)}, false, {}});
+        break;
+      }
+      case RecordedRun::Kind::rate_change: {
+        // It makes the rows from its first installment afresh.
+        const RateChange& c = run.rate_change;
+        erase_from(c.start, true);
+        Held h{{c.start, change_words(run)}, true, {}};
+        for (const RateInForce& f : rate_changes(loan)) {
+          if (f.start == c.start && c.recast) {
+            h.payment = ", payments of " + grouped_amount_text(shown_amount(f.payment));
+          }
+        }
+        held.push_back(h);
+        break;
+      }
+    }
   }
+  std::vector<ChartMark> marks;
+  for (const Held& h : held) marks.push_back({h.mark.from, h.mark.label + h.payment});
+  std::stable_sort(marks.begin(), marks.end(),
+                   [](const ChartMark& a, const ChartMark& b) { return a.from < b.from; });
   return marks;
 }
 
@@ -720,7 +785,7 @@ std::string write_loan_chart(Output& out, const Loan& loan, const LoanFile& file
                              bool standalone) {
   ChartInput input;
   input.loan = &loan;
-  input.marks = chart_marks(file);
+  input.marks = chart_marks(loan, file);
   Loan plain;
   if (file.runs.size() > 1) {
     if (std::string why = plain_schedule(file, plain); !why.empty()) return why;

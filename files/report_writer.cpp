@@ -227,7 +227,7 @@ std::string write_report(Output& out, const Loan& loan, const LoanFile& file,
   }
   out.text("</figure>\n</section>\n");
   write_year_table(out, loan, final);
-  write_schedule_table(out, loan, final, chart_marks(file));
+  write_schedule_table(out, loan, final, chart_marks(loan, file));
   out.text("<footer>");
   out.xml_text("Written by kestram8 on " + iso_from_terms(today) +
                ". Every amount is to the cent, as the program's exports give it.");

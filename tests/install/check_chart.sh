@@ -48,6 +48,20 @@ early='"borrower": "Ann Early", "amount": "200000.00", "term": "30", "rate": "5.
 loan balloon "$early"', "calculation": {"count": 360}, "reworks": [
   {"option": "B", "installment": 120, "amount": "180000", "entry": "add", "length": 360}]'
 loan balloon_plain "$early"', "calculation": {"count": 360}'
+# A higher rate from installment 61 with the payment kept: the payment no
+# longer covers the interest and the balance grows to the table's end.
+kept='"borrower": "Kim Kept", "amount": "200000.00", "term": "30", "rate": "5.00"'
+loan kept "$kept"', "calculation": {"count": 360}, "reworks": [
+  {"option": "rate", "start": 61, "rate": "7.250", "payment": "kept", "length": 360}]'
+loan kept_plain "$kept"', "calculation": {"count": 360}'
+# A recast at the same rate: a new payment from there.
+loan recast "$kept"', "calculation": {"count": 360}, "reworks": [
+  {"option": "rate", "start": 61, "rate": "7.250", "payment": "recast", "length": 360}]'
+# The same kept change, then payments of 1,200.00 from installment 30, which makes the
+# rows from there afresh: the rate change is gone.
+loan replaced "$kept"', "calculation": {"count": 360}, "reworks": [
+  {"option": "rate", "start": 61, "rate": "7.250", "payment": "kept", "length": 360},
+  {"option": "R", "amount": "1200", "start": "30", "length": 600}]'
 
 # run ARGS... (standard input from $input): leaves status, out and err.
 input=/dev/null
@@ -145,7 +159,7 @@ well_formed() {
 
 # Every loan: a well-formed picture, the points and the bars of the
 # exports' figures.
-for name in sample reworked long balloon; do
+for name in sample reworked long balloon kept recast replaced; do
   well_formed --chart "$name" "$name.svg"
   [[ $(xp "$name.svg" "count(/$(el svg)/$(el title))") == 1 &&
     $(xp "$name.svg" "string(/$(el svg)/$(el desc))") == *"installments"* ]] ||
@@ -160,10 +174,12 @@ done
 # runs beside, and the longer of the two spans it.
 check_points sample.svg balance sample.csv 4000.00 36
 check_points long.svg balance long.csv 250000.00 600
-for name in reworked balloon; do
+for name in reworked balloon kept; do
   run --schedule "${name}_plain.json"
   mv out "${name}_plain.csv"
   count=$(($(wc -l <"${name}_plain.csv") - 1))
+  rows=$(($(wc -l <"$name.csv") - 1))
+  ((rows > count)) && count=$rows
   opening=$(sed -n 's/.*"amount": "\([0-9.]*\)".*/\1/p' "$name.json" | head -1)
   check_points "$name.svg" balance "$name.csv" "$opening" "$count"
   check_points "$name.svg" plain-balance "${name}_plain.csv" "$opening" "$count"
@@ -172,17 +188,35 @@ for name in sample long; do
   [[ $(xp "$name.svg" "count(//*[@id='plain-balance'])") == 0 ]] ||
     fail "$name.svg draws a plain schedule beside a loan without reworks"
 done
-# The payments of 150.00 from installment 6 are marked where they start, at
-# the end of installment 5; the balloon, of one installment, is not.
-x=$(xp reworked.svg "string(//*[@id='balance-panel']/@x)")
-width=$(xp reworked.svg "string(//*[@id='balance-panel']/@width)")
-marks=$(attrs reworked.svg "//*[@id='marks']/$(el line)/@x1")
-awk -v m="$marks" -v px="$x" -v pw="$width" \
-  'BEGIN { d = m - (px + pw * 5 / 36); exit !(d < 0.006 && d > -0.006) }' ||
-  fail "reworked.svg: the mark stands at '$marks'"
-[[ $(xp reworked.svg "string(//*[@id='marks'])") == "Payments of 150.00 from installment 6" ]] ||
-  fail "reworked.svg: the mark says '$(xp reworked.svg "string(//*[@id='marks'])")'"
-[[ $(xp balloon.svg "count(//*[@id='marks']/*)") == 0 ]] || fail "balloon.svg marks the balloon"
+# A change of payment or rate is marked where it starts, at the end of the
+# installment before it: the payments of 150.00 from installment 6, the rate
+# from 61; the balloon, of one installment, is not, nor a change that a
+# later one made afresh.
+while IFS='|' read -r name before count label; do
+  x=$(xp "$name.svg" "string(//*[@id='balance-panel']/@x)")
+  width=$(xp "$name.svg" "string(//*[@id='balance-panel']/@width)")
+  marks=$(attrs "$name.svg" "//*[@id='marks']/$(el line)/@x1")
+  if [[ -z $before ]]; then
+    [[ -z $marks ]] || fail "$name.svg marks a change at $marks"
+    continue
+  fi
+  awk -v m="$marks" -v px="$x" -v pw="$width" -v i="$before" -v n="$count" \
+    'BEGIN { d = m - (px + pw * i / n); exit !(d < 0.006 && d > -0.006) }' ||
+    fail "$name.svg: the mark stands at '$marks', not at installment $before's end"
+  [[ $(xp "$name.svg" "string(//*[@id='marks'])") == "$label" ]] ||
+    fail "$name.svg: the mark says '$(xp "$name.svg" "string(//*[@id='marks'])")'"
+done <<'MARKS'
+reworked|5|36|From installment 6: payments of 150.00
+kept|60|600|From installment 61: 7.250% (kept)
+recast|60|360|From installment 61: 7.250% (recast), payments of 1,313.88
+replaced|29|430|From installment 30: payments of 1,200.00From installment 61: 7.250% (kept)
+balloon|||
+sample|||
+MARKS
+# The balance that grows is told, with where the payment stops covering
+# the interest.
+[[ $(xp kept.svg "string(//$(el desc))") == *"It grows to 282,327.89 after installment 599."*"From installment 61 the payment of 1067.38 no longer covers the interest."* ]] ||
+  fail "kept.svg: the description is $(xp kept.svg "string(//$(el desc))" | head -c 400)"
 # The name stays text, whatever it holds.
 [[ $(xp long.svg "string(/$(el svg)/$(el title))") == "Tom & Jerry <\"Ltd\"> O'Neil: 250,000.00 at 6.25% over 50 years" ]] ||
   fail "long.svg: the title is '$(xp long.svg "string(/$(el svg)/$(el title))")'"
@@ -214,7 +248,7 @@ input=/dev/null
 
 # The report: one well-formed page with the chart inline, nothing from
 # outside, and the exports' rows in its tables.
-for name in sample reworked long balloon; do
+for name in sample reworked long balloon kept; do
   well_formed --report "$name" "$name.html"
   [[ $(xp "$name.html" "count(//$(el figure)/$(el svg)//*[@id='balance'])") == 1 ]] ||
     fail "$name.html holds no chart"
@@ -243,10 +277,13 @@ done
 # The changes are listed in order, and the schedule's row where the
 # payments change is marked.
 [[ $(xp reworked.html "//*[@id='terms']//$(el li)/text()" | paste -sd'|') == \
-  "Payments of 150.00 from installment 6|Installment 12: 1,000.00 added to the payment" ]] ||
+  "From installment 6: payments of 150.00|Installment 12: 1,000.00 added to the payment" ]] ||
   fail "reworked.html lists the changes as '$(xp reworked.html "//*[@id='terms']//$(el li)/text()")'"
 [[ $(xp reworked.html "string(//*[@id='schedule']//$(el tr)[@class='change']/$(el td)[1])") == 6 ]] ||
   fail "reworked.html does not mark installment 6"
+[[ $(xp kept.html "//*[@id='terms']//$(el li)/text()") == "From installment 61: 7.250% (kept)" &&
+  $(xp kept.html "string(//*[@id='schedule']//$(el tr)[@class='change']/$(el td)[1])") == 61 ]] ||
+  fail "kept.html does not list and mark the rate change from installment 61"
 
 if [[ $failures -gt 0 ]]; then
   echo "$failures failure(s)"
