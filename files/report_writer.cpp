@@ -8,6 +8,7 @@
 
 #include "engine/schedule.h"
 #include "engine/schedule_terms.h"
+#include "files/atomic_file.h"
 #include "files/chart_writer.h"
 #include "files/export_columns.h"
 #include "files/summary.h"
@@ -233,4 +234,11 @@ std::string write_report(Output& out, const Loan& loan, const LoanFile& file,
                ". Every amount is to the cent, as the program's exports give it.");
   out.text("</footer>\n</body>\n</html>\n");
   return {};
+}
+
+std::string write_report_file(const std::string& path, const Loan& loan, const LoanFile& file,
+                              const std::string& today) {
+  Output out;
+  if (std::string why = write_report(out, loan, file, today); !why.empty()) return why;
+  return write_file_atomically(path, out.written());
 }

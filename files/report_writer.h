@@ -18,3 +18,7 @@
 // plain schedule cannot be worked out, or empty.
 std::string write_report(Output& out, const Loan& loan, const LoanFile& file,
                          const std::string& today);
+// The same report written to the file at |path|, whole or not at all
+// (write_file_atomically): the reason it failed, or empty.
+std::string write_report_file(const std::string& path, const Loan& loan, const LoanFile& file,
+                              const std::string& today);
