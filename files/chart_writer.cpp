@@ -616,10 +616,6 @@ namespace {
 std::string description(const ChartInput& input, const Layout& l) {
   const Loan& loan = *input.loan;
   const Installment& last = loan.schedule.row(l.final);
-  std::string d = "The balance goes from " +
-                  grouped_amount_text(shown_amount(loan.schedule.row(0).balance)) + " to " +
-                  grouped_amount_text(shown_amount(last.balance)) + " over " +
-                  std::to_string(l.final) + " installments, the last due " + iso_date(last) + ".";
   // Where the payments no longer cover the interest, the balance grows.
   int highest = 0;
   for (int i = 1; i <= l.final; ++i) {
@@ -628,6 +624,10 @@ std::string description(const ChartInput& input, const Layout& l) {
       highest = i;
     }
   }
+  std::string d = std::string(highest > 0 ? "The balance goes from " : "The balance falls from ") +
+                  grouped_amount_text(shown_amount(loan.schedule.row(0).balance)) + " to " +
+                  grouped_amount_text(shown_amount(last.balance)) + " over " +
+                  std::to_string(l.final) + " installments, the last due " + iso_date(last) + ".";
   if (highest > 0) {
     d += " It grows to " + grouped_amount_text(shown_amount(loan.schedule.row(highest).balance)) +
          " after installment " + std::to_string(highest) + ".";
