@@ -680,54 +680,41 @@ std::string change_words(const RecordedRun& run) {
 }
 
 std::vector<ChartMark> chart_marks(const Loan& loan, const LoanFile& file) {
-  // A mark as the runs leave it: a rate change's recast payment holds until
-  // payments of R from the same installment or an earlier one.
-  struct Held {
-    ChartMark mark;
-    bool rate = false;
-    std::string payment;
-  };
-  std::vector<Held> held;
-  const auto erase_from = [&](int from, bool rates_too) {
-    std::erase_if(held,
-                  [&](const Held& h) { return h.mark.from >= from && (rates_too || !h.rate); });
-  };
+  // The payments of R, as the runs leave them: the payments from a later
+  // R's first installment on, and every row from a rate change's or within
+  // a calculation's, are made afresh. A balloon entry keeps the payments.
+  std::vector<ChartMark> marks;
   for (const RecordedRun& run : file.runs) {
     switch (run.kind) {
       case RecordedRun::Kind::calculation:
-        std::erase_if(held, [&](const Held& h) { return h.mark.from <= run.count; });
+        std::erase_if(marks, [&](const ChartMark& m) { return m.from <= run.count; });
         break;
       case RecordedRun::Kind::balloon_entry:
-        // It keeps the payments and the rates after it.
         break;
       case RecordedRun::Kind::alternate_amount: {
-        // Its payments, worked out at the rates in force, take the place of
-        // the payments from its first installment on.
         const int from = static_cast<int>(whole_number(run.start_installment));
-        erase_from(from, false);
-        for (Held& h : held) {
-          if (h.rate && h.mark.from >= from) h.payment.clear();
-        }
-        held.push_back({{from, change_words(run)}, false, {}});
+        std::erase_if(marks, [&](const ChartMark& m) { return m.from >= from; });
+        marks.push_back({from, change_words(run)});
         break;
       }
-      case RecordedRun::Kind::rate_change: {
-        // It makes the rows from its first installment afresh.
-        const RateChange& c = run.rate_change;
-        erase_from(c.start, true);
-        Held h{{c.start, change_words(run)}, true, {}};
-        for (const RateInForce& f : rate_changes(loan)) {
-          if (f.start == c.start && c.recast) {
-            h.payment = ", payments of " + grouped_amount_text(shown_amount(f.payment));
-          }
-        }
-        held.push_back(h);
+      case RecordedRun::Kind::rate_change:
+        std::erase_if(marks, [&](const ChartMark& m) { return m.from >= run.rate_change.start; });
         break;
-      }
     }
   }
-  std::vector<ChartMark> marks;
-  for (const Held& h : held) marks.push_back({h.mark.from, h.mark.label + h.payment});
+  // The rates, as the loan holds them whether or not a file records its
+  // runs; a recast's payment while its first installment still pays it.
+  for (const RateInForce& c : rate_changes(loan)) {
+    RecordedRun run;
+    run.kind = RecordedRun::Kind::rate_change;
+    run.rate_change = {c.start, c.rate, c.recast};
+    std::string label = change_words(run);
+    if (c.recast && c.start <= exported_final_installment(loan) &&
+        shown_amount(loan.schedule.row(c.start).amount) == shown_amount(c.payment)) {
+      label += ", payments of " + grouped_amount_text(shown_amount(c.payment));
+    }
+    marks.push_back({c.start, label});
+  }
   std::stable_sort(marks.begin(), marks.end(),
                    [](const ChartMark& a, const ChartMark& b) { return a.from < b.from; });
   return marks;

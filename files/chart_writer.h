@@ -63,10 +63,11 @@ LoanHeadline loan_headline(const Loan& loan);
 // The change that |run| made after the calculation, in words; empty for a
 // calculation.
 std::string change_words(const RecordedRun& run);
-// The marks of the changes that hold from an installment on in |loan|, the
-// payments of R and the new rates, from the runs |file| records (the file
-// |loan| was read from), with a recast's payment where it still holds: in
-// the order of their installments, without those a later run made afresh.
+// The marks of the changes that hold from an installment on in |loan|, in
+// the order of their installments: the rates in force, with a recast's
+// payment while its first installment still pays it, and the payments of R
+// that |file| (the file |loan| was read from) records, but those a later run
+// made afresh.
 std::vector<ChartMark> chart_marks(const Loan& loan, const LoanFile& file);
 
 // The chart of |input| at |size| (within SMALLEST_CHART and LARGEST_CHART)

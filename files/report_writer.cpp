@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/rate_change.h"
 #include "engine/schedule.h"
 #include "engine/schedule_terms.h"
 #include "files/atomic_file.h"
@@ -39,6 +40,7 @@ tbody tr:nth-child(even) { background: #f1f4f8; }
 table.terms th { text-align: left; font-weight: normal; color: #444444; padding-right: 1.5em; }
 table.terms td { text-align: left; white-space: normal; }
 table.summary th[scope=row] { text-align: left; font-weight: normal; }
+td.words { text-align: left; white-space: normal; }
 tr.change td { border-top: 2px solid #c0392b; }
 ol.changes { margin: 0.4em 0; padding-left: 1.6em; }
 figure { margin: 0; }
@@ -158,6 +160,21 @@ void write_summary(Output& out, const LoanSummary& s) {
       element(out, "td", line.difference);
     }
     out.text("</tr>\n");
+  }
+  // Each rate in force under the figures, with what a kept payment left, as
+  // the summary's text gives them.
+  const std::string_view across = s.plain ? " class=\"words\" colspan=\"3\"" : " class=\"words\"";
+  const auto words_row = [&](std::string_view label, const std::string& words) {
+    out.text("<tr>");
+    element(out, "th", label, " scope=\"row\"");
+    element(out, "td", words, across);
+    out.text("</tr>\n");
+  };
+  for (const RateInForce& c : s.rate_changes) {
+    words_row("Rate change", rate_change_line(c));
+    if (std::string uncovered = uncovered_interest_line(c); !uncovered.empty()) {
+      words_row("", uncovered);
+    }
   }
   out.text("</tbody></table>\n</section>\n");
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/schedule.h"
 #include "engine/state.h"
 #include "files/exports.h"
 #include "files/loan_file.h"
@@ -131,4 +132,25 @@ TEST_F(ReportScreen, RefusesWithTheReasonAndReplacesOnlyWhenTold) {
   from_menu(asked, {"f", "r", old.string(), key::ENTER, "y"});
   EXPECT_EQ(file_bytes(old), exported_report(loan));
   chmod(closed.c_str(), 0755);
+}
+
+// A loan that no file keeps, with a new rate from installment 13: the
+// report marks it on the chart and in the schedule, and its summary sets
+// the loan beside the plain schedule with the rate's line.
+TEST_F(ReportScreen, HoldsTheRateChangesOfALoanWithoutAFile) {
+  const InDirectory here(dir.path());
+  Session s;
+  with_keys(s, CALCULATED).run();
+  from_menu(s, {"f", "v", "13", key::ENTER, "9.25", key::ENTER, key::ENTER, key::ENTER});
+  from_menu(s, {"f", "r", key::ENTER});
+  const std::string report = file_bytes(dir / "kestram8.html");
+  ASSERT_FALSE(report.empty()) << s.dump();
+  const std::string payment = grouped_amount_text(shown_amount(schedule.row(13).amount));
+  const std::string mark = "From installment 13: 9.25% (recast), payments of " + payment;
+  EXPECT_NE(report.find("<g id=\"marks\" fill=\"#c0392b\">"), std::string::npos);
+  EXPECT_NE(report.find(">" + mark + "</text>"), std::string::npos) << mark;
+  EXPECT_NE(report.find("<tr class=\"change\"><td>13</td>"), std::string::npos);
+  EXPECT_NE(report.find("<th scope=\"row\">Rate change</th><td class=\"words\" colspan=\"3\">from "
+                        "installment 13"),
+            std::string::npos);
 }

@@ -281,6 +281,10 @@ done
   fail "reworked.html lists the changes as '$(xp reworked.html "//*[@id='terms']//$(el li)/text()")'"
 [[ $(xp reworked.html "string(//*[@id='schedule']//$(el tr)[@class='change']/$(el td)[1])") == 6 ]] ||
   fail "reworked.html does not mark installment 6"
+run --summary kept.json
+rate_line=$(sed -n 's/^Rate change *//p' out)
+[[ -n $rate_line && $(xp kept.html "string(//*[@id='summary']//$(el tr)[$(el th)='Rate change']/$(el td))") == "$rate_line" ]] ||
+  fail "kept.html: the summary's rate change is not '$rate_line'"
 [[ $(xp kept.html "//*[@id='terms']//$(el li)/text()") == "From installment 61: 7.250% (kept)" &&
   $(xp kept.html "string(//*[@id='schedule']//$(el tr)[@class='change']/$(el td)[1])") == 61 ]] ||
   fail "kept.html does not list and mark the rate change from installment 61"
