@@ -4,9 +4,10 @@
 # schedule, the marks and the bars where the chart put them, in their
 # colours (read as areas of colour, whatever the fonts); and it prints the
 # report of a 360-installment loan on Letter paper as ten pages, each
-# table's heading on each page it runs on. Chromium ends each run when its
-# picture or its PDF is written: nothing here waits on the clock. Skipped
-# (status 77) where no chromium is on the PATH.
+# table's heading on each page it runs on, and on A4 with every column.
+# Chromium ends each run when its picture or its PDF is written: nothing
+# here waits on the clock. Skipped (status 77) where no chromium is on the
+# PATH.
 #
 #   bash check_browser.sh path/to/kestram8 path/to/kestram8_picture
 set -u
@@ -194,6 +195,21 @@ for n in $(seq 3 "${pages:-3}"); do
 done
 [[ $(page 3) == *Schedule*" 1 2027-02-23 "* && $(page "${pages:-3}") == *"360 2057-01-23 "* ]] ||
   fail "the schedule does not run from page 3 to the last"
+
+# On A4, as a printer set to it prints the page: every column of the
+# schedule on the page, its heading above the rows on every page, and the
+# last installment's balance at the end.
+sed 's|</style>|@page { size: A4; }</style>|' thirty.html >a4.html
+browse --no-pdf-header-footer --print-to-pdf="$scratch/a4.pdf" a4.html >/dev/null
+a4_pages=$(pdfinfo a4.pdf 2>/dev/null | sed -n 's/^Pages: *//p')
+[[ $(pdfinfo a4.pdf 2>/dev/null | sed -n 's/^Page size: *//p') == *"(A4)" && ${a4_pages:-0} -ge 3 ]] ||
+  fail "a4.pdf: ${a4_pages:-no} pages, not A4"
+for n in $(seq 3 "${a4_pages:-3}"); do
+  [[ $(pdftotext -f "$n" -l "$n" -layout a4.pdf - 2>/dev/null) == *"Due date"*Payment*Interest*Principal*Balance* ]] ||
+    fail "a4.pdf: page $n has no full heading above its rows"
+done
+[[ $(pdftotext -f "${a4_pages:-1}" -l "${a4_pages:-1}" -layout a4.pdf - 2>/dev/null) =~ 360\ +2057-01-23\ .*\ 0\.00 ]] ||
+  fail "a4.pdf: the last page does not end with installment 360 and its balance"
 
 if [[ $failures -gt 0 ]]; then
   echo "$failures failure(s)"
