@@ -71,15 +71,27 @@ double periodic_rate_in_force(const Loan& loan, int k) {
   return change != nullptr ? change->periodic_rate : loan.terms.periodic_rate;
 }
 
-RunResult check_rate_start(const Loan& loan, long start) {
+namespace {
+// The payments a rate change may start from, as the refusal names them.
+std::string rate_start_reason(const Loan& loan) {
   const int last = payment_rows(loan);
   const int final = last >= 1 ? loan.schedule.final_installment(last) : 0;
   std::string why = "Type a payment number from 1 to " + std::to_string(final);
   why += final == last ? "." : ": the loan is repaid at payment " + std::to_string(final) + ".";
-  if (start < 1 || start > final) return refused(Refusal::installment, std::move(why));
+  return why;
+}
+}  // namespace
+
+RunResult check_rate_start(const Loan& loan, long start) {
+  // It may start from the final installment at the latest: none before it
+  // repays the loan.
+  const int last = payment_rows(loan);
+  if (start < 1 || start > last || loan.schedule.repaid_at(static_cast<int>(start) - 1)) {
+    return refused(Refusal::installment, rate_start_reason(loan));
+  }
   // Nothing owed before it leaves nothing to charge a rate on.
   if (nothing_owed(loan.schedule.row(static_cast<int>(start) - 1).balance)) {
-    return refused(Refusal::start_after_repaid, std::move(why));
+    return refused(Refusal::start_after_repaid, rate_start_reason(loan));
   }
   return {};
 }
