@@ -176,28 +176,16 @@ bool loan_saved() {
   }
 }
 
-// Saves the loan in the file at |path|, which the program then keeps. A file
-// that exists is written over only when the user says so; a schedule whose
-// reworks were made while no file kept it cannot be kept whole, and is
-// given up only when the user says so.
+// Saves the loan in the file at |path|, which the program then keeps, with
+// the record of its runs whether or not a file kept it before. A file that
+// exists is written over only when the user says so.
 std::string save_in_path(const std::string& path) {
   OpenLoanFile next;
   if (std::string why = take_file_to_save_in(path, next); !why.empty()) {
     return path_reason(path, "", why);
   }
   if (next.file.exists && !yes_at_question(shown_path(path) + " exists: replace it?")) return {};
-  const Loan before = program_loan;
-  if (!record_schedule_as_calculated(program_loan)) {
-    if (!yes_at_question("Its reworks were made before it had a file: save its terms alone?")) {
-      return {};
-    }
-    reset_engine_state();
-    program_loan.keep_run_record = true;
-  }
-  if (std::string why = save_loan_in(next); !why.empty()) {
-    program_loan = before;
-    return path_reason(path, "", why);
-  }
+  if (std::string why = save_loan_in(next); !why.empty()) return path_reason(path, "", why);
   keep_saved_file(path);
   enter_main_menu();
 }

@@ -91,7 +91,9 @@ void read_loan_file_again() {
 void keep_open_loan_file() {
   const bool kept = !open_loan_file.path.empty();
   after_recorded_run = kept ? save_loan_file : nullptr;
-  program_loan.keep_run_record = kept;
+  // The record of runs is kept with or without a file, so that a loan
+  // reworked before it had one is saved whole when S gives it one.
+  program_loan.keep_run_record = true;
   if (kept) terms_state.sample_mark = loan_file_mark(open_loan_file.path);
 }
 

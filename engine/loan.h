@@ -80,7 +80,7 @@ struct Loan {
   // Installment 1's cost as given or corrected during the run under way.
   std::optional<double> first_cost_in_run;
   std::vector<RecordedRun> recorded_runs;
-  // The record is kept only for a loan a file holds: without one, the
-  // program holds no history of its runs.
+  // The program's own loan keeps its record with or without a file; a loan
+  // read for an export keeps none, its file being its record.
   bool keep_run_record = false;
 };

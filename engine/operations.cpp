@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/installment.h"
 #include "engine/rate_change.h"
@@ -40,7 +41,8 @@ RunResult record(Loan& loan, RecordedRun run, RunResult result) {
     // one), and the reports still read them, so those runs stay recorded.
     if (run.kind == RecordedRun::Kind::calculation &&
         nothing_after(loan.schedule, result.final_installment)) {
-      loan.recorded_runs.clear();
+      // Given back, so that a long record before it holds no memory after.
+      std::vector<RecordedRun>().swap(loan.recorded_runs);
     }
     TermsTexts texts = loan.terms.texts();
     const TermsTexts* before = recorded_terms(loan);

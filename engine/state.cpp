@@ -1,5 +1,7 @@
 #include "engine/state.h"
 
+#include <vector>
+
 #include "engine/balloon_payments.h"
 #include "engine/recalculate_range.h"
 
@@ -18,7 +20,7 @@ void reset_engine_state() {
   loan.schedule = Schedule{};
   loan.due_date_cursor = DueDateCursor{};
   loan.count_to_calculate = 0;
-  loan.recorded_runs.clear();
+  std::vector<RecordedRun>().swap(loan.recorded_runs);
   reset_range_state();
   reset_balloon_state();
 }

@@ -111,23 +111,6 @@ std::string take_file_to_save_in(const std::string& path, OpenLoanFile& next) {
   return next.file.read_only;
 }
 
-bool record_schedule_as_calculated(Loan& loan) {
-  if (loan.keep_run_record) return true;
-  std::vector<RecordedRun> runs;
-  if (loan.schedule.schedule_ready) {
-    RecordedRun run;
-    run.count = loan.count_to_calculate;
-    run.terms = loan.schedule.made_from;
-    runs.push_back(std::move(run));
-  }
-  Loan recorded = loan;
-  recorded.recorded_runs = runs;
-  if (!saved_text_reopens(loan_file_text(current_loan(recorded)), loan).empty()) return false;
-  loan.recorded_runs = std::move(runs);
-  loan.keep_run_record = true;
-  return true;
-}
-
 std::string save_loan_in(OpenLoanFile& next) {
   if (std::string why = save_in(next); !why.empty()) return why;
   open_loan_file = std::move(next);

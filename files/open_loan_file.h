@@ -58,14 +58,6 @@ LoanFileRead read_loan_file_to_open(const std::string& path, OpenLoanFile& next)
 // loan. The reason it cannot be written, or empty; a file that exists is
 // written over only by save_loan_in, once the user has agreed.
 std::string take_file_to_save_in(const std::string& path, OpenLoanFile& next);
-// A loan whose runs were made while no file kept it holds no record of
-// them. When a calculation in full of its schedule's count gives its
-// schedule again bit for bit (and its terms), that calculation becomes its
-// record and it keeps one from now on: true. False, and |loan| as it was,
-// when its schedule holds more than a calculation gives (a rework, a
-// corrected first cost), which no record can give again. True at once for a
-// loan that keeps its record.
-bool record_schedule_as_calculated(Loan& loan);
 // Saves the loan the program holds in |next| (from take_file_to_save_in), as
 // save_loan_if_changed saves it, and then keeps that file in place of its
 // own. The reason it was not saved (|next| and the file kept are then as

@@ -215,34 +215,31 @@ TEST_F(FilesScreen, ReplacesAFileThatExistsOnlyWhenTold) {
   EXPECT_EQ(open_loan_file.path, path.string());
 }
 
-// Reworks made while no file kept the loan have no record to save: S says
-// so and saves the terms alone only after Y, the schedule then given up.
-TEST_F(FilesScreen, GivesUpReworksMadeWithoutAFileOnlyWhenTold) {
+// Reworks made while no file kept the loan, a rate change among them, are
+// saved whole by S, asking nothing; the program started on that file shows
+// the same schedule, bit for bit.
+TEST_F(FilesScreen, SavesReworksMadeWithoutAFileWhole) {
   const auto path = dir / "house.json";
-  Session s;
-  s.round_trip(false);
-  with_keys(s, CALCULATED).run();
-  from_menu(s, RECALCULATED);
-  const std::string rows = schedule_dump();
-  from_menu(s, {"f", "s", path.string(), key::ENTER});
-  EXPECT_EQ(text_on(s, 22),
-            "Its reworks were made before it had a file: save its terms alone? Y/N >")
-      << s.dump();
-  from_menu(s, {"f", "s", path.string(), key::ENTER, "n"});
-  EXPECT_EQ(screen().cursor_row(), 18);
-  EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_EQ(schedule_dump(), rows);
-  EXPECT_FALSE(program_loan.keep_run_record);
-
-  from_menu(s, {"f", "s", path.string(), key::ENTER, "y"});
+  std::string rows;
+  {
+    Session s;
+    s.round_trip(false);
+    with_keys(s, CALCULATED).run();
+    from_menu(s, RECALCULATED);
+    from_menu(s, {"f", "v", "13", key::ENTER, "9.25", key::ENTER, key::ENTER, key::ENTER});
+    rows = schedule_dump();
+    from_menu(s, {"f", "s", path.string(), key::ENTER});
+    EXPECT_NE(s.row_trimmed(22).find("The mortgage is saved in "), std::string::npos) << s.dump();
+    EXPECT_EQ(open_loan_file.path, path.string());
+  }
   const std::string saved = file_bytes(path);
-  EXPECT_NE(saved.find("\"borrower\": \"Oskar Brendelmeyer\""), std::string::npos) << saved;
-  EXPECT_EQ(saved.find("calculation"), std::string::npos) << saved;
-  EXPECT_FALSE(schedule.schedule_ready);
-  EXPECT_EQ(s.row(13, 5, 7), "First >") << s.dump();
-  // Calculated again, the schedule is saved whole.
-  from_menu(s, {"i", key::END, key::ENTER, key::ENTER, key::ENTER});
-  EXPECT_NE(file_bytes(path).find("\"count\": 36"), std::string::npos);
+  EXPECT_NE(saved.find("\"option\": \"R\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"option\": \"rate\""), std::string::npos) << saved;
+  open_loan_file = OpenLoanFile{};
+  reset_engine_state();
+  Session again;
+  start_on_file(again, path);
+  EXPECT_EQ(schedule_dump(), rows);
 }
 
 // O: the file's terms drawn in rows 1 to 10 with its name beside them, its

@@ -255,16 +255,25 @@ TEST_F(LoanFileSession, AfterRestartOptionIShowsTheDatesOfAFileCreatedHere) {
   EXPECT_TRUE(read_loan_file(path.string(), reread).loan);
 }
 
-// Without a loan file the program keeps no history of its runs: R and B
-// leave the record empty however many are made.
-TEST(NoLoanFile, RAndBRecordNothing) {
+// Without a loan file the program keeps the record of its runs, for S to
+// save, and writes no file: R and B are recorded after the calculation.
+TEST(NoLoanFile, RecordsItsRunsAndWritesNothing) {
+  const ScratchDirectory dir;
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
   Session s;
   s.round_trip(false)
       .keys({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "r", "150", key::ENTER,
              "6", key::ENTER, key::ENTER, "b", "12", key::ENTER, "1000", key::ENTER, "a", key::ESC})
       .run();
+  std::filesystem::current_path(before);
   EXPECT_NE(schedule.row(12).amount, schedule.row(11).amount) << s.dump();
-  EXPECT_TRUE(program_loan.recorded_runs.empty());
+  std::vector<RecordedRun::Kind> kinds;
+  for (const RecordedRun& run : program_loan.recorded_runs) kinds.push_back(run.kind);
+  EXPECT_EQ(kinds, (std::vector<RecordedRun::Kind>{RecordedRun::Kind::calculation,
+                                                   RecordedRun::Kind::alternate_amount,
+                                                   RecordedRun::Kind::balloon_entry}));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 namespace {

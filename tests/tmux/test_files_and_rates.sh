@@ -19,9 +19,9 @@ start_shell 80 25
 
 for terminal in xterm-256color vt100; do
   rm -f "$SCRATCH/run/"*.json "$SCRATCH/run/kestram8.prn"
-  # A loan file from the start: the program keeps the record of its runs
-  # for it, which S then saves whole in another.
-  run_kestram8 TERM=$terminal -- start.json
+  # No loan file from the start: the program keeps the record of its runs
+  # all the same, which S then saves whole.
+  run_kestram8 TERM=$terminal
   to_menu
   expect_row 20 "   F.................................FILES and RATE changes"
 
@@ -32,7 +32,7 @@ for terminal in xterm-256color vt100; do
   # F, V: from installment 13, at 9.25, recast (ENTER).
   send_keys f
   wait_for '--- Option "F"..........Files and Rate changes ---'
-  expect_row 13 "The mortgage is kept in start.json."
+  expect_row 13 "The mortgage is kept in no loan file."
   send_keys v
   wait_for "Depress [ENTER] for a new interest rate from payment 1,"
   # A start beyond the schedule is refused with its reason, and asked again.
