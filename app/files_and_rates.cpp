@@ -1,6 +1,7 @@
 #include "app/files_and_rates.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "engine/schedule.h"
 #include "engine/state.h"
 #include "files/open_loan_file.h"
+#include "files/report_writer.h"
 #include "platform/console.h"
 #include "shell/line_input.h"
 #include "shell/numbers.h"
@@ -112,8 +114,9 @@ void clear_below_path() {
 }
 
 // Reads a path at the mark on the path row, |refusal| (why the last one was
-// refused) on the row below it; ENTER alone returns to the menu.
-TypedPath ask_path(const std::string& refusal) {
+// refused) on the row below it; ENTER alone takes |enter_path|, or returns
+// to the menu when there is none.
+TypedPath ask_path(const std::string& refusal, const std::string& enter_path) {
   clear_below_path();
   locate(PATH_ROW, 1);
   print_within_row(std::string(SCREEN_COLS, ' '));
@@ -125,9 +128,10 @@ TypedPath ask_path(const std::string& refusal) {
                                   fit_keeping_end(refusal, 2 * (SCREEN_COLS - 2)));
   }
   const LineInput input = line_input(PATH_ENTRY);
-  if (input.is_keep_signal()) enter_main_menu();
-  if (typed_path_rule != nullptr) return typed_path_rule(input.entry_text);
-  return {input.entry_text, {}};
+  if (input.is_keep_signal() && enter_path.empty()) enter_main_menu();
+  const std::string& typed = input.is_keep_signal() ? enter_path : input.entry_text;
+  if (typed_path_rule != nullptr) return typed_path_rule(typed);
+  return {typed, {}};
 }
 
 // The path's name as a reason names it, "house.json: " before the reason.
@@ -154,14 +158,19 @@ bool loan_saved() {
 // A screen that asks for a path until |take| takes one (it then does not
 // return): |take| gives why it refused the path, shown below the path row
 // when it is asked again, or nothing when the user chose not to go on.
+// ENTER alone takes |enter_path| when there is one.
 [[noreturn]] void ask_until_taken(std::string_view title, std::string_view what,
-                                  const std::function<std::string(const std::string&)>& take) {
+                                  const std::function<std::string(const std::string&)>& take,
+                                  const std::string& enter_path = {}) {
   show_option_screen(title);
   center_on_row(15, what);
-  center_on_row(16, "or depress [ESC/ENTER] to return to the menu.");
+  center_on_row(16, enter_path.empty()
+                        ? "or depress [ESC/ENTER] to return to the menu."
+                        : "or depress [ENTER] for " + fit_keeping_end(enter_path, 24) +
+                              ", [ESC] to return to the menu.");
   std::string refusal;
   for (;;) {
-    const TypedPath typed = ask_path(refusal);
+    const TypedPath typed = ask_path(refusal, enter_path);
     refusal = typed.refusal.empty() ? take(typed.path) : typed.refusal;
     if (!refusal.empty()) beep();
   }
@@ -219,24 +228,55 @@ std::string open_path(const std::string& path) {
   run_terms_screen();
 }
 
-void show_choices() {
-  show_option_screen("--- Option \"F\"..........Files and Rate changes ---");
-  show_list(15, {"[V] a new interest RATE from a chosen payment on",
-                 "[S] SAVE the mortgage as a loan file",
-                 "[O] OPEN a loan file in place of this mortgage"});
-  center_on_row(19, "Type [V], [S] or [O], or depress [ESC/ENTER] to return to the menu.");
+// The report's file for ENTER alone: the loan file's name with .html in
+// place of .json (or after it), or kestram8.html in the working directory.
+std::string report_path_by_default() {
+  std::string path = open_loan_file.path;
+  if (path.empty()) return "kestram8.html";
+  if (path.ends_with(".json")) path.resize(path.size() - 5);
+  return path + ".html";
 }
 
-// V works on a schedule, refused as the menu's options refuse without one.
-[[noreturn]] void change_rate_of_schedule() {
-  if (!schedule.schedule_ready) {
-    set_viewport(11, 25);
-    set_colour(palette::normal);
-    clear_viewport();
-    locate(14, 1);
-    refuse_without_schedule('V', "RATE change");
+// Writes the report of the loan held to |path|, then says where it went at
+// the menu. A file that exists is written over only when the user says so,
+// and never the loan file the mortgage is kept in.
+std::string report_to_path(const std::string& path) {
+  std::error_code error;
+  const bool exists = std::filesystem::exists(path, error);
+  if (exists && !open_loan_file.path.empty() &&
+      std::filesystem::equivalent(path, open_loan_file.path, error)) {
+    return path_reason(path, "", "the mortgage is kept in it: type another name");
   }
-  change_rate();
+  if (exists && !yes_at_question(shown_path(path) + " exists: replace it?")) return {};
+  if (std::string why =
+          write_report_file(path, program_loan, current_loan(program_loan), system_date());
+      !why.empty()) {
+    return path_reason(path, "", why);
+  }
+  const std::string where = std::filesystem::absolute(path, error).string();
+  hold_menu_line("The report is written to " + fit_keeping_end(where.empty() ? path : where, 50) +
+                 ".");
+  enter_main_menu();
+}
+
+void show_choices() {
+  show_option_screen("--- Option \"F\"..........Files and Rate changes ---");
+  show_list(
+      15, {"[V] a new interest RATE from a chosen payment on",
+           "[S] SAVE the mortgage as a loan file", "[O] OPEN a loan file in place of this mortgage",
+           "[R] a REPORT of the mortgage to print or send (HTML)"});
+  center_on_row(19, "Type [V], [S], [O] or [R], or depress [ESC/ENTER] to return to the menu.");
+}
+
+// V and R work on a schedule, refused as the menu's options refuse without
+// one.
+void need_schedule(char letter, std::string_view name) {
+  if (schedule.schedule_ready) return;
+  set_viewport(11, 25);
+  set_colour(palette::normal);
+  clear_viewport();
+  locate(14, 1);
+  refuse_without_schedule(letter, name);
 }
 }  // namespace
 
@@ -245,7 +285,16 @@ void files_and_rates() {
   for (;;) {
     const std::string key = one_key_at(CHOICE_ROW, 38);
     if (key == "\r") enter_main_menu();
-    if (key == "V") change_rate_of_schedule();
+    if (key == "V") {
+      need_schedule('V', "RATE change");
+      change_rate();
+    }
+    if (key == "R") {
+      need_schedule('R', "REPORT");
+      ask_until_taken("--- Option \"F\"......Write a report of the mortgage ---",
+                      "Type the name of the file to write the report in,", report_to_path,
+                      report_path_by_default());
+    }
     if (key == "S") {
       ask_until_taken("--- Option \"F\"........Save the mortgage as a loan file ---",
                       "Type the name of the loan file to save the mortgage in,", save_in_path);
@@ -255,6 +304,6 @@ void files_and_rates() {
                       "Type the name of the loan file to open,", open_path);
     }
     beep();
-    show_refusal_note(CHOICE_REFUSAL_ROW, "Press V, S or O; ESC or ENTER returns to the menu.");
+    show_refusal_note(CHOICE_REFUSAL_ROW, "Press V, S, O or R; ESC or ENTER returns to the menu.");
   }
 }

@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,13 +26,23 @@ std::string in_quotes(std::string_view s) {
 }
 
 const option LONG_OPTIONS[] = {
-    {"printer", required_argument, nullptr, 'p'}, {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},       {"schedule", no_argument, nullptr, 's'},
-    {"year-end", no_argument, nullptr, 'y'},      {"print", no_argument, nullptr, 'P'},
-    {"summary", no_argument, nullptr, 'S'},       {"batch", no_argument, nullptr, 'b'},
-    {"format", required_argument, nullptr, 'f'},  {"width", required_argument, nullptr, 'w'},
-    {"range", required_argument, nullptr, 'r'},   {"jobs", required_argument, nullptr, 'j'},
-    {"no-header", no_argument, nullptr, 'H'},     {nullptr, 0, nullptr, 0},
+    {"printer", required_argument, nullptr, 'p'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"schedule", no_argument, nullptr, 's'},
+    {"year-end", no_argument, nullptr, 'y'},
+    {"print", no_argument, nullptr, 'P'},
+    {"summary", no_argument, nullptr, 'S'},
+    {"batch", no_argument, nullptr, 'b'},
+    {"format", required_argument, nullptr, 'f'},
+    {"width", required_argument, nullptr, 'w'},
+    {"range", required_argument, nullptr, 'r'},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"no-header", no_argument, nullptr, 'H'},
+    {"chart", no_argument, nullptr, 'c'},
+    {"report", no_argument, nullptr, 'R'},
+    {"height", required_argument, nullptr, 'e'},
+    {nullptr, 0, nullptr, 0},
 };
 
 // The argument names an option in full: getopt_long also takes a long
@@ -80,31 +91,85 @@ struct ExportOption {
   ExportKind kind;
 };
 constexpr ExportOption EXPORTS[] = {
-    {'s', ExportKind::schedule},
-    {'y', ExportKind::year_end},
-    {'P', ExportKind::print},
-    {'S', ExportKind::summary},
+    {'s', ExportKind::schedule}, {'y', ExportKind::year_end}, {'P', ExportKind::print},
+    {'S', ExportKind::summary},  {'c', ExportKind::chart},    {'R', ExportKind::report},
 };
+
+// The chart's width or height in pixels, |least| to |most|; 0 for anything
+// else.
+int pixels(std::string_view s, int least, int most) {
+  if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string_view::npos) {
+    return 0;
+  }
+  const int n = std::stoi(std::string(s));
+  return n >= least && n <= most ? n : 0;
+}
+
+// The sizes typed with --width and --height, read for the export asked:
+// the paper's columns for --print, the picture's pixels for --chart. The
+// reason one is refused, or empty.
+std::string take_sizes(ExportRequest& r, const std::optional<std::string>& width,
+                       const std::optional<std::string>& height) {
+  const bool chart = r.kind == ExportKind::chart;
+  if (width && r.kind == ExportKind::print) {
+    if (*width != "80" && *width != "132") {
+      return "option '--width' takes 80 or 132, not " + in_quotes(*width);
+    }
+    r.width = *width == "80" ? 80 : 132;
+  } else if (width && !chart) {
+    return "option '--width' is for --print and --chart";
+  }
+  if (height && !chart) return "option '--height' is for --chart";
+  if (!chart) return {};
+  const auto take = [](const std::optional<std::string>& typed, const char* name, int least,
+                       int most, int& taken) -> std::string {
+    if (!typed) return {};
+    taken = pixels(*typed, least, most);
+    if (taken != 0) return {};
+    return std::string("option '--") + name + "' takes " + std::to_string(least) + " to " +
+           std::to_string(most) + " (pixels) for --chart, not " + in_quotes(*typed);
+  };
+  std::string why = take(width, "width", SMALLEST_CHART.width, LARGEST_CHART.width, r.chart.width);
+  if (why.empty()) {
+    why = take(height, "height", SMALLEST_CHART.height, LARGEST_CHART.height, r.chart.height);
+  }
+  return why;
+}
+
+// Why an export does not go with --batch, which stays a filter of data:
+// each of these is made for one loan. Empty for the others.
+std::string batch_refusal(ExportKind kind) {
+  switch (kind) {
+    case ExportKind::print:
+      return "option '--print' does not go with --batch";
+    case ExportKind::chart:
+      return "option '--chart' does not go with --batch: a chart is one picture of one loan";
+    case ExportKind::report:
+      return "option '--report' does not go with --batch: a report is one page of one loan";
+    default:
+      return {};
+  }
+}
 
 // What was asked for, checked as a whole once every argument is read.
 Options checked(Options o, const std::string& kind_word, bool batch, bool printer, bool format,
-                bool width, bool range, bool batch_only) {
+                const std::optional<std::string>& width, const std::optional<std::string>& height,
+                bool range, bool batch_only) {
   if (!o.loan_path.empty() && o.loan_path == "-" && kind_word.empty() && !batch) {
     return failed("unexpected argument '-'");
   }
   if (batch_only && !batch) return failed("options '--jobs' and '--no-header' are for --batch");
-  if (!batch && kind_word.empty()) {
-    if (format) return failed("option '--format' is for an export or --batch");
-    if (width || range) return failed("options '--width' and '--range' are for --print");
-    return o;
+  const bool exporting = batch || !kind_word.empty();
+  if (!exporting && format) return failed("option '--format' is for an export or --batch");
+  if (exporting && printer) return failed("option '--printer' is for the program on the terminal");
+  if (batch && !batch_refusal(o.request.kind).empty()) return failed(batch_refusal(o.request.kind));
+  if (format && !is_table(o.request) && o.request.kind != ExportKind::summary) {
+    return failed("option '--format' does not go with " + kind_word);
   }
-  if (printer) return failed("option '--printer' is for the program on the terminal");
-  if (o.request.kind == ExportKind::print) {
-    if (batch) return failed("option '--print' does not go with --batch");
-    if (format) return failed("option '--format' does not go with --print");
-  } else if (width || range) {
-    return failed("options '--width' and '--range' are for --print");
-  }
+  if (range && o.request.kind != ExportKind::print)
+    return failed("option '--range' is for --print");
+  if (std::string why = take_sizes(o.request, width, height); !why.empty()) return failed(why);
+  if (!exporting) return o;
   if (batch) {
     if (!o.loan_path.empty()) return failed("unexpected argument " + in_quotes(o.loan_path));
     o.action = Options::Action::batch;
@@ -134,7 +199,9 @@ Options parse_options(std::span<const char* const> args) {
   Options options;
   // The export option as typed; empty for none.
   std::string kind_word;
-  bool batch = false, printer = false, format = false, width = false, range = false;
+  bool batch = false, printer = false, format = false, range = false;
+  // --width and --height as typed, read once the export is known.
+  std::optional<std::string> width, height;
   // --jobs or --no-header given.
   bool batch_only = false;
   const auto take_loan_path = [&](std::string_view path) {
@@ -164,6 +231,8 @@ Options parse_options(std::span<const char* const> args) {
       case 'y':
       case 'P':
       case 'S':
+      case 'c':
+      case 'R':
         for (const ExportOption& e : EXPORTS) {
           if (e.val != c) continue;
           if (!kind_word.empty() && e.kind != options.request.kind) {
@@ -188,11 +257,10 @@ Options parse_options(std::span<const char* const> args) {
         }
         break;
       case 'w':
-        width = true;
-        if (std::string_view(optarg) != "80" && std::string_view(optarg) != "132") {
-          return failed("option '--width' takes 80 or 132, not " + in_quotes(optarg));
-        }
-        options.request.width = std::string_view(optarg) == "80" ? 80 : 132;
+        width = optarg;
+        break;
+      case 'e':
+        height = optarg;
         break;
       case 'r':
         range = true;
@@ -234,7 +302,8 @@ Options parse_options(std::span<const char* const> args) {
       return failed("unexpected argument " + in_quotes(texts[static_cast<std::size_t>(i)]));
     }
   }
-  return checked(std::move(options), kind_word, batch, printer, format, width, range, batch_only);
+  return checked(std::move(options), kind_word, batch, printer, format, width, height, range,
+                 batch_only);
 }
 
 std::string chosen_printer_path(const Options& options, const char* variable_value) {
@@ -257,6 +326,7 @@ std::string usage_text() {
   return "Usage: kestram8 [--printer PATH] [LOANFILE]\n"
          "       kestram8 --schedule | --year-end | --summary [--format F] LOANFILE\n"
          "       kestram8 --print [--width 80|132] [--range N|A,B] LOANFILE\n"
+         "       kestram8 --chart [--width PX] [--height PX] | --report LOANFILE\n"
          "       kestram8 --batch [--schedule | --year-end | --summary] [--format F]\n"
          "       kestram8 --help | --version\n"
          "Mortgage amortization calculator for an 80x25 colour text terminal.\n"
@@ -269,10 +339,9 @@ std::string usage_text() {
          "  --schedule      export the schedule (CSV); --year-end: the year lines\n"
          "  --print         export option P's bytes, --width 80|132, --range N or A,B\n"
          "  --summary       export the key figures, reworks beside the plain schedule\n"
+         "  --chart         an SVG picture, 800x600; --report: an HTML page to print\n"
          "  --format F      csv or json;  --batch: one loan a line of standard input\n"
          "  --jobs N        threads for --batch (all cores);  --no-header: no CSV header\n"
-         "  -h, --help      show this text and exit;  --version: show the version\n"
-         "\n"
          "The keys, the arithmetic and the printed output: man kestram8\n";
 }
 

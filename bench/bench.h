@@ -26,6 +26,9 @@ void bench_menu_session(int rounds);
 void bench_engine(int reps);
 // Option B's entries on a 600-installment schedule, each recalculated.
 void bench_balloon_entries(int uses);
+// The chart and the report of a 600-installment loan, plain and reworked,
+// written into memory, each |reps| times.
+void bench_chart_and_report(int reps);
 // A rate change on a 600-installment schedule beside a B entry, the
 // operations alone.
 void bench_rate_changes(int reps);

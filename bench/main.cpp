@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   bench_menu_session(20000);
   bench_engine(2000);
   bench_balloon_entries(50);
+  bench_chart_and_report(200);
   bench_rate_changes(2000);
   bench_batch(binary);
   return 0;

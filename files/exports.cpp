@@ -3,6 +3,7 @@
 #include "files/csv_writer.h"
 #include "files/json_writer.h"
 #include "files/print_job.h"
+#include "files/report_writer.h"
 #include "files/summary.h"
 #include "files/text_writer.h"
 
@@ -46,6 +47,9 @@ std::string export_loan(Output& out, const ExportRequest& request, const Loan& l
     out.text(bytes);
     return {};
   }
+  if (request.kind == ExportKind::chart)
+    return write_loan_chart(out, loan, file, request.chart, true);
+  if (request.kind == ExportKind::report) return write_report(out, loan, file, today);
   if (request.format != ExportFormat::json &&
       (is_table(request) || request.format == ExportFormat::csv)) {
     write_export_header(out, request, false);

@@ -60,6 +60,50 @@ char* write_many_digits(char* out, std::uint64_t n) {
   return write_digit_group(out, static_cast<std::uint32_t>(n % 1000));
 }
 
+namespace {
+// The digits of |n| with a comma before each group of three.
+char* write_grouped_digits(char* out, std::uint64_t n) {
+  if (n < 1000) return write_leading_group(out, static_cast<std::uint32_t>(n));
+  out = write_grouped_digits(out, n / 1000);
+  *out++ = ',';
+  return write_digit_group(out, static_cast<std::uint32_t>(n % 1000));
+}
+
+// The length of the UTF-8 sequence at the start of |s|, or 0 for a byte
+// that starts none (a sequence cut short, overlong or of a surrogate is
+// none either, as a browser decodes it).
+std::size_t utf8_length(std::string_view s) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = at(0);
+  std::size_t n = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  }
+  if (n == 0 || s.size() < n || at(1) < low || at(1) > high) return 0;
+  for (std::size_t i = 2; i < n; ++i) {
+    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+  }
+  return n;
+}
+
+// A character XML and HTML hold as text: no C1 control (U+0080 to
+// U+009F) and neither noncharacter U+FFFE nor U+FFFF.
+bool text_character(std::string_view c) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(c[i]); };
+  if (c.size() == 2) return !(at(0) == 0xC2 && at(1) < 0xA0);
+  return !(c.size() == 3 && at(0) == 0xEF && at(1) == 0xBF && at(2) >= 0xBE);
+}
+}  // namespace
+
 Output::Output(int fd) : fd_(fd), buffer_(fd >= 0 ? BUFFER_BYTES : 256) {}
 
 void Output::make_room(std::size_t n) {
@@ -68,6 +112,8 @@ void Output::make_room(std::size_t n) {
 }
 
 void Output::text(std::string_view s) {
+  // An empty view may hold no pointer at all.
+  if (s.empty()) return;
   if (buffer_.size() - end_ < s.size()) make_room(s.size());
   std::memcpy(buffer_.data() + end_, s.data(), s.size());
   end_ += s.size();
@@ -119,6 +165,74 @@ void Output::json_text(std::string_view s) {
     }
   }
   put('"');
+}
+
+std::string grouped_amount_text(ShownAmount amount) {
+  Output o;
+  o.grouped_amount(amount);
+  return std::string(o.written());
+}
+
+void Output::grouped_amount(ShownAmount a) {
+  char* out = room(40);
+  *out = '-';
+  out += a.negative ? 1 : 0;
+  const auto cents = static_cast<std::uint64_t>(a.cents);
+  out = write_grouped_digits(out, cents / 100);
+  *out++ = '.';
+  *out++ = static_cast<char>('0' + cents % 100 / 10);
+  *out++ = static_cast<char>('0' + cents % 10);
+  done(out);
+}
+
+void Output::grouped_whole(std::int64_t n) {
+  char* out = room(40);
+  if (n < 0) *out++ = '-';
+  done(write_grouped_digits(
+      out, n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n)));
+}
+
+void Output::xml_text(std::string_view s) {
+  static constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto u = static_cast<unsigned char>(s[i]);
+    std::string_view reference;
+    switch (s[i]) {
+      case '&':
+        reference = "&amp;";
+        break;
+      case '<':
+        reference = "&lt;";
+        break;
+      case '>':
+        reference = "&gt;";
+        break;
+      case '"':
+        reference = "&quot;";
+        break;
+      case '\'':
+        reference = "&#39;";
+        break;
+      default:
+        break;
+    }
+    if (!reference.empty()) {
+      text(reference);
+      ++i;
+    } else if (u >= 0x80) {
+      const std::size_t n = std::max<std::size_t>(utf8_length(s.substr(i)), 1);
+      const std::string_view c = s.substr(i, n);
+      text(n > 1 && text_character(c) ? c : REPLACEMENT);
+      i += n;
+    } else if ((u < 0x20 && u != '\t' && u != '\n') || u == 0x7F) {
+      text(REPLACEMENT);
+      ++i;
+    } else {
+      put(s[i]);
+      ++i;
+    }
+  }
 }
 
 std::string write_all(int fd, std::string_view bytes) {

@@ -114,6 +114,9 @@ inline char* write_amount(char* out, ShownAmount a) {
   return out + 4;
 }
 
+// "1,234.50": an amount grouped as Output::grouped_amount writes it.
+std::string grouped_amount_text(ShownAmount amount);
+
 // Writes the whole of |bytes| to the file descriptor |fd|, again after an
 // interrupted or short write. The reason it failed, or empty.
 std::string write_all(int fd, std::string_view bytes);
@@ -160,10 +163,20 @@ class Output {
     pair(out + 8, day);
     return out + 10;
   }
+  // "-1,234.50": as amount(), with a comma between the groups of three
+  // digits before the point, for a person to read.
+  void grouped_amount(ShownAmount amount);
+  // "-1,234": a whole number grouped alike.
+  void grouped_whole(std::int64_t n);
   // A CSV field, quoted only where RFC 4180 needs it.
   void csv_field(std::string_view s);
   // A JSON text, quoted and escaped.
   void json_text(std::string_view s);
+  // Text inside an XML or HTML element or attribute: the five markup
+  // characters as references; a control character but tab and line feed,
+  // a noncharacter (neither of which XML holds) and each byte that is not
+  // part of UTF-8 as U+FFFD.
+  void xml_text(std::string_view s);
   // A CSV line's end: CR LF.
   void end_line() {
     put('\r');

@@ -67,6 +67,8 @@ const ExportRequest EXPORTS[] = {
     {ExportKind::year_end, ExportFormat::json, 80, {}},
     {ExportKind::print, ExportFormat::standard, 80, {}},
     {ExportKind::print, ExportFormat::standard, 132, {}},
+    {ExportKind::chart, ExportFormat::standard, 80, {}},
+    {ExportKind::report, ExportFormat::standard, 80, {}},
 };
 
 const char* export_name(const ExportRequest& r) {
@@ -79,6 +81,10 @@ const char* export_name(const ExportRequest& r) {
       return "the year-end summaries";
     case ExportKind::print:
       return r.width == 132 ? "the print job at 132 columns" : "the print job at 80 columns";
+    case ExportKind::chart:
+      return "the chart";
+    case ExportKind::report:
+      return "the report";
   }
   return "an export";
 }

@@ -31,7 +31,54 @@ ScheduleSummary summary_of_schedule(const Loan& loan) {
   s.total_interest = shown_amount(last.cost_to_date);
   return s;
 }
+std::string amount_text(ShownAmount a, bool grouped) {
+  if (grouped) return grouped_amount_text(a);
+  Output o;
+  o.amount(a);
+  return std::string(o.written());
+}
+
+std::string date_text(const ScheduleSummary& s) {
+  Output o;
+  o.date(s.final_year, s.final_month, s.final_day);
+  return std::string(o.written());
+}
+
+std::vector<std::string> figures(const ScheduleSummary& x, bool grouped) {
+  return {amount_text(x.regular_payment, grouped),
+          std::to_string(x.installments),
+          date_text(x),
+          amount_text(x.final_payment, grouped),
+          amount_text(x.total_paid, grouped),
+          amount_text(x.total_interest, grouped)};
+}
+
+std::string plural(long n, const char* one) {
+  return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+}
 }  // namespace
+
+std::vector<SummaryLine> summary_lines(const LoanSummary& s, bool grouped) {
+  static constexpr std::string_view LABELS[] = {"Regular payment", "Installments",
+                                                "Final due date",  "Final payment",
+                                                "Total paid",      "Total interest"};
+  const std::vector<std::string> now = figures(s.schedule, grouped);
+  std::vector<SummaryLine> lines;
+  for (std::size_t i = 0; i < now.size(); ++i) lines.push_back({LABELS[i], now[i], {}, {}});
+  if (!s.plain) return lines;
+  const std::vector<std::string> plain = figures(*s.plain, grouped);
+  for (std::size_t i = 0; i < now.size(); ++i) lines[i].plain = plain[i];
+  const int saved = installments_saved(s);
+  const long days = payoff_days_earlier(s);
+  const std::int64_t interest = interest_saved_cents(s);
+  lines[1].difference = saved >= 0 ? plural(saved, "installment") + " saved"
+                                   : plural(-saved, "installment") + " added";
+  lines[2].difference =
+      days >= 0 ? plural(days, "day") + " earlier" : plural(-days, "day") + " later";
+  lines[5].difference = interest >= 0 ? amount_text(from_cents(interest), grouped) + " saved"
+                                      : amount_text(from_cents(-interest), grouped) + " added";
+  return lines;
+}
 
 ShownAmount from_cents(std::int64_t cents) {
   return {cents < 0 ? -cents : cents, cents < 0};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/loan.h"
@@ -48,6 +49,19 @@ std::string plain_schedule(const LoanFile& file, Loan& plain);
 std::int64_t interest_saved_cents(const LoanSummary& s);
 int installments_saved(const LoanSummary& s);
 long payoff_days_earlier(const LoanSummary& s);
+
+// One line of the summary as a person reads it: the figure's label, the
+// schedule's figure, and with reworks the plain schedule's and the
+// difference (where one is told).
+struct SummaryLine {
+  std::string_view label;
+  std::string figure;
+  std::string plain;
+  std::string difference;
+};
+// The summary's lines, amounts as amount() writes them, or grouped in
+// thousands for a page (Output::grouped_amount) when |grouped|.
+std::vector<SummaryLine> summary_lines(const LoanSummary& s, bool grouped);
 
 // A whole number of cents as the amount it shows.
 ShownAmount from_cents(std::int64_t cents);

@@ -24,8 +24,12 @@ program=(cmake make g++ libncurses-dev ncurses-base nlohmann-json3-dev)
 # program inside them), groff and man for the manual page's check (it reads
 # the page through man as well, as a reader does), GNU parallel for the batch
 # filter's, pkg-config (pkgconf) for the library's, which builds the
-# examples against the installed library as its users would.
-tests=(libgtest-dev tmux perl-base groff-base man-db parallel pkgconf)
+# examples against the installed library as its users would; for the chart
+# and the report, xmllint to read them as XML, Chromium to open, picture and
+# print them headless, poppler's pdfinfo and pdftotext to read the printed
+# pages, and zlib to read its pictures (PNG).
+tests=(libgtest-dev tmux perl-base groff-base man-db parallel pkgconf libxml2-utils chromium
+  poppler-utils zlib1g-dev)
 # Fuzzing: clang with its libFuzzer runtime, which clang only recommends, and
 # the llvm-profdata and llvm-cov of the same release for fuzz/coverage.sh.
 fuzzing=(clang libclang-rt-dev llvm)

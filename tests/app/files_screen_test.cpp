@@ -46,11 +46,11 @@ TEST_F(FilesScreen, ShowsWhereTheLoanIsKeptAndItsChoices) {
 
                      The mortgage is kept in no loan file.
 
-               [V] a new interest RATE from a chosen payment on
-               [S] SAVE the mortgage as a loan file
-               [O] OPEN a loan file in place of this mortgage
-
-     Type [V], [S] or [O], or depress [ESC/ENTER] to return to the menu.
+             [V] a new interest RATE from a chosen payment on
+             [S] SAVE the mortgage as a loan file
+             [O] OPEN a loan file in place of this mortgage
+             [R] a REPORT of the mortgage to print or send (HTML)
+   Type [V], [S], [O] or [R], or depress [ESC/ENTER] to return to the menu.
 
                                      >
 )"));
@@ -93,7 +93,7 @@ TEST_F(FilesScreen, TakesItsLettersAndLeavesByEscOrEnter) {
   Session refused;
   refused.keys({key::ENTER, "f", "z"}).run();
   EXPECT_EQ(refused.bells(), 1);
-  EXPECT_EQ(text_on(refused, 23), "Press V, S or O; ESC or ENTER returns to the menu.")
+  EXPECT_EQ(text_on(refused, 23), "Press V, S, O or R; ESC or ENTER returns to the menu.")
       << refused.dump();
   EXPECT_EQ(refused.colour_at(23, 17), palette::bar);
   EXPECT_EQ(screen().cursor_row(), 21);

@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
     case Options::Action::batch:
       return run_batch(batch_request(options));
     default:
-      say_error("", "", "this program only exports: --schedule, --year-end, --print, --summary");
+      say_error("", "",
+                "this program only exports: --schedule, --year-end, --print, --summary, --chart, "
+                "--report");
       return USAGE_ERROR_STATUS;
   }
 }

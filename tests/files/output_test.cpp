@@ -158,6 +158,66 @@ TEST(OutputWhole, Numbers) {
   EXPECT_EQ(out.written(), "0 7 600 -42 1234567890123 ");
 }
 
+// Amounts and whole numbers for a person: a comma between each group of
+// three digits, and the cents of the shown amount unchanged.
+TEST(OutputGrouped, ThousandsSeparatedWithTheShownCents) {
+  const struct {
+    double amount;
+    const char* text;
+  } amounts[] = {
+      {0, "0.00"},           {0.05, "0.05"},
+      {999.995, "1,000.00"}, {1000, "1,000.00"},
+      {-131.4, "-131.40"},   {123456.789, "123,456.79"},
+      {-0.004, "-0.00"},     {1234567890.12, "1,234,567,890.12"},
+  };
+  for (const auto& c : amounts) {
+    Output out;
+    out.grouped_amount(shown_amount(c.amount));
+    EXPECT_EQ(out.written(), c.text) << c.amount;
+    // The same digits as the exports' amount, but for the commas.
+    std::string plain(out.written());
+    std::erase(plain, ',');
+    EXPECT_EQ(plain, amount_text(c.amount)) << c.amount;
+  }
+  Output out;
+  for (std::int64_t n : {0L, 999L, 1000L, -25000L, 1000000L, 9223372036854775807L}) {
+    out.grouped_whole(n);
+    out.put(' ');
+  }
+  EXPECT_EQ(out.written(), "0 999 1,000 -25,000 1,000,000 9,223,372,036,854,775,807 ");
+}
+
+// Every text a loan brings stays text in XML and HTML: the markup
+// characters as references, and what XML cannot hold as U+FFFD.
+TEST(OutputFields, XmlEscapesMarkupAndReplacesWhatXmlCannotHold) {
+  const struct {
+    const char* text;
+    const char* xml;
+  } cases[] = {
+      {"Oskar Brendelmeyer", "Oskar Brendelmeyer"},
+      {"Tom & Jerry <Ltd>", "Tom &amp; Jerry &lt;Ltd&gt;"},
+      {"\"Bill\" O'Neil", "&quot;Bill&quot; O&#39;Neil"},
+      {"]]> --> <!--", "]]&gt; --&gt; &lt;!--"},
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8f\xa0", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8f\xa0"},
+      // Controls, but for tab and line feed; DEL and the C1 controls.
+      {"a\x01"
+       "b\tc\nd\x7f\xc2\x85",
+       "a\xef\xbf\xbd"
+       "b\tc\nd\xef\xbf\xbd\xef\xbf\xbd"},
+      // Bytes outside UTF-8, each replaced as a browser decodes it: a lone
+      // continuation, a lead cut short, an overlong form, a surrogate; and
+      // a noncharacter, replaced whole.
+      {"\x80|\xc3|\xc0\xaf|\xed\xa0\x80|\xef\xbf\xbf",
+       "\xef\xbf\xbd|\xef\xbf\xbd|\xef\xbf\xbd\xef\xbf\xbd|"
+       "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd|\xef\xbf\xbd"},
+  };
+  for (const auto& c : cases) {
+    Output out;
+    out.xml_text(c.text);
+    EXPECT_EQ(out.written(), c.xml) << c.text;
+  }
+}
+
 // A write that fails is a failure, with the system's reason.
 TEST(OutputFlush, AFailedWriteIsReported) {
   Output out(-1);

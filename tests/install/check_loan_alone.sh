@@ -67,6 +67,10 @@ done
 for print in "" "--width 132" "--range 12,18" "--range 40"; do
   same --print $print "$scratch/reworked.json"
 done
+for picture in --report --chart "--chart --width 1000 --height 700"; do
+  same $picture "$scratch/reworked.json"
+  input=$scratch/reworked.json same $picture -
+done
 same --schedule "$scratch/refused.json"
 same --summary "$scratch/missing.json"
 

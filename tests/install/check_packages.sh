@@ -164,10 +164,11 @@ done
 for p in cmake make g++ libncurses-dev; do
   grep -qx -- "$p" <<<"${needs[run]}" || fail "make run does not install $p"
 done
-for p in libgtest-dev tmux parallel; do
+for p in libgtest-dev tmux parallel chromium; do
   grep -qx -- "$p" <<<"${needs[run]}" && fail "make run installs $p"
 done
-for p in ${needs[run]} libgtest-dev tmux groff-base man-db parallel; do
+for p in ${needs[run]} libgtest-dev tmux groff-base man-db parallel libxml2-utils chromium \
+  poppler-utils zlib1g-dev; do
   grep -qx -- "$p" <<<"${needs[test]}" || fail "make test does not install $p"
 done
 
