@@ -322,10 +322,10 @@ void find_uncovered_interest(const Schedule& rows, int final, RateInForce& chang
 
 RunResult apply_rate_change(Loan& loan, const RateChange& change) {
   if (RunResult r = start_run(loan); !r.done()) return r;
-  if (RunResult r = check_rate_change(loan, change); !r.done()) return r;
+  RateInForce made;
+  if (RunResult r = make_rate_change(loan, change, made); !r.done()) return r;
   Schedule& rows = loan.schedule;
   const long length_before = schedule_length(loan);
-  RateInForce made = rate_in_force_from(loan, change);
   RunInProgress run_in_progress(loan);
   // A change from k replaces every rate from k on.
   std::erase_if(rows.rate_changes, [&](const RateInForce& c) { return c.start >= change.start; });

@@ -96,19 +96,27 @@ RunResult check_rate_start(const Loan& loan, long start) {
   return {};
 }
 
-RunResult check_new_rate(const Loan& loan, int start, const std::string& rate) {
-  if (RunResult r = check_rate_start(loan, start); !r.done()) return r;
+namespace {
+// The rate's checks, with its rate per period worked out once into |r|.
+RunResult check_rate_at(const Loan& loan, int start, const std::string& rate, double& r) {
+  if (RunResult check = check_rate_start(loan, start); !check.done()) return check;
   if (!field_from_entry(NOMINAL_RATE, rate).reason.empty()) {
     const int length = std::abs(field_form(NOMINAL_RATE).entry_limit);
     return refused(Refusal::rate, "Type the rate as the terms take it: up to " +
                                       std::to_string(length) + " characters of a number.");
   }
-  const double r = rate_of_text(loan, rate);
+  r = rate_of_text(loan, rate);
   if (!(r >= 0)) return refused(Refusal::rate, std::string(RATE_BELOW_ZERO));
   // The first installment at the new rate owes at most the balance with its
   // interest; a balance that grows later is stopped by the run.
   if (!within_money_limit(loan.schedule.row(start - 1).balance * (1 + r))) return too_large();
   return {};
+}
+}  // namespace
+
+RunResult check_new_rate(const Loan& loan, int start, const std::string& rate) {
+  double r = 0;
+  return check_rate_at(loan, start, rate, r);
 }
 
 RunResult check_recast(const Loan& loan, int start) {
@@ -120,36 +128,35 @@ RunResult check_recast(const Loan& loan, int start) {
 }
 
 RunResult check_rate_change(const Loan& loan, const RateChange& change) {
+  RateInForce made;
+  return make_rate_change(loan, change, made);
+}
+
+RunResult make_rate_change(const Loan& loan, const RateChange& change, RateInForce& made) {
   if (!loan_figures_valid(loan.terms)) {
     return refused(Refusal::figures, std::string(loan_figures_refusal(loan.terms)));
   }
-  if (RunResult r = check_new_rate(loan, change.start, change.rate); !r.done()) return r;
-  if (!change.recast) return {};
-  if (RunResult r = check_recast(loan, change.start); !r.done()) return r;
-  const double owed = loan.schedule.row(change.start - 1).balance;
-  const double n = static_cast<double>(terms_count(loan) - change.start + 1);
-  if (!within_money_limit(level_payment(owed, rate_of_text(loan, change.rate), n))) {
-    return too_large();
+  double r = 0;
+  if (RunResult check = check_rate_at(loan, change.start, change.rate, r); !check.done()) {
+    return check;
   }
-  return {};
-}
-
-RateInForce rate_in_force_from(const Loan& loan, const RateChange& change) {
-  RateInForce made;
+  made = RateInForce{};
   made.start = change.start;
   made.rate = change.rate;
-  made.periodic_rate = rate_of_text(loan, change.rate);
+  made.periodic_rate = r;
   made.recast = change.recast;
   if (change.recast) {
+    if (RunResult check = check_recast(loan, change.start); !check.done()) return check;
     const double owed = loan.schedule.row(change.start - 1).balance;
     const double n = static_cast<double>(terms_count(loan) - change.start + 1);
-    made.payment = level_payment(owed, made.periodic_rate, n);
+    made.payment = level_payment(owed, r, n);
+    if (!within_money_limit(made.payment)) return too_large();
   } else {
     // The payment the terms set, or the last change before this one.
     const RateInForce* before = rate_in_force(loan, change.start - 1);
     made.payment = before != nullptr ? before->payment : loan.terms.regular_payment;
   }
-  return made;
+  return {};
 }
 
 std::string rate_change_line(const RateInForce& change) {

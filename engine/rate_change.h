@@ -37,13 +37,13 @@ RunResult check_new_rate(const Loan& loan, int start, const std::string& rate);
 // a recast: only within the terms' count (a kept payment may have run the
 // schedule past it);
 RunResult check_recast(const Loan& loan, int start);
-// all three, and the kept payment, for |change|.
+// all three, and the recast's payment, for |change|.
 RunResult check_rate_change(const Loan& loan, const RateChange& change);
-
-// The change as |loan| would hold it, made now: the rate per period worked
-// out from its rate, and the payment from its start (the recast's level
-// payment, or the one in force before it). For a change the checks pass.
-RateInForce rate_in_force_from(const Loan& loan, const RateChange& change);
+// The same checks; for a change they pass, |made| is the change as |loan|
+// would hold it, made now: the rate per period worked out from its rate,
+// and the payment from its start (the recast's level payment, or the one in
+// force before it).
+RunResult make_rate_change(const Loan& loan, const RateChange& change, RateInForce& made);
 
 // The rate changes in force, in the order of their installments; empty when
 // the schedule runs at the terms' rate throughout. A calculation clears them.
