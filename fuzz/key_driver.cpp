@@ -296,17 +296,21 @@ void KeyDriver::put_loan_file_in_place() {
 }
 
 // Each run opens the file as the program does when it is named on the
-// command line. The program never refuses a file it saved.
+// command line: the one the run before kept at its end (a file that option F
+// saved or opened), else the run's own. The program never refuses a file it
+// saved. The file a run no longer keeps is the user's to replace (by a
+// report, at option F).
 bool KeyDriver::open_loan_file_for_run() {
-  if (loan_path_.empty()) {
+  const std::string path = kept_path();
+  if (path.empty()) {
     open_loan_file = OpenLoanFile{};
     return true;
   }
-  const LoanFileRead refused = open_loan(loan_path_);
+  const LoanFileRead refused = open_loan(path);
   if (!refused.reason.empty()) {
     bool found = false;
     violation("the program refuses its loan file at \"" + refused.field + "\": " + refused.reason +
-              "\n" + file_text(loan_path_, found));
+              "\n" + file_text(path, found));
     return false;
   }
   // Nothing else holds the file in this directory, and the user may write it.
