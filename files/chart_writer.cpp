@@ -660,6 +660,14 @@ void write_title(Svg& svg, const Layout& l, const LoanHeadline& lines) {
 }
 }  // namespace
 
+namespace {
+// A new rate from |start|, in words.
+std::string rate_change_words(const RateChange& change) {
+  return "From installment " + std::to_string(change.start) + ": " + change.rate + "% (" +
+         (change.recast ? "recast" : "kept") + ")";
+}
+}  // namespace
+
 std::string change_words(const RecordedRun& run) {
   switch (run.kind) {
     case RecordedRun::Kind::calculation:
@@ -673,8 +681,7 @@ std::string change_words(const RecordedRun& run) {
              (run.balloon.make_total ? "a payment of " + amount : amount + " added to the payment");
     }
     case RecordedRun::Kind::rate_change:
-      return "From installment " + std::to_string(run.rate_change.start) + ": " +
-             run.rate_change.rate + "% (" + (run.rate_change.recast ? "recast" : "kept") + ")";
+      return rate_change_words(run.rate_change);
   }
   return {};
 }
@@ -705,10 +712,7 @@ std::vector<ChartMark> chart_marks(const Loan& loan, const LoanFile& file) {
   // The rates, as the loan holds them whether or not a file records its
   // runs; a recast's payment while its first installment still pays it.
   for (const RateInForce& c : rate_changes(loan)) {
-    RecordedRun run;
-    run.kind = RecordedRun::Kind::rate_change;
-    run.rate_change = {c.start, c.rate, c.recast};
-    std::string label = change_words(run);
+    std::string label = rate_change_words({c.start, c.rate, c.recast});
     if (c.recast && c.start <= exported_final_installment(loan) &&
         shown_amount(loan.schedule.row(c.start).amount) == shown_amount(c.payment)) {
       label += ", payments of " + grouped_amount_text(shown_amount(c.payment));

@@ -124,6 +124,11 @@ void set_watchdog(long seconds) {
 // than at any time before; anything beyond that is growth.
 constexpr std::size_t TEXT_SLACK = 1024;
 
+// The heap is read while the record of runs holds the calculation alone.
+bool record_holds_calculation_alone() {
+  return program_loan.recorded_runs.size() <= 1;
+}
+
 struct Window {
   std::size_t peak_heap = 0;
   long peak_resident_kb = 0;
@@ -162,7 +167,7 @@ int main(int argc, char** argv) {
       start.peak_resident_kb = status_kb("VmHWM");
       end = start;
     }
-    if (program_loan.recorded_runs.size() <= 1) w.peak_heap = std::max(w.peak_heap, heap_in_use());
+    if (record_holds_calculation_alone()) w.peak_heap = std::max(w.peak_heap, heap_in_use());
     ++given;
     int pick = static_cast<int>(random.next() % static_cast<std::uint64_t>(weights));
     for (const Weighted& k : keys) {
@@ -181,8 +186,7 @@ int main(int argc, char** argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   set_watchdog(0);
-  if (program_loan.recorded_runs.size() <= 1)
-    end.peak_heap = std::max(end.peak_heap, heap_in_use());
+  if (record_holds_calculation_alone()) end.peak_heap = std::max(end.peak_heap, heap_in_use());
   end.peak_resident_kb = status_kb("VmHWM");
   std::printf(
       "soak: %ld keys in %.1f s (%.0f keys/s), %d program runs, %ld bells, %ld printed "

@@ -259,14 +259,15 @@ TEST_F(LoanFileSession, AfterRestartOptionIShowsTheDatesOfAFileCreatedHere) {
 // save, and writes no file: R and B are recorded after the calculation.
 TEST(NoLoanFile, RecordsItsRunsAndWritesNothing) {
   const ScratchDirectory dir;
-  const auto before = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
   Session s;
-  s.round_trip(false)
-      .keys({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "r", "150", key::ENTER,
-             "6", key::ENTER, key::ENTER, "b", "12", key::ENTER, "1000", key::ENTER, "a", key::ESC})
-      .run();
-  std::filesystem::current_path(before);
+  {
+    const InDirectory here(dir.path());
+    s.round_trip(false)
+        .keys({key::ENTER, "i", key::END, key::ENTER, key::ENTER, key::ENTER, "r", "150",
+               key::ENTER, "6", key::ENTER, key::ENTER, "b", "12", key::ENTER, "1000", key::ENTER,
+               "a", key::ESC})
+        .run();
+  }
   EXPECT_NE(schedule.row(12).amount, schedule.row(11).amount) << s.dump();
   std::vector<RecordedRun::Kind> kinds;
   for (const RecordedRun& run : program_loan.recorded_runs) kinds.push_back(run.kind);

@@ -34,18 +34,6 @@ std::string exported_report(const std::filesystem::path& path) {
   EXPECT_EQ(export_loan(out, {ExportKind::report}, loan, *ready.loan, system_date()), "");
   return std::string(out.written());
 }
-
-// The working directory, |to| while it lives.
-class InDirectory {
- public:
-  explicit InDirectory(const std::filesystem::path& to) : was_(std::filesystem::current_path()) {
-    std::filesystem::current_path(to);
-  }
-  ~InDirectory() { std::filesystem::current_path(was_); }
-
- private:
-  std::filesystem::path was_;
-};
 }  // namespace
 
 // Without a schedule R is refused as the menu refuses an option.

@@ -31,6 +31,20 @@ class ScratchDirectory {
   std::filesystem::path path_;
 };
 
+// The working directory, |to| while it lives.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::filesystem::path& to) : was_(std::filesystem::current_path()) {
+    std::filesystem::current_path(to);
+  }
+  ~InDirectory() { std::filesystem::current_path(was_); }
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
+ private:
+  std::filesystem::path was_;
+};
+
 inline std::string file_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
